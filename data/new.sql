@@ -1,0 +1,36 @@
+-- The blank template definition file: the four tables, and the single rows of Templates and
+-- Auto Save that the editor edits in place. Every text field reads as "" when left unset.
+-- The index "PrimaryKey" of a table is its primary key.
+PRAGMA journal_mode = DELETE;
+
+CREATE TABLE [Declarations] (
+    [Variable]          TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+    [Kind Of Variable]  TEXT NOT NULL DEFAULT 'Memo Insert',
+    [Default Value]     TEXT NOT NULL DEFAULT '',
+    [Default Choices]   TEXT NOT NULL DEFAULT '',
+    [Database Filename] TEXT NOT NULL DEFAULT '',
+    [Database Type]     TEXT NOT NULL DEFAULT '',
+    [Database Table]    TEXT NOT NULL DEFAULT '',
+    [Database Field]    TEXT NOT NULL DEFAULT '',
+    [Database Updates]  TEXT NOT NULL DEFAULT '',
+    [File Directory]    TEXT NOT NULL DEFAULT ''
+);
+
+-- ID is unique, so no renumbering can ever leave two steps at one position.
+CREATE TABLE [Form Order] (
+    [ID]       INTEGER NOT NULL UNIQUE,
+    [Variable] TEXT NOT NULL DEFAULT '',
+    [Message]  TEXT NOT NULL DEFAULT ''
+);
+
+CREATE TABLE [Templates] (
+    [Template] TEXT NOT NULL DEFAULT ''
+);
+
+CREATE TABLE [Auto Save] (
+    [Base Directory] TEXT NOT NULL DEFAULT '',
+    [AutoSave]       TEXT NOT NULL DEFAULT ''
+);
+
+INSERT INTO [Templates] ([Template]) VALUES ('new.rtf');
+INSERT INTO [Auto Save] ([Base Directory], [AutoSave]) VALUES ('/current/', '');

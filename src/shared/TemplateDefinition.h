@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+// Names and stored texts of the template definition file and the run-state database.
+namespace scv::tdf {
+
+inline const QString DeclarationsTable = QStringLiteral("Declarations");
+inline const QString FormOrderTable = QStringLiteral("Form Order");
+inline const QString TemplatesTable = QStringLiteral("Templates");
+inline const QString AutoSaveTable = QStringLiteral("Auto Save");
+inline const QString OnExecutionTable = QStringLiteral("On Execution");
+
+inline const QString PrimaryKey = QStringLiteral("PrimaryKey");
+inline const QString EmptyItQuery = QStringLiteral("EmptyIt");
+
+inline const QString FormOrderSql = QStringLiteral("SELECT * FROM [Form Order] ORDER BY [ID] ASC;");
+inline const QString EmptyOnExecutionSql = QStringLiteral("DELETE * FROM [On Execution];");
+
+// Declarations
+inline const QString VariableField = QStringLiteral("Variable");
+inline const QString KindOfVariableField = QStringLiteral("Kind Of Variable");
+inline const QString DefaultValueField = QStringLiteral("Default Value");
+inline const QString DefaultChoicesField = QStringLiteral("Default Choices");
+inline const QString DatabaseFilenameField = QStringLiteral("Database Filename");
+inline const QString DatabaseTypeField = QStringLiteral("Database Type");
+inline const QString DatabaseTableField = QStringLiteral("Database Table");
+inline const QString DatabaseFieldField = QStringLiteral("Database Field");
+inline const QString DatabaseUpdatesField = QStringLiteral("Database Updates");
+inline const QString FileDirectoryField = QStringLiteral("File Directory");
+// Form Order
+inline const QString IdField = QStringLiteral("ID");
+inline const QString MessageField = QStringLiteral("Message");
+// Templates
+inline const QString TemplateField = QStringLiteral("Template");
+// Auto Save
+inline const QString BaseDirectoryField = QStringLiteral("Base Directory");
+inline const QString AutoSaveField = QStringLiteral("AutoSave");
+// On Execution
+inline const QString ValueField = QStringLiteral("Value");
+
+inline const QString KindMemoInsert = QStringLiteral("Memo Insert");
+inline const QString KindMemoOverwrite = QStringLiteral("Memo Overwrite");
+inline const QString KindList = QStringLiteral("List");
+inline const QString KindDate = QStringLiteral("Date");
+
+inline const QString MessageMarker = QStringLiteral("<message>");
+inline const QString NewVariableName = QStringLiteral("<New Variable>");
+inline const QString CurrentMarker = QStringLiteral("/current/");
+inline const QString DbaseType = QStringLiteral("DBASE IV");
+
+inline const QString TdfFilter = QStringLiteral("All Files (*.*)|*.*|TDF Files (*.TDF)|*.tdf");
+
+} // namespace scv::tdf

@@ -1,0 +1,184 @@
+#include "TextCodecs.h"
+
+#include "Interaction.h"
+#include "ScvError.h"
+
+namespace scv {
+
+namespace {
+
+const QString DBUpdateEntryError = QStringLiteral("Error loading Database Update entry");
+const QString HotKeyEntryError = QStringLiteral("Error loading hotkey entry");
+
+// Calls onPiece(start, stop) for every piece between CR LF separators, the last included.
+template <typename OnPiece> void forEachPiece(const QString& text, OnPiece onPiece)
+{
+    qsizetype current = 0;
+    for (qsizetype found = text.indexOf(CRLF, current); found >= 0;
+         found = text.indexOf(CRLF, current)) {
+        onPiece(current, found);
+        current = found + CRLF.size();
+    }
+    onPiece(current, text.size());
+}
+
+void splitPairs(PairList& pairs, const QString& text, const QString& message)
+{
+    pairs.Pairs.clear();
+    if (text.isEmpty())
+        return;
+    forEachPiece(text, [&](qsizetype start, qsizetype stop) {
+        LoadPairEntry(pairs, text, start, stop, message);
+    });
+}
+
+QString joinEntries(const QStringList& entries)
+{
+    return entries.join(CRLF);
+}
+
+QString escapeQuotes(QString text)
+{
+    Replace(text, QStringLiteral("\""), QuoteCode);
+    return text;
+}
+
+QStringList pairEntries(const PairList& pairs)
+{
+    QStringList entries;
+    entries.reserve(pairs.Pairs.size());
+    for (const Pair& pair : pairs.Pairs)
+        entries << pair.Left + PairMarker + pair.Right;
+    return entries;
+}
+
+} // namespace
+
+void CheckTextLength(const QString& text)
+{
+    if (text.size() > MaxTextLength)
+        throw ScvError::overflow();
+}
+
+void Replace(QString& bigString, const QString& searchString, const QString& replaceString)
+{
+    CheckTextLength(bigString);
+    if (searchString.isEmpty())
+        return;
+    qsizetype found = bigString.indexOf(searchString);
+    if (found < 0)
+        return;
+
+    if (replaceString.contains(searchString)) {
+        // Rescanning would find the replacement again and again: one pass instead.
+        bigString.replace(searchString, replaceString);
+        CheckTextLength(bigString);
+        return;
+    }
+
+    // Searching again from the start after every replacement would be quadratic. Text
+    // before a match is known to hold none, so the scan keeps a clean output and rescans
+    // only the replacement with the few characters around it that it can combine with.
+    const qsizetype searchLength = searchString.size();
+    const QString input = bigString;
+    QString out;
+    out.reserve(input.size());
+    QString pending; // text between out and input[pos..] not yet known to be clean
+    qsizetype pos = 0;
+    auto replaceAt = [&](const QString& leftover) {
+        const qsizetype keep = qMin<qsizetype>(searchLength - 1, out.size());
+        pending = out.right(keep) + replaceString + leftover;
+        out.chop(keep);
+        if (out.size() + pending.size() + (input.size() - pos) > MaxTextLength)
+            throw ScvError::overflow();
+    };
+    for (;;) {
+        qsizetype match = -1;
+        if (!pending.isEmpty()) {
+            const QString window = pending + QStringView(input).mid(pos, searchLength - 1);
+            match = window.indexOf(searchString);
+        }
+        if (match >= 0) {
+            out.append(QStringView(pending).left(match));
+            const qsizetype matchEnd = match + searchLength;
+            QString leftover;
+            if (matchEnd <= pending.size())
+                leftover = pending.mid(matchEnd);
+            else
+                pos += matchEnd - pending.size();
+            replaceAt(leftover);
+            continue;
+        }
+        out.append(pending);
+        pending.clear();
+        found = input.indexOf(searchString, pos);
+        if (found < 0)
+            break;
+        out.append(QStringView(input).mid(pos, found - pos));
+        pos = found + searchLength;
+        replaceAt(QString());
+    }
+    out.append(QStringView(input).mid(pos));
+    bigString = std::move(out);
+}
+
+void SplitList(TextList& list, const QString& text)
+{
+    list.Items.clear();
+    if (text.isEmpty())
+        return;
+    QString decoded = text;
+    Replace(decoded, QuoteCode, QStringLiteral("\""));
+    forEachPiece(decoded, [&](qsizetype start, qsizetype stop) {
+        list.Items << decoded.mid(start, stop - start);
+    });
+}
+
+void SplitPairList(PairList& pairs, const QString& text)
+{
+    CheckTextLength(text);
+    QString decoded = text;
+    Replace(decoded, QuoteCode, QStringLiteral("\""));
+    splitPairs(pairs, decoded, DBUpdateEntryError);
+}
+
+void SplitHotKeys(PairList& pairs, const QString& text)
+{
+    CheckTextLength(text);
+    splitPairs(pairs, text, HotKeyEntryError);
+}
+
+void LoadPairEntry(PairList& pairs, const QString& text, qsizetype start, qsizetype stop,
+                   const QString& message)
+{
+    const QStringView piece = QStringView(text).mid(start, stop - start);
+    const qsizetype marker = piece.indexOf(PairMarker);
+    if (marker < 0) {
+        ShowError(message);
+        return;
+    }
+    pairs.Pairs.append(Pair{piece.left(marker).toString(),
+                            piece.mid(marker + PairMarker.size()).toString()});
+}
+
+QString RevertDfChoices(const TextList& choices)
+{
+    return escapeQuotes(joinEntries(choices.Items));
+}
+
+QString RevertAutoSave(const TextList& entries)
+{
+    return escapeQuotes(joinEntries(entries.Items));
+}
+
+QString RevertDBUpdates(const PairList& updates)
+{
+    return escapeQuotes(joinEntries(pairEntries(updates)));
+}
+
+QString RevertHKData(const PairList& hotKeys)
+{
+    return joinEntries(pairEntries(hotKeys));
+}
+
+} // namespace scv

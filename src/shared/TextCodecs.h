@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace scv {
+
+inline const QString CRLF = QStringLiteral("\r\n");
+inline const QString PairMarker = QStringLiteral("<referenced to>");
+inline const QString QuoteCode = QStringLiteral("|||CODEQUOTE|||");
+// The longest text the shared routines handle: positions and lengths are 16-bit numbers.
+constexpr qsizetype MaxTextLength = 32767;
+
+// A list of texts kept in one text field.
+struct TextList {
+    QStringList Items;
+    int Count() const { return int(Items.size()); }
+};
+
+struct Pair {
+    QString Left;
+    QString Right;
+    bool operator==(const Pair&) const = default;
+};
+
+// A list of pairs kept in one text field.
+struct PairList {
+    QList<Pair> Pairs;
+    int Count() const { return int(Pairs.size()); }
+};
+
+// Throws an overflow error when text is longer than the shared routines can handle.
+void CheckTextLength(const QString& text);
+
+// Replaces every occurrence of searchString in bigString, searching again the text that a
+// replacement produced, so that matches formed at the seams are replaced too. When the
+// replacement holds the search text, a single left-to-right pass is made instead (that case
+// would never end otherwise). Throws an overflow error past 32,767 characters.
+void Replace(QString& bigString, const QString& searchString, const QString& replaceString);
+
+// Quoted list -> list; replaces what the list held.
+void SplitList(TextList& list, const QString& text);
+// Pair list stored in a template definition file -> pairs; bad entries reported.
+void SplitPairList(PairList& pairs, const QString& text);
+// Hot-key block, already unescaped by the settings reader -> pairs; bad entries reported.
+void SplitHotKeys(PairList& pairs, const QString& text);
+// Parses text[start, stop) as one pair entry and appends it, or reports message.
+void LoadPairEntry(PairList& pairs, const QString& text, qsizetype start, qsizetype stop,
+                   const QString& message);
+
+// Encoders of the stored forms.
+QString RevertDfChoices(const TextList& choices);
+QString RevertAutoSave(const TextList& entries);
+QString RevertDBUpdates(const PairList& updates);
+QString RevertHKData(const PairList& hotKeys);
+
+} // namespace scv

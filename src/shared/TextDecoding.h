@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace scv {
+
+// Text files of the user: UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252.
+QString DecodeUtf8OrWindows1252(const QByteArray& bytes);
+// Windows-1252 bytes as text, byte for byte.
+QString DecodeWindows1252(const QByteArray& bytes);
+// Text as Windows-1252 for RTF: a character the code page cannot hold is written as the
+// RTF escape \uN? (N the signed 16-bit code unit), so nothing is lost.
+QByteArray EncodeRtfWindows1252(const QString& text);
+
+} // namespace scv
