@@ -9,8 +9,7 @@
 
 namespace {
 
-bool readFile(const char* path, std::string& text)
-{
+bool readFile(const char* path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
@@ -22,8 +21,7 @@ bool readFile(const char* path, std::string& text)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: scvmkdb OUTPUT SCRIPT...\n");
         return 2;

@@ -9,16 +9,14 @@ namespace scv {
 
 namespace {
 
-[[noreturn]] void fail(const QString& path, const QString& reason)
-{
+[[noreturn]] void fail(const QString& path, const QString& reason) {
     throw ScvError(ErrorNumber::PathFileAccess,
                    QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + reason);
 }
 
 } // namespace
 
-void WriteFileAtomically(const QString& path, const QByteArray& bytes)
-{
+void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         fail(path, file.errorString());
@@ -31,13 +29,11 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes)
         fail(path, file.errorString());
 }
 
-void CopyFileAtomically(const QString& source, const QString& target)
-{
+void CopyFileAtomically(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        throw ScvError(ErrorNumber::FileNotFound,
-                       QStringLiteral("Cannot read ") + source + QStringLiteral(": ") +
-                           in.errorString());
+        throw ScvError(ErrorNumber::FileNotFound, QStringLiteral("Cannot read ") + source +
+                                                      QStringLiteral(": ") + in.errorString());
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         fail(target, out.errorString());
@@ -45,9 +41,9 @@ void CopyFileAtomically(const QString& source, const QString& target)
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
             out.cancelWriting();
-            throw ScvError(ErrorNumber::PathFileAccess,
-                           QStringLiteral("Cannot read ") + source + QStringLiteral(": ") +
-                               in.errorString());
+            throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Cannot read ") + source +
+                                                            QStringLiteral(": ") +
+                                                            in.errorString());
         }
         if (out.write(chunk) != chunk.size()) {
             const QString reason = out.errorString();

@@ -13,29 +13,24 @@ Interaction* installed = nullptr;
 
 Interaction::~Interaction() = default;
 
-Interaction& Interaction::instance()
-{
+Interaction& Interaction::instance() {
     static ConsoleInteraction console;
     return installed ? *installed : console;
 }
 
-void Interaction::setInstance(Interaction* interaction)
-{
+void Interaction::setInstance(Interaction* interaction) {
     installed = interaction;
 }
 
-QString Interaction::openFileName(FileDialogRequest& request)
-{
+QString Interaction::openFileName(FileDialogRequest& request) {
     return runFileDialog(FileDialogKind::Open, request);
 }
 
-QString Interaction::saveFileName(FileDialogRequest& request)
-{
+QString Interaction::saveFileName(FileDialogRequest& request) {
     return runFileDialog(FileDialogKind::Save, request);
 }
 
-QString Interaction::runFileDialog(FileDialogKind kind, FileDialogRequest& request)
-{
+QString Interaction::runFileDialog(FileDialogKind kind, FileDialogRequest& request) {
     const std::optional<QString> chosen = chooseFile(kind, request);
     if (!chosen || chosen->isEmpty()) {
         if (request.cancelError)
@@ -46,15 +41,13 @@ QString Interaction::runFileDialog(FileDialogKind kind, FileDialogRequest& reque
     return *chosen;
 }
 
-void ShowError(const QString& prompt)
-{
+void ShowError(const QString& prompt) {
     Interaction::instance().messageBox(prompt, QStringLiteral("Error!"), MessageIcon::Stop,
                                        MessageButtons::Ok);
 }
 
-MessageResult ConsoleInteraction::messageBox(const QString& text, const QString& title,
-                                             MessageIcon, MessageButtons buttons)
-{
+MessageResult ConsoleInteraction::messageBox(const QString& text, const QString& title, MessageIcon,
+                                             MessageButtons buttons) {
     ++m_messageCount;
     std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
     switch (buttons) {
@@ -68,24 +61,20 @@ MessageResult ConsoleInteraction::messageBox(const QString& text, const QString&
     return MessageResult::Yes;
 }
 
-int ConsoleInteraction::execDialog(QDialog&)
-{
+int ConsoleInteraction::execDialog(QDialog&) {
     return 0;
 }
 
-void ConsoleInteraction::showHelp(const QString& helpFile, HelpCommand, const QString&)
-{
+void ConsoleInteraction::showHelp(const QString& helpFile, HelpCommand, const QString&) {
     std::fprintf(stderr, "Help: %s\n", qUtf8Printable(helpFile));
 }
 
-void ConsoleInteraction::startProgram(const QString& program, const QStringList& arguments)
-{
+void ConsoleInteraction::startProgram(const QString& program, const QStringList& arguments) {
     if (!QProcess::startDetached(program, arguments))
         throw ScvError(ErrorNumber::FileNotFound, QStringLiteral("Could not start ") + program);
 }
 
-std::optional<QString> ConsoleInteraction::chooseFile(FileDialogKind, const FileDialogRequest&)
-{
+std::optional<QString> ConsoleInteraction::chooseFile(FileDialogKind, const FileDialogRequest&) {
     return std::nullopt;
 }
 

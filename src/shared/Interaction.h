@@ -22,7 +22,7 @@ constexpr int FileMustExist = 4096;
 
 // What a file dialog is asked to show; the chosen file name and filter index come back in it.
 struct FileDialogRequest {
-    QString filter;     // "Description|pattern|Description|pattern"
+    QString filter;      // "Description|pattern|Description|pattern"
     int filterIndex = 1; // 1-based, as the filter lists it
     QString initialDir;
     QString fileName;
@@ -43,8 +43,7 @@ public:
     // Shows a modal dialog of the program's own and returns its result code.
     virtual int execDialog(QDialog& dialog) = 0;
     // helpFile is a full path; a missing file gives the viewer's own message.
-    virtual void showHelp(const QString& helpFile, HelpCommand command,
-                          const QString& keyword) = 0;
+    virtual void showHelp(const QString& helpFile, HelpCommand command, const QString& keyword) = 0;
     // Starts a program without waiting for it and without a shell; throws ScvError.
     virtual void startProgram(const QString& program, const QStringList& arguments) = 0;
 

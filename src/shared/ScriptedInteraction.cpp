@@ -4,24 +4,20 @@
 
 namespace scv {
 
-ScriptedInteraction::ScriptedInteraction()
-{
+ScriptedInteraction::ScriptedInteraction() {
     Interaction::setInstance(this);
 }
 
-ScriptedInteraction::~ScriptedInteraction()
-{
+ScriptedInteraction::~ScriptedInteraction() {
     Interaction::setInstance(nullptr);
 }
 
-void ScriptedInteraction::failStartProgram(int number, const QString& description)
-{
+void ScriptedInteraction::failStartProgram(int number, const QString& description) {
     m_startFailure = std::make_pair(number, description);
 }
 
 MessageResult ScriptedInteraction::messageBox(const QString& text, const QString& title,
-                                              MessageIcon icon, MessageButtons buttons)
-{
+                                              MessageIcon icon, MessageButtons buttons) {
     boxes << Box{text, title, icon, buttons};
     if (buttons == MessageButtons::Ok)
         return MessageResult::Ok;
@@ -32,8 +28,7 @@ MessageResult ScriptedInteraction::messageBox(const QString& text, const QString
     return m_answers.takeFirst();
 }
 
-int ScriptedInteraction::execDialog(QDialog& dialog)
-{
+int ScriptedInteraction::execDialog(QDialog& dialog) {
     if (m_dialogs.isEmpty()) {
         unexpected << QStringLiteral("unscripted dialog");
         return 0;
@@ -42,28 +37,24 @@ int ScriptedInteraction::execDialog(QDialog& dialog)
 }
 
 void ScriptedInteraction::showHelp(const QString& helpFile, HelpCommand command,
-                                   const QString& keyword)
-{
+                                   const QString& keyword) {
     helpRequests << Help{helpFile, command, keyword};
 }
 
-void ScriptedInteraction::startProgram(const QString& program, const QStringList& arguments)
-{
+void ScriptedInteraction::startProgram(const QString& program, const QStringList& arguments) {
     if (m_startFailure)
         throw ScvError(m_startFailure->first, m_startFailure->second);
     startedPrograms << StartedProgram{program, arguments};
 }
 
-QStringList ScriptedInteraction::boxTexts() const
-{
+QStringList ScriptedInteraction::boxTexts() const {
     QStringList texts;
     for (const Box& box : boxes)
         texts << box.text;
     return texts;
 }
 
-void ScriptedInteraction::clearRecords()
-{
+void ScriptedInteraction::clearRecords() {
     boxes.clear();
     fileDialogs.clear();
     helpRequests.clear();
@@ -72,8 +63,7 @@ void ScriptedInteraction::clearRecords()
 }
 
 std::optional<QString> ScriptedInteraction::chooseFile(FileDialogKind kind,
-                                                       const FileDialogRequest& request)
-{
+                                                       const FileDialogRequest& request) {
     fileDialogs << FileDialog{kind == FileDialogKind::Save, request};
     if (m_files.isEmpty()) {
         unexpected << QStringLiteral("unscripted file dialog: ") + request.title;

@@ -15,26 +15,22 @@ namespace {
 constexpr int TextRecords = 5;
 constexpr int NumberRecords = 6;
 
-ScvError malformed(const QString& what)
-{
+ScvError malformed(const QString& what) {
     return ScvError(ErrorNumber::InputPastEnd,
                     QStringLiteral("The settings file is damaged: ") + what);
 }
 
-QString escaped(QString text)
-{
+QString escaped(QString text) {
     Replace(text, QStringLiteral("\""), QuoteCode);
     return text;
 }
 
-QString unescaped(QString text)
-{
+QString unescaped(QString text) {
     Replace(text, QuoteCode, QStringLiteral("\""));
     return text;
 }
 
-SettingsRecords recordsOf(const UserSettings& settings)
-{
+SettingsRecords recordsOf(const UserSettings& settings) {
     SettingsRecords records;
     records.texts = {escaped(settings.Name), escaped(settings.Salutation),
                      escaped(settings.HotKeyBlock), escaped(settings.EditorFilename),
@@ -44,8 +40,7 @@ SettingsRecords recordsOf(const UserSettings& settings)
 }
 
 // The records of the file as it is now, or nothing when it is missing or unreadable.
-std::optional<SettingsRecords> currentRecords(const QString& path)
-{
+std::optional<SettingsRecords> currentRecords(const QString& path) {
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -56,15 +51,13 @@ std::optional<SettingsRecords> currentRecords(const QString& path)
     }
 }
 
-void writeRecords(const QString& path, const SettingsRecords& records)
-{
+void writeRecords(const QString& path, const SettingsRecords& records) {
     WriteFileAtomically(path, FormatSettingsRecords(records));
 }
 
 } // namespace
 
-SettingsRecords ParseSettingsRecords(const QByteArray& bytes, int recordCount)
-{
+SettingsRecords ParseSettingsRecords(const QByteArray& bytes, int recordCount) {
     const QString text = DecodeUtf8OrWindows1252(bytes);
     SettingsRecords records;
     qsizetype pos = 0;
@@ -105,8 +98,7 @@ SettingsRecords ParseSettingsRecords(const QByteArray& bytes, int recordCount)
     return records;
 }
 
-QByteArray FormatSettingsRecords(const SettingsRecords& records)
-{
+QByteArray FormatSettingsRecords(const SettingsRecords& records) {
     QString text;
     for (const QString& value : records.texts)
         text += QLatin1Char('"') + value + QLatin1Char('"') + CRLF;
@@ -115,16 +107,15 @@ QByteArray FormatSettingsRecords(const SettingsRecords& records)
     return text.toUtf8();
 }
 
-void ReadSettings(const QString& path, UserSettings& settings)
-{
+void ReadSettings(const QString& path, UserSettings& settings) {
     settings = UserSettings();
     QFile file(path);
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw ScvError(ErrorNumber::PermissionDenied,
-                       QStringLiteral("Cannot read ") + path + QStringLiteral(": ") +
-                           file.errorString());
+        throw ScvError(ErrorNumber::PermissionDenied, QStringLiteral("Cannot read ") + path +
+                                                          QStringLiteral(": ") +
+                                                          file.errorString());
     const SettingsRecords records = ParseSettingsRecords(file.readAll());
     settings.Name = unescaped(records.texts[0]);
     settings.Salutation = unescaped(records.texts[1]);
@@ -135,33 +126,29 @@ void ReadSettings(const QString& path, UserSettings& settings)
     SplitHotKeys(settings.HotKeys, settings.HotKeyBlock);
 }
 
-void WriteSettings(const QString& path, const UserSettings& settings)
-{
+void WriteSettings(const QString& path, const UserSettings& settings) {
     writeRecords(path, recordsOf(settings));
 }
 
-QString QuickSettings(const QString& path)
-{
+QString QuickSettings(const QString& path) {
     QFile file(path);
     if (!file.exists())
         return QString();
     if (!file.open(QIODevice::ReadOnly))
-        throw ScvError(ErrorNumber::PermissionDenied,
-                       QStringLiteral("Cannot read ") + path + QStringLiteral(": ") +
-                           file.errorString());
+        throw ScvError(ErrorNumber::PermissionDenied, QStringLiteral("Cannot read ") + path +
+                                                          QStringLiteral(": ") +
+                                                          file.errorString());
     return ParseSettingsRecords(file.readAll(), 4).texts[3];
 }
 
-void WriteSettingsTexts(const QString& path, const UserSettings& settings)
-{
+void WriteSettingsTexts(const QString& path, const UserSettings& settings) {
     SettingsRecords records = recordsOf(settings);
     if (const auto current = currentRecords(path))
         records.numbers = current->numbers;
     writeRecords(path, records);
 }
 
-void WriteSettingsGeometry(const QString& path, const UserSettings& settings)
-{
+void WriteSettingsGeometry(const QString& path, const UserSettings& settings) {
     SettingsRecords records = recordsOf(settings);
     if (const auto current = currentRecords(path))
         records.texts = current->texts;

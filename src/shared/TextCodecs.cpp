@@ -11,8 +11,7 @@ const QString DBUpdateEntryError = QStringLiteral("Error loading Database Update
 const QString HotKeyEntryError = QStringLiteral("Error loading hotkey entry");
 
 // Calls onPiece(start, stop) for every piece between CR LF separators, the last included.
-template <typename OnPiece> void forEachPiece(const QString& text, OnPiece onPiece)
-{
+template <typename OnPiece> void forEachPiece(const QString& text, OnPiece onPiece) {
     qsizetype current = 0;
     for (qsizetype found = text.indexOf(CRLF, current); found >= 0;
          found = text.indexOf(CRLF, current)) {
@@ -22,8 +21,7 @@ template <typename OnPiece> void forEachPiece(const QString& text, OnPiece onPie
     onPiece(current, text.size());
 }
 
-void splitPairs(PairList& pairs, const QString& text, const QString& message)
-{
+void splitPairs(PairList& pairs, const QString& text, const QString& message) {
     pairs.Pairs.clear();
     if (text.isEmpty())
         return;
@@ -32,19 +30,16 @@ void splitPairs(PairList& pairs, const QString& text, const QString& message)
     });
 }
 
-QString joinEntries(const QStringList& entries)
-{
+QString joinEntries(const QStringList& entries) {
     return entries.join(CRLF);
 }
 
-QString escapeQuotes(QString text)
-{
+QString escapeQuotes(QString text) {
     Replace(text, QStringLiteral("\""), QuoteCode);
     return text;
 }
 
-QStringList pairEntries(const PairList& pairs)
-{
+QStringList pairEntries(const PairList& pairs) {
     QStringList entries;
     entries.reserve(pairs.Pairs.size());
     for (const Pair& pair : pairs.Pairs)
@@ -54,14 +49,12 @@ QStringList pairEntries(const PairList& pairs)
 
 } // namespace
 
-void CheckTextLength(const QString& text)
-{
+void CheckTextLength(const QString& text) {
     if (text.size() > MaxTextLength)
         throw ScvError::overflow();
 }
 
-void Replace(QString& bigString, const QString& searchString, const QString& replaceString)
-{
+void Replace(QString& bigString, const QString& searchString, const QString& replaceString) {
     CheckTextLength(bigString);
     if (searchString.isEmpty())
         return;
@@ -95,7 +88,8 @@ void Replace(QString& bigString, const QString& searchString, const QString& rep
     for (;;) {
         qsizetype match = -1;
         if (!pending.isEmpty()) {
-            const QString window = pending + QStringView(input).mid(pos, searchLength - 1);
+            QString window = pending;
+            window.append(QStringView(input).mid(pos, searchLength - 1));
             match = window.indexOf(searchString);
         }
         if (match >= 0) {
@@ -122,8 +116,7 @@ void Replace(QString& bigString, const QString& searchString, const QString& rep
     bigString = std::move(out);
 }
 
-void SplitList(TextList& list, const QString& text)
-{
+void SplitList(TextList& list, const QString& text) {
     list.Items.clear();
     if (text.isEmpty())
         return;
@@ -134,50 +127,43 @@ void SplitList(TextList& list, const QString& text)
     });
 }
 
-void SplitPairList(PairList& pairs, const QString& text)
-{
+void SplitPairList(PairList& pairs, const QString& text) {
     CheckTextLength(text);
     QString decoded = text;
     Replace(decoded, QuoteCode, QStringLiteral("\""));
     splitPairs(pairs, decoded, DBUpdateEntryError);
 }
 
-void SplitHotKeys(PairList& pairs, const QString& text)
-{
+void SplitHotKeys(PairList& pairs, const QString& text) {
     CheckTextLength(text);
     splitPairs(pairs, text, HotKeyEntryError);
 }
 
 void LoadPairEntry(PairList& pairs, const QString& text, qsizetype start, qsizetype stop,
-                   const QString& message)
-{
+                   const QString& message) {
     const QStringView piece = QStringView(text).mid(start, stop - start);
     const qsizetype marker = piece.indexOf(PairMarker);
     if (marker < 0) {
         ShowError(message);
         return;
     }
-    pairs.Pairs.append(Pair{piece.left(marker).toString(),
-                            piece.mid(marker + PairMarker.size()).toString()});
+    pairs.Pairs.append(
+        Pair{piece.left(marker).toString(), piece.mid(marker + PairMarker.size()).toString()});
 }
 
-QString RevertDfChoices(const TextList& choices)
-{
+QString RevertDfChoices(const TextList& choices) {
     return escapeQuotes(joinEntries(choices.Items));
 }
 
-QString RevertAutoSave(const TextList& entries)
-{
+QString RevertAutoSave(const TextList& entries) {
     return escapeQuotes(joinEntries(entries.Items));
 }
 
-QString RevertDBUpdates(const PairList& updates)
-{
+QString RevertDBUpdates(const PairList& updates) {
     return escapeQuotes(joinEntries(pairEntries(updates)));
 }
 
-QString RevertHKData(const PairList& hotKeys)
-{
+QString RevertHKData(const PairList& hotKeys) {
     return joinEntries(pairEntries(hotKeys));
 }
 

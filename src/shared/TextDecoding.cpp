@@ -14,16 +14,14 @@ constexpr std::array<char16_t, 32> HighControls = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char16_t fromWindows1252(unsigned char byte)
-{
+char16_t fromWindows1252(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F && HighControls[byte - 0x80] != 0)
         return HighControls[byte - 0x80];
     return byte;
 }
 
 // The Windows-1252 byte of a character, or -1 when the code page has none.
-int toWindows1252(char16_t ch)
-{
+int toWindows1252(char16_t ch) {
     if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
         return ch;
     for (int i = 0; i < int(HighControls.size()); ++i) {
@@ -37,8 +35,7 @@ int toWindows1252(char16_t ch)
 
 } // namespace
 
-QString DecodeWindows1252(const QByteArray& bytes)
-{
+QString DecodeWindows1252(const QByteArray& bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i)
@@ -46,8 +43,7 @@ QString DecodeWindows1252(const QByteArray& bytes)
     return text;
 }
 
-QString DecodeUtf8OrWindows1252(const QByteArray& bytes)
-{
+QString DecodeUtf8OrWindows1252(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (!decoder.hasError())
@@ -55,8 +51,7 @@ QString DecodeUtf8OrWindows1252(const QByteArray& bytes)
     return DecodeWindows1252(bytes);
 }
 
-QByteArray EncodeRtfWindows1252(const QString& text)
-{
+QByteArray EncodeRtfWindows1252(const QString& text) {
     QByteArray bytes;
     bytes.reserve(text.size());
     for (QChar ch : text) {
