@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace scv::fill {
+
+// The command line of scvfill: the window's "/d/" and "/s/" markers (or conventional
+// arguments), and the headless letter generation.
+class CommandLine {
+public:
+    enum class Mode { Window, Generate, Help };
+
+    // Classifies the arguments (without the program name): a first argument "--generate" or
+    // "--help" selects the headless command.
+    static Mode modeOf(const QStringList& arguments);
+
+    // The text strictly between the first occurrence of marker and the next one, trimmed of
+    // blanks; "" without two occurrences. Throws ScvError (5) when the second occurrence
+    // overlaps the first.
+    static QString CutSwitchValue(const QString& marker, const QString& commandLine);
+
+    // The form and answer file the window starts with: the markers over the arguments joined
+    // by blanks when a marker is present, else [FORM.tdf] [--answers FILE.ans]. Throws
+    // ScvError for an unknown option or a missing value.
+    struct WindowArguments {
+        QString tdf;
+        QString ans;
+    };
+    static WindowArguments parseWindow(const QStringList& arguments);
+
+    // --generate FORM.tdf [--answers FILE.ans] [--set NAME=VALUE]... [--output LETTER.rtf]
+    struct GenerateArguments {
+        QString tdf;
+        QString ans;
+        QList<QPair<QString, QString>> sets;
+        QString output; // "" = ProgramDir + "temp.rtf"
+    };
+    // Throws ScvError with a description of what is wrong.
+    static GenerateArguments parseGenerate(const QStringList& arguments);
+
+    static QString usage();
+};
+
+} // namespace scv::fill

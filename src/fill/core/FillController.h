@@ -1,0 +1,103 @@
+#pragma once
+
+#include "DateObject.h"
+#include "FnObject.h"
+#include "ListObject.h"
+#include "MemoObject.h"
+#include "MessageObject.h"
+#include "RunState.h"
+#include "StepEngine.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace scv::fill {
+
+class FillView;
+
+// The fill-in program without its window: the state, loading a template definition file,
+// the menu commands, the step engine and the frames, start-up and shutdown. The window
+// forwards its events to the operations below; the core drives the window through FillView.
+class FillController {
+public:
+    FillController(FillView& view, const QString& programDir);
+    ~FillController();
+    FillController(const FillController&) = delete;
+    FillController& operator=(const FillController&) = delete;
+
+    RunState State;
+    MessageObject Message;
+    MemoObject Memo;
+    ListObject List;
+    DateObject Date;
+    FnObject Fn;
+    StepEngine Steps;
+
+    // --- Start-up and shutdown -------------------------------------------------------------
+    // Before the window is shown: the single-instance check and the user settings. False when
+    // the program must end at once (nothing is written then).
+    bool startUp();
+    // After the window is shown: the command line (arguments without the program name).
+    // When the program must end, endRequested() is true and the view was asked to end it.
+    void ProcessCommandLine(const QStringList& arguments);
+    // The window is asked to close: QueryChange; false when the user cancelled.
+    bool queryClose();
+    // The window closes: CloseDatabases, then the geometry of State.Settings is written over
+    // the texts as they are in settings.txt at this moment.
+    void shutDown();
+    bool endRequested() const { return m_endRequested; }
+
+    // --- Menu commands -----------------------------------------------------------------
+    void NewCode();
+    void OpenCode();
+    void SaveCode();
+    void SaveAsCode();
+    void AutoSaveCode();
+    void GenerateCode();
+    void LFCode();
+    void LFStartupCode();
+    void QueryChange();
+    bool ChangeCancelled() const { return m_changeCancelled; }
+    void UpdateTitle();
+
+    // --- Step buttons and jump list (record-store failures reported as plain errors) ------
+    void cmdNext_Click();
+    void cmdBack_Click();
+    void cbxJumplist_Click(int index);
+
+    // --- Loading --------------------------------------------------------------------
+    void OpenTDF(const QString& path); // throws ProgramEnd after its message
+    void LoadTDF();                    // throws ProgramEnd, ScvError
+    void CheckTablesNotEmpty();
+    void CloseDatabases();
+    void ResetAnswers();
+    void LoadAnswerFile(const QString& path);
+
+    // --- Progress bar -------------------------------------------------------------------
+    int GetBarValue() const { return m_barValue; }
+    void SetBarValue(int nValue);
+    void AdvanceLoadProgress();
+
+    static const BarColour LoadingColour; // navy 0, 0, 128
+    static const BarColour LoadedColour;  // green 0, 128, 0
+    static const QString AppTitle;        // "Scrivana Wizard"
+    static const QString ErrorTitle;      // "Scrivana Wizard 32"
+    static const QString AnsFilter;
+
+private:
+    // Runs one step of a command: an ScvError is shown as the plain error box and the
+    // command goes on; the cancel of a file dialog returns false (the command stops).
+    bool commandStep(const std::function<void()>& step);
+    void requestEnd();
+    FileDialogRequest cdlgRequest(const QString& filter, const QString& title) const;
+    bool saveAs();
+
+    FillView& m_view;
+    int m_barValue = 0;
+    bool m_changeCancelled = false;
+    bool m_endRequested = false;
+    class SingleInstance* m_instance = nullptr;
+};
+
+} // namespace scv::fill

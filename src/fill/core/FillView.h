@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace scv::fill {
+
+// A colour of the progress bar's filled part.
+struct BarColour {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    bool operator==(const BarColour&) const = default;
+};
+
+// The selection of the memo text box, in characters of its text (line breaks as CR LF).
+struct MemoSelection {
+    int start = 0;
+    int length = 0;
+};
+
+// Everything the fill-in core asks of the main window. The core holds the state of every
+// control it drives and pushes it here; the window forwards the user's actions to the core's
+// event operations.
+//
+// A window sets its controls from these calls with the controls' own signals blocked: the
+// core raises the event that a change made in code would raise (the jump list's click, a
+// list's click, a text's change) itself, once, after the call.
+class FillView {
+public:
+    virtual ~FillView() = default;
+
+    virtual void setTitle(const QString& title) = 0;
+    // The filled part of the bar is nValue percent of the whole bar, at most all of it.
+    virtual void setBarValue(int nValue) = 0;
+    virtual void setBarColour(const BarColour& colour) = 0;
+    // Shows or hides the "A&uto Save" menu with its one item, captioned caption.
+    virtual void setAutoSaveMenu(bool visible, const QString& caption) = 0;
+
+    // The jump list: replaces every entry; selects entry k (-1 none).
+    virtual void fillJumpList(const QStringList& entries) = 0;
+    virtual void selectJumpEntry(int k) = 0;
+    virtual void setStepButtons(bool backEnabled, bool nextEnabled) = 0;
+
+    // Brings tab 0 "Message", 1 "Memo", 2 "List" or 3 "Date" forward and gives the focus to
+    // its input (the memo text, the choices list, the month list).
+    virtual void showTab(int tab) = 0;
+
+    virtual void setMessageFrame(const QString& caption) = 0;
+    // mode 0 inserts tool text at the caret, non-zero overwrites the memo.
+    virtual void setMemoFrame(const QString& prompt, const QString& text, int mode) = 0;
+    // A new memo text with the caret at caret and nothing selected.
+    virtual void setMemoText(const QString& text, int caret) = 0;
+    virtual void focusMemo() = 0;
+    virtual MemoSelection memoSelection() const = 0;
+    // choices are in the order to show (already sorted); selected -1 selects none.
+    virtual void setListFrame(const QString& prompt, const QStringList& choices, int selected) = 0;
+    virtual void setDateFrame(const QString& prompt, const QStringList& months, int month,
+                              const QString& dayText, const QString& yearText) = 0;
+
+    // Closes the memo tool windows (Defaults, File Insertion, Database Search) if open.
+    virtual void closeToolWindows() = 0;
+    // Paints the whole window at once (during loading, when no event is processed).
+    virtual void repaint() = 0;
+    // The program ends at once: no window is closed and no settings are written.
+    virtual void endProgram() = 0;
+};
+
+} // namespace scv::fill

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Interaction.h"
+
+#include <QString>
+
+namespace scv::fill {
+
+class RunState;
+
+// Generation of the letter and the copying of answer files: "&Generate", the save of the
+// run-state database to an answer file, and auto-save.
+class FnObject {
+public:
+    explicit FnObject(RunState& state);
+
+    // The auto-save dialog: its flags keep their initial value, without path-must-exist, so
+    // that it accepts directories that do not exist yet.
+    FileDialogRequest CDlg;
+
+    // Merges, writes ProgramDir + "temp.rtf" and starts the word processor on it; failures
+    // are reported as "Error creating generated letter: ...".
+    void Generate();
+    // Merges the current values into LetterText and writes it to path (LetterText + CR LF,
+    // Windows-1252). Throws ScvError.
+    void MergeAndWrite(const QString& path);
+
+    // Copies the run-state database to filename while it is closed, then reopens it and puts
+    // OnExecutionRst back on the step's row, also when the copy fails. Clears AnswersChanged
+    // on success. Throws ScvError.
+    void ANSSave(const QString& filename);
+
+    // The auto-save of the current values below BaseDirectory. Returns normally also when it
+    // stops early; failures of its steps are reported and the next step runs.
+    void AutoSave();
+
+private:
+    RunState& m_state;
+};
+
+} // namespace scv::fill

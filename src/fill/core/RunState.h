@@ -1,0 +1,62 @@
+#pragma once
+
+#include "RecordStore.h"
+#include "Settings.h"
+#include "TextCodecs.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace scv::fill {
+
+// The program-wide state of the fill-in program: plain values shared by the loader, the step
+// engine, the frames, the merge and the answer files.
+class RunState {
+public:
+    RunState();
+
+    // The program's directory with a trailing separator; every file the program keeps for
+    // itself is named by appending to it.
+    QString ProgramDir;
+    // The run-state database; ProgramDir + "OnExec.mdb" unless a headless run works on a copy.
+    QString RunStatePath() const;
+    QString RunStateOverride;
+
+    QString TDFFilename;
+    QString ANSFilename;
+    bool AnswersChanged = false;
+    // 1 next, 0 back, -1 stay.
+    int StepDirection = 0;
+    UserSettings Settings;
+
+    Database TdfDatabase;
+    Database RunStateDatabase;
+    std::unique_ptr<Recordset> DeclarationsRst;
+    std::unique_ptr<Recordset> FormOrderRst;
+    std::unique_ptr<Recordset> TemplatesRst;
+    std::unique_ptr<Recordset> OnExecutionRst;
+    QString BaseDirectory;
+    TextList AutoSaveEntries;
+    QString LetterText;
+
+    // The variable whose row the frame on show writes to; "" for a message step or a step
+    // whose variable was not found, so that such a frame never writes into another row.
+    QString ShownVariable;
+
+    // Today's date; tests fix it.
+    std::function<QDate()> Today;
+
+    bool loaded() const { return OnExecutionRst != nullptr; }
+    // The Value of the shown variable's row.
+    QString shownValue();
+    // Stores value into the shown variable's row; nothing when no variable is on show.
+    void storeShownValue(const QString& value);
+    // Puts OnExecutionRst back on the row of variable (nothing for "").
+    void returnToVariable(const QString& variable);
+    // The Variable of OnExecutionRst's current row, or "" when it has none.
+    QString currentVariable() const;
+};
+
+} // namespace scv::fill
