@@ -1,0 +1,275 @@
+#include "ScriptedInteraction.h"
+#include "ScvError.h"
+#include "TextCodecs.h"
+
+#include <QTest>
+
+using namespace scv;
+
+Q_DECLARE_METATYPE(scv::PairList)
+
+namespace {
+
+const QString Q = QStringLiteral("\"");
+
+QString joined(const QStringList& lines) {
+    return lines.join(CRLF);
+}
+
+} // namespace
+
+class TextCodecsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void replace_data();
+    void replace();
+    void replaceOverflow_data();
+    void replaceOverflow();
+    void replaceMatchesSpecifiedCascadeOnRandomTexts();
+
+    void splitList_data();
+    void splitList();
+    void quotedListRoundTrip_data();
+    void quotedListRoundTrip();
+
+    void pairList_data();
+    void pairList();
+    void hotKeysAreNotUnescaped();
+    void pairEncoders();
+};
+
+void TextCodecsTest::replace_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("no match") << "Hello"
+                              << "x"
+                              << "y"
+                              << "Hello";
+    QTest::newRow("empty text") << ""
+                                << "x"
+                                << "y"
+                                << "";
+    QTest::newRow("case matters") << "Name"
+                                  << "name"
+                                  << "X"
+                                  << "Name";
+    QTest::newRow("all occurrences") << "a-b-c"
+                                     << "-"
+                                     << "+"
+                                     << "a+b+c";
+    QTest::newRow("cascade at seam") << "abb"
+                                     << "ab"
+                                     << "a"
+                                     << "a";
+    QTest::newRow("left to right") << "aaa"
+                                   << "aa"
+                                   << "b"
+                                   << "ba";
+    QTest::newRow("removal joins") << "xaabbx"
+                                   << "ab"
+                                   << ""
+                                   << "xx";
+    QTest::newRow("eoln two passes") << "L1\r\nL2"
+                                     << "\r\n"
+                                     << "<eoln>\\par "
+                                     << "L1<eoln>\\par L2";
+    QTest::newRow("replacement holds search: one pass") << "a.b"
+                                                        << "."
+                                                        << ".."
+                                                        << "a..b";
+    QTest::newRow("own placeholder") << "[<X>]"
+                                     << "<X>"
+                                     << "v<X>"
+                                     << "[v<X>]";
+    QTest::newRow("longer replacement") << "1,2,3"
+                                        << ","
+                                        << ", "
+                                        << "1, 2, 3";
+}
+
+void TextCodecsTest::replace() {
+    QFETCH(QString, text);
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(QString, expected);
+    Replace(text, search, replacement);
+    QCOMPARE(text, expected);
+}
+
+void TextCodecsTest::replaceOverflow_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<bool>("overflows");
+
+    QTest::newRow("32767 fits") << QString(32767, QLatin1Char('a')) << "b"
+                                << "c" << false;
+    QTest::newRow("32768 without match") << QString(32768, QLatin1Char('a')) << "b"
+                                         << "c" << true;
+    QTest::newRow("grows past the limit") << QString(20000, QLatin1Char('a')) << "a"
+                                          << "bb" << true;
+    QTest::newRow("one pass grows past the limit") << QString(20000, QLatin1Char('a')) << "a"
+                                                   << "aa" << true;
+}
+
+void TextCodecsTest::replaceOverflow() {
+    QFETCH(QString, text);
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(bool, overflows);
+    try {
+        Replace(text, search, replacement);
+        QVERIFY(!overflows);
+    } catch (const ScvError& error) {
+        QVERIFY(overflows);
+        QCOMPARE(error.number(), ErrorNumber::Overflow);
+    }
+}
+
+// The scan that skips known-clean text must give exactly what searching again from the
+// start after every replacement gives.
+void TextCodecsTest::replaceMatchesSpecifiedCascadeOnRandomTexts() {
+    auto naive = [](QString text, const QString& search, const QString& replacement) {
+        for (qsizetype found = text.indexOf(search); found >= 0; found = text.indexOf(search))
+            text = text.left(found) + replacement + text.mid(found + search.size());
+        return text;
+    };
+    const QStringList searches{"ab", "aa", "aba", "b", "abab"};
+    const QStringList replacements{"", "a", "b", "ba", "bb", "aab"};
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int length = int(next() % 30);
+        for (int i = 0; i < length; ++i)
+            text += QLatin1Char(next() % 2 ? 'a' : 'b');
+        const QString search = searches.at(next() % searches.size());
+        const QString replacement = replacements.at(next() % replacements.size());
+        if (replacement.contains(search))
+            continue;
+        QString actual = text;
+        Replace(actual, search, replacement);
+        QCOMPARE(actual, naive(text, search, replacement));
+    }
+}
+
+void TextCodecsTest::splitList_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("items");
+
+    QTest::newRow("empty") << "" << QStringList();
+    QTest::newRow("three with quotes")
+        << joined({"Yes", "No", "Say |||CODEQUOTE|||maybe|||CODEQUOTE|||"})
+        << QStringList{"Yes", "No", "Say " + Q + "maybe" + Q};
+    QTest::newRow("trailing line break gives empty last item")
+        << joined({"a", ""}) << QStringList{"a", ""};
+    QTest::newRow("lone LF is not a separator") << "a\nb" << QStringList{"a\nb"};
+}
+
+void TextCodecsTest::splitList() {
+    QFETCH(QString, stored);
+    QFETCH(QStringList, items);
+    TextList list;
+    list.Items << "stale";
+    SplitList(list, stored);
+    QCOMPARE(list.Items, items);
+}
+
+void TextCodecsTest::quotedListRoundTrip_data() {
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("readBack");
+
+    QTest::newRow("plain") << QStringList{"Smith", "Adams"} << QStringList{"Smith", "Adams"};
+    QTest::newRow("no items") << QStringList() << QStringList();
+    QTest::newRow("one empty item reads back as none") << QStringList{""} << QStringList();
+    QTest::newRow("quote survives") << QStringList{"a" + Q + "b"} << QStringList{"a" + Q + "b"};
+    QTest::newRow("line break splits the item")
+        << QStringList{"two\r\nlines"} << QStringList{"two", "lines"};
+    QTest::newRow("typed quote code reads as a quote")
+        << QStringList{"x|||CODEQUOTE|||y"} << QStringList{"x" + Q + "y"};
+}
+
+void TextCodecsTest::quotedListRoundTrip() {
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, readBack);
+    for (auto encode : {&RevertDfChoices, &RevertAutoSave}) {
+        const QString stored = encode(TextList{items});
+        QVERIFY(!stored.contains(Q));
+        TextList decoded;
+        SplitList(decoded, stored);
+        QCOMPARE(decoded.Items, readBack);
+    }
+}
+
+void TextCodecsTest::pairList_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QList<Pair>>("pairs");
+    QTest::addColumn<int>("errorBoxes");
+
+    QTest::newRow("empty") << "" << QList<Pair>{} << 0;
+    QTest::newRow("two updates") << joined(
+                                        {"CUSTNAME<referenced to>Name", "CITY<referenced to>Town"})
+                                 << QList<Pair>{{"CUSTNAME", "Name"}, {"CITY", "Town"}} << 0;
+    QTest::newRow("only first marker splits")
+        << "a<referenced to>b<referenced to>c" << QList<Pair>{{"a", "b<referenced to>c"}} << 0;
+    QTest::newRow("empty left") << "<referenced to>x" << QList<Pair>{{"", "x"}} << 0;
+    QTest::newRow("empty right") << "x<referenced to>" << QList<Pair>{{"x", ""}} << 0;
+    QTest::newRow("malformed entry dropped")
+        << joined({"A<referenced to>1", "junk", "B<referenced to>2"})
+        << QList<Pair>{{"A", "1"}, {"B", "2"}} << 1;
+    QTest::newRow("trailing line break is a malformed entry")
+        << joined({"A<referenced to>1", ""}) << QList<Pair>{{"A", "1"}} << 1;
+    QTest::newRow("two bad entries, two boxes") << joined({"bad", "worse"}) << QList<Pair>{} << 2;
+    QTest::newRow("quote code undone")
+        << "F|||CODEQUOTE|||<referenced to>V" << QList<Pair>{{"F" + Q, "V"}} << 0;
+}
+
+void TextCodecsTest::pairList() {
+    QFETCH(QString, stored);
+    QFETCH(QList<Pair>, pairs);
+    QFETCH(int, errorBoxes);
+    ScriptedInteraction script;
+    PairList decoded;
+    decoded.Pairs << Pair{"stale", "stale"};
+    SplitPairList(decoded, stored);
+    QCOMPARE(decoded.Pairs, pairs);
+    QCOMPARE(script.boxes.size(), errorBoxes);
+    for (const auto& box : script.boxes) {
+        QCOMPARE(box.text, QStringLiteral("Error loading Database Update entry"));
+        QCOMPARE(box.title, QStringLiteral("Error!"));
+        QCOMPARE(box.icon, MessageIcon::Stop);
+        QCOMPARE(box.buttons, MessageButtons::Ok);
+    }
+}
+
+void TextCodecsTest::hotKeysAreNotUnescaped() {
+    ScriptedInteraction script;
+    PairList hotKeys;
+    SplitHotKeys(hotKeys, joined({"2A<referenced to>Kind regards", "oops",
+                                  "51<referenced to>See |||CODEQUOTE|||terms"}));
+    QCOMPARE(hotKeys.Pairs,
+             (QList<Pair>{{"2A", "Kind regards"}, {"51", "See |||CODEQUOTE|||terms"}}));
+    QCOMPARE(script.boxTexts(), QStringList{"Error loading hotkey entry"});
+}
+
+void TextCodecsTest::pairEncoders() {
+    const PairList pairs{{{"CUSTNAME", "Na\"me"}, {"CITY", "Town"}}};
+    QCOMPARE(RevertDBUpdates(pairs),
+             joined({"CUSTNAME<referenced to>Na|||CODEQUOTE|||me", "CITY<referenced to>Town"}));
+    QCOMPARE(RevertHKData(pairs),
+             joined({"CUSTNAME<referenced to>Na\"me", "CITY<referenced to>Town"}));
+    QCOMPARE(RevertHKData(PairList{}), QString());
+    PairList back;
+    SplitPairList(back, RevertDBUpdates(pairs));
+    QCOMPARE(back.Pairs, pairs.Pairs);
+}
+
+QTEST_GUILESS_MAIN(TextCodecsTest)
+#include "tst_TextCodecs.moc"
