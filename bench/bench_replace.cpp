@@ -8,11 +8,11 @@
 
 namespace {
 
-// 32,767 characters holding 5,000 matches of "<Name>".
+// 32,767 characters holding 5,000 matches.
 QString fullSizeText() {
     QString text;
-    const QString match = QStringLiteral("<Name>");
-    const QString filler = QStringLiteral("ab");
+    const QString match = QStringLiteral("<N>");
+    const QString filler = QStringLiteral("ab ");
     while (text.size() + match.size() + filler.size() <= scv::MaxTextLength &&
            text.count(match) < 5000) {
         text += filler + match;
@@ -22,8 +22,8 @@ QString fullSizeText() {
 }
 
 const QString Text = fullSizeText();
-const QString Search = QStringLiteral("<Name>");
-const QString Replacement = QStringLiteral("Smith");
+const QString Search = QStringLiteral("<N>");
+const QString Replacement = QStringLiteral("Ann");
 
 void BM_Replace(benchmark::State& state) {
     for (auto _ : state) {

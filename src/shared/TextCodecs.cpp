@@ -3,6 +3,8 @@
 #include "Interaction.h"
 #include "ScvError.h"
 
+#include <QStringMatcher>
+
 namespace scv {
 
 namespace {
@@ -58,7 +60,8 @@ void Replace(QString& bigString, const QString& searchString, const QString& rep
     CheckTextLength(bigString);
     if (searchString.isEmpty())
         return;
-    qsizetype found = bigString.indexOf(searchString);
+    const QStringMatcher matcher(searchString, Qt::CaseSensitive);
+    qsizetype found = matcher.indexIn(bigString);
     if (found < 0)
         return;
 
@@ -70,47 +73,72 @@ void Replace(QString& bigString, const QString& searchString, const QString& rep
     }
 
     // Searching again from the start after every replacement would be quadratic. Text
-    // before a match is known to hold none, so the scan keeps a clean output and rescans
+    // before a match is known to hold none, so the scan keeps a clean output and rechecks
     // only the replacement with the few characters around it that it can combine with.
     const qsizetype searchLength = searchString.size();
     const QString input = bigString;
+    const QChar* in = input.constData();
+    const QChar* search = searchString.constData();
     QString out;
     out.reserve(input.size());
-    QString pending; // text between out and input[pos..] not yet known to be clean
-    qsizetype pos = 0;
-    auto replaceAt = [&](const QString& leftover) {
-        const qsizetype keep = qMin<qsizetype>(searchLength - 1, out.size());
-        pending = out.right(keep) + replaceString + leftover;
-        out.chop(keep);
-        if (out.size() + pending.size() + (input.size() - pos) > MaxTextLength)
+    qsizetype pos = 0;           // input before pos has been taken into out
+    qsizetype uncheckedFrom = 0; // no match starts in out before this index
+
+    // A match starting at out[start], which may run on into input[pos..].
+    auto matchesAt = [&](qsizetype start) {
+        const QChar* o = out.constData();
+        for (qsizetype k = 0; k < searchLength; ++k) {
+            const qsizetype at = start + k;
+            QChar ch;
+            if (at < out.size())
+                ch = o[at];
+            else if (pos + (at - out.size()) < input.size())
+                ch = in[pos + (at - out.size())];
+            else
+                return false;
+            if (ch != search[k])
+                return false;
+        }
+        return true;
+    };
+    auto checkLength = [&] {
+        if (out.size() + (input.size() - pos) > MaxTextLength)
             throw ScvError::overflow();
     };
+
     for (;;) {
         qsizetype match = -1;
-        if (!pending.isEmpty()) {
-            QString window = pending;
-            window.append(QStringView(input).mid(pos, searchLength - 1));
-            match = window.indexOf(searchString);
+        for (qsizetype start = uncheckedFrom; start < out.size(); ++start) {
+            if (matchesAt(start)) {
+                match = start;
+                break;
+            }
         }
         if (match >= 0) {
-            out.append(QStringView(pending).left(match));
-            const qsizetype matchEnd = match + searchLength;
-            QString leftover;
-            if (matchEnd <= pending.size())
-                leftover = pending.mid(matchEnd);
-            else
-                pos += matchEnd - pending.size();
-            replaceAt(leftover);
+            const qsizetype inOut = out.size() - match;
+            if (inOut >= searchLength) {
+                const QString tail = out.mid(match + searchLength);
+                out.truncate(match);
+                out.append(replaceString);
+                out.append(tail);
+            } else {
+                out.truncate(match);
+                pos += searchLength - inOut;
+                out.append(replaceString);
+            }
+            uncheckedFrom = qMax<qsizetype>(0, match - (searchLength - 1));
+            checkLength();
             continue;
         }
-        out.append(pending);
-        pending.clear();
-        found = input.indexOf(searchString, pos);
+        found = matcher.indexIn(input, pos);
         if (found < 0)
             break;
         out.append(QStringView(input).mid(pos, found - pos));
         pos = found + searchLength;
-        replaceAt(QString());
+        const qsizetype replacedAt = out.size();
+        out.append(replaceString);
+        uncheckedFrom = qMax<qsizetype>(0, replacedAt - (searchLength - 1));
+        checkLength();
     }
     out.append(QStringView(input).mid(pos));
     bigString = std::move(out);
