@@ -30,6 +30,17 @@ constexpr int SqlSyntax = 3075;
 constexpr int NotUpdatable = 3027;
 constexpr int UnrecognizedFormat = 3343;
 constexpr int InvalidOperation = 3219;
+constexpr int NoCurrentIndex = 3019;
+constexpr int RecordIsDeleted = 3167;
+constexpr int Locked = 3218;
+constexpr int OperationNotSupported = 3251;
+constexpr int ExternalTableFormat = 3274;
+constexpr int NullNotAllowed = 3314;
+constexpr int ValidationRuleViolated = 3317;
+constexpr int ObjectInvalid = 3420;
+constexpr int NotAnIndex = 3800;
+constexpr int CouldNotFindIsam = 3170;
+constexpr int DiskOrNetworkError = 3043;
 constexpr int FileDialogCancelled = 32755;
 constexpr int InvalidEditorFilename = -2147221494;
 } // namespace ErrorNumber

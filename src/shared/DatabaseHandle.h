@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace scv {
+
+class Recordset;
+
+// An open database of one engine; Database forwards to it, and its cursors share it so
+// they can tell when it has been closed.
+class DatabaseHandle {
+public:
+    virtual ~DatabaseHandle();
+
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual QString path() const = 0;
+
+    virtual std::unique_ptr<Recordset> openTable(const QString& table) = 0;
+    virtual std::unique_ptr<Recordset> openRecordset(const QString& sql) = 0;
+    virtual void execute(const QString& sql) = 0;
+    virtual std::unique_ptr<Recordset> searchPrefix(const QString& table, const QString& field,
+                                                    const QString& text) = 0;
+    virtual QStringList tableNames() = 0;
+    virtual void setQuerySql(const QString& name, const QString& sql) = 0;
+    virtual void executeQuery(const QString& name) = 0;
+};
+
+} // namespace scv

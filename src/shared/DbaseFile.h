@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace scv {
+
+class PrefixPattern;
+class RowBuffer;
+
+// One dBASE table file read through shapelib. The header is checked against the file's size
+// before any record is read, so a damaged file fails with ExternalTableFormat instead of
+// being read past its end.
+class DbaseFile {
+public:
+    explicit DbaseFile(const QString& path);
+    ~DbaseFile();
+    DbaseFile(const DbaseFile&) = delete;
+    DbaseFile& operator=(const DbaseFile&) = delete;
+
+    const QStringList& fieldNames() const { return m_fieldNames; }
+    // The field's position, its name found ignoring case; -1 when absent.
+    int fieldIndex(const QString& name) const;
+    // Reads every record not marked deleted, in file order; with a pattern, only those whose
+    // field filterField matches it.
+    void read(RowBuffer& rows, int filterField = -1, const PrefixPattern* pattern = nullptr) const;
+
+private:
+    [[noreturn]] void fail(const QString& why) const;
+
+    QString m_path;
+    void* m_handle = nullptr; // DBFHandle, kept out of this header
+    QStringList m_fieldNames;
+};
+
+} // namespace scv

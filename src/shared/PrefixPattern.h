@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <string>
+#include <vector>
+
+namespace scv {
+
+// The look-up match of a memo text: a value matches when it begins with the text, letter
+// case ignored, each position also admitting a comma. The same match is offered as a SQLite
+// GLOB pattern (one bracket list per character, then "*") and as a test in C++ for engines
+// without SQL.
+class PrefixPattern {
+public:
+    explicit PrefixPattern(const QString& text);
+
+    // E.g. "[,Ss][,Mm][,Ii]*" for "smi"; every character of the text is literal in it.
+    QString glob() const;
+    bool matches(QStringView value) const;
+
+private:
+    // The characters admitted at each position, the comma first.
+    std::vector<std::u32string> m_members;
+};
+
+} // namespace scv

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace scv {
+
+// One prepared statement, finalized when it goes out of scope; every failure throws
+// ScvError with the engine's message.
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, const QString& sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Binds by position (from 1).
+    void bind(int position, const QVariant& value);
+    // Steps once: true when a row is ready, false when done.
+    bool step();
+    // Runs to the end.
+    void run();
+
+    sqlite3_stmt* get() const { return m_statement; }
+    QString text(int column) const;
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// Throws the error of a failed engine call as an ScvError with a fitting number.
+[[noreturn]] void ThrowSqliteError(sqlite3* db, int code, const QString& context);
+// A name quoted for SQL text: in double quotes, embedded double quotes doubled.
+QString QuoteSqlName(const QString& name);
+
+} // namespace scv
