@@ -1,0 +1,26 @@
+#include "ProfileSettings.h"
+
+namespace scv {
+
+ProfileSettings::ProfileSettings(const QString& programDir)
+    : m_path(programDir + QStringLiteral("settings.txt")) {}
+
+void ProfileSettings::load() {
+    try {
+        ReadSettings(m_path, m_settings);
+    } catch (...) {
+        m_settings = UserSettings();
+        throw;
+    }
+}
+
+void ProfileSettings::save(const UserSettings& texts) {
+    UserSettings saved = texts;
+    saved.HotKeyBlock = RevertHKData(texts.HotKeys);
+    // The measures read at start are the fallback when the file is gone or unreadable now.
+    saved.Geometry = m_settings.Geometry;
+    WriteSettingsTexts(m_path, saved);
+    m_settings = saved;
+}
+
+} // namespace scv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Settings.h"
+
+namespace scv {
+
+// settings.txt of the program directory as the settings tool reads and saves it.
+class ProfileSettings {
+public:
+    explicit ProfileSettings(const QString& programDir);
+
+    QString path() const { return m_path; }
+    const UserSettings& settings() const { return m_settings; }
+
+    // Reads the file; a missing one gives empty texts. An unreadable or damaged file throws
+    // ScvError and leaves empty settings. Malformed hot-key entries are reported and dropped.
+    void load();
+    // Writes the five texts of texts (the hot-key block made from its HotKeys) over the
+    // window measures as they stand in the file at this moment, so a save never undoes what
+    // the fill-in program wrote meanwhile. Throws ScvError; the file is then left whole.
+    void save(const UserSettings& texts);
+
+private:
+    QString m_path;
+    UserSettings m_settings;
+};
+
+} // namespace scv

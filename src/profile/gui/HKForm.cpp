@@ -1,0 +1,150 @@
+#include "HKForm.h"
+
+#include "ControlPlacement.h"
+#include "Interaction.h"
+#include "KeyData.h"
+#include "LineBreaks.h"
+#include "Twips.h"
+
+#include <QCheckBox>
+#include <QCollator>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <algorithm>
+
+namespace scv {
+
+namespace {
+
+const QString Title = QStringLiteral("Hot Keys");
+
+template <typename T> T* makeControl(QWidget* parent, const char* name) {
+    auto* control = new T(parent);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption) {
+    auto* label = makeControl<QLabel>(parent, name);
+    label->setText(caption);
+    // Captions start at the top of their place, as the layout in twips assumes.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+HKForm::HKForm(const QString& keydataIn, const QString& textdataIn, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      keydata(keydataIn), textdata(textdataIn) {
+    setObjectName(QStringLiteral("HKForm"));
+    setWindowTitle(Title);
+    setModal(true);
+
+    auto* label2 = makeLabel(this, "Label2", QStringLiteral("hotkey"));
+    m_chkControl = makeControl<QCheckBox>(this, "chkControl");
+    m_chkControl->setText(QStringLiteral("Control"));
+    m_chkAlt = makeControl<QCheckBox>(this, "chkAlt");
+    m_chkAlt->setText(QStringLiteral("Alt"));
+    m_chkShift = makeControl<QCheckBox>(this, "chkShift");
+    m_chkShift->setText(QStringLiteral("Shift"));
+    auto* label3 = makeLabel(this, "Label3", QStringLiteral("+"));
+    m_lbxTheKey = makeControl<QListWidget>(this, "lbxTheKey");
+    m_lbxTheKey->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* label1 = makeLabel(this, "Label1", QStringLiteral("Hotkey text"));
+    m_tbxTextdata = makeControl<QPlainTextEdit>(this, "tbxTextdata");
+    m_tbxTextdata->setTabChangesFocus(true);
+    m_cmdOk = makeControl<QPushButton>(this, "cmdOk");
+    m_cmdOk->setText(QStringLiteral("&Ok"));
+    m_cmdCancel = makeControl<QPushButton>(this, "cmdCancel");
+    m_cmdCancel->setText(QStringLiteral("&Cancel"));
+
+    PlaceControl(label2, 120, 120, 1215, 255);
+    PlaceControl(m_chkControl, 360, 360, 975, 255);
+    PlaceControl(m_chkAlt, 360, 720, 975, 255);
+    PlaceControl(m_chkShift, 360, 1080, 855, 195);
+    PlaceControl(label3, 1800, 360, 135, 375);
+    PlaceControl(m_lbxTheKey, 2640, 360, 2412, 816);
+    PlaceControl(label1, 120, 1440, 3615, 255);
+    PlaceControl(m_tbxTextdata, 120, 1680, 4935, 615);
+    PlaceControl(m_cmdOk, 120, 2520, 2412, 372);
+    PlaceControl(m_cmdCancel, 2640, 2520, 2412, 372);
+    setFixedSize(TwipsRect(0, 0, 5160, 3048).size());
+    move(TwipsPoint(1812, 1728));
+
+    // Opening: the modifiers of keydata ticked, its key selected, the text shown.
+    const KeyData combination = KeyData::fromText(keydata);
+    m_chkControl->setChecked(combination.control);
+    m_chkShift->setChecked(combination.shift);
+    m_chkAlt->setChecked(combination.alt);
+    fillKeyList();
+    // A key character outside the list (only a hand-edited settings.txt holds one) selects
+    // nothing; cmdOk then asks for a key.
+    const QList<QListWidgetItem*> matches =
+        m_lbxTheKey->findItems(combination.key, Qt::MatchExactly);
+    if (!matches.isEmpty() && !combination.key.isEmpty()) {
+        m_lbxTheKey->setCurrentItem(matches.constFirst());
+        m_lbxTheKey->scrollToItem(matches.constFirst(), QAbstractItemView::PositionAtTop);
+    }
+    m_tbxTextdata->setPlainText(ToWidgetText(textdata));
+
+    connect(m_cmdOk, &QPushButton::clicked, this, &HKForm::cmdOk_Click);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &HKForm::cmdCancel_Click);
+}
+
+void HKForm::fillKeyList() {
+    QStringList keys;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        keys << QString(QLatin1Char(c));
+    for (char c = '0'; c <= '9'; ++c)
+        keys << QString(QLatin1Char(c));
+    // A sorted list box: digits before letters, as a person expects.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(keys.begin(), keys.end(), collator);
+    m_lbxTheKey->addItems(keys);
+}
+
+void HKForm::notice(const QString& text) {
+    Interaction::instance().messageBox(text, Title, MessageIcon::Information, MessageButtons::Ok);
+}
+
+void HKForm::cmdOk_Click() {
+    const QList<QListWidgetItem*> selected = m_lbxTheKey->selectedItems();
+    if (selected.isEmpty()) {
+        notice(QStringLiteral("Please choose the key of the hot key from the list."));
+        m_lbxTheKey->setFocus();
+        return;
+    }
+    const QString text = m_tbxTextdata->toPlainText();
+    // settings.txt separates hot keys by line breaks: a text holding one would be cut in two
+    // when the file is read again.
+    if (HasLineBreak(text)) {
+        notice(QStringLiteral("A hot-key text cannot hold a line break, because settings.txt "
+                              "keeps each hot key on one line. Please write the text on one "
+                              "line."));
+        m_tbxTextdata->setFocus();
+        return;
+    }
+    KeyData combination;
+    combination.shift = m_chkShift->isChecked();
+    combination.control = m_chkControl->isChecked();
+    combination.alt = m_chkAlt->isChecked();
+    combination.key = selected.constFirst()->text();
+    keydata = combination.toText();
+    textdata = text;
+    accept();
+}
+
+void HKForm::cmdCancel_Click() {
+    reject();
+}
+
+void HKForm::reject() {
+    keydata.clear();
+    QDialog::reject();
+}
+
+} // namespace scv

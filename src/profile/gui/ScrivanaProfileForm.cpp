@@ -1,0 +1,308 @@
+#include "ScrivanaProfileForm.h"
+
+#include "ControlPlacement.h"
+#include "HKForm.h"
+#include "Interaction.h"
+#include "LineBreaks.h"
+#include "ScvError.h"
+#include "Twips.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace scv {
+
+namespace {
+
+const QString Title = QStringLiteral("Scrivana Profile");
+
+template <typename T> T* makeControl(QWidget* parent, const char* name) {
+    auto* control = new T(parent);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption) {
+    auto* label = makeControl<QLabel>(parent, name);
+    label->setText(caption);
+    // Captions start at the top of their place, as the layout in twips assumes.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = makeControl<QPushButton>(parent, name);
+    button->setText(caption);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The window's own icon: a letter sheet with a key mark, drawn so no binary is shipped.
+QIcon profileIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 70, 120), 2));
+    painter.setBrush(QColor(250, 250, 245));
+    painter.drawRect(QRectF(5, 2, 22, 28));
+    painter.setPen(QPen(QColor(120, 120, 120), 1.5));
+    for (int y = 9; y <= 15; y += 3)
+        painter.drawLine(QPointF(9, y), QPointF(23, y));
+    painter.setPen(QPen(QColor(190, 130, 20), 2.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(12, 23), 3.5, 3.5);
+    painter.drawLine(QPointF(15.5, 23), QPointF(24, 23));
+    painter.drawLine(QPointF(22, 23), QPointF(22, 26));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+ScrivanaProfileForm::ScrivanaProfileForm(const QString& programDir, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_programDir(programDir), m_settings(programDir) {
+    setObjectName(QStringLiteral("ScrivanaProfileForm"));
+    setWindowTitle(Title);
+    setWindowIcon(profileIcon());
+    buildControls();
+    Form_Load();
+}
+
+void ScrivanaProfileForm::buildControls() {
+    auto* label1 = makeLabel(this, "Label1", QStringLiteral("Name"));
+    m_tbxName = makeControl<QLineEdit>(this, "tbxName");
+    auto* label2 = makeLabel(this, "Label2", QStringLiteral("Salutation (include your name)"));
+    m_tbxSalutation = makeControl<QPlainTextEdit>(this, "tbxSalutation");
+    m_tbxSalutation->setTabChangesFocus(true);
+    auto* label7 = makeLabel(this, "Label7", QStringLiteral("Hot keys"));
+    m_lbxHotKeys = makeControl<QListWidget>(this, "lbxHotKeys");
+    m_lbxHotKeys->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_cmdAdd = makeButton(this, "cmdAdd", QStringLiteral("&Add"));
+    m_cmdEdit = makeButton(this, "cmdEdit", QStringLiteral("&Edit"));
+    m_cmdRemove = makeButton(this, "cmdRemove", QStringLiteral("&Remove"));
+    auto* label3 = makeLabel(this, "Label3", QStringLiteral("Editor filename"));
+    m_tbxEditorFilename = makeControl<QLineEdit>(this, "tbxEditorFilename");
+    m_cmdGetFile = makeButton(this, "cmdGetFile", QStringLiteral("&Get File"));
+    auto* label4 = makeLabel(this, "Label4", QStringLiteral("Default TDF"));
+    m_tbxTDFFilename = makeControl<QLineEdit>(this, "tbxTDFFilename");
+    m_cmdGetTDF = makeButton(this, "cmdGetTDF", QStringLiteral("&Get File"));
+    m_line1 = makeControl<QFrame>(this, "Line1");
+    m_line1->setFrameShape(QFrame::HLine);
+    m_line1->setFrameShadow(QFrame::Sunken);
+    m_lblVersion = makeLabel(this, "lblVersion", QString());
+    m_cmdUpdate = makeButton(this, "cmdUpdate", QStringLiteral("&Save settings"));
+    m_cmdHelp = makeButton(this, "cmdHelp", QStringLiteral("&Help"));
+    m_cmdExit = makeButton(this, "cmdExit", QStringLiteral("E&xit"));
+
+    PlaceControl(label1, 240, 120, 615, 255);
+    PlaceControl(m_tbxName, 960, 120, 6255, 285);
+    PlaceControl(label2, 240, 600, 2895, 255);
+    PlaceControl(m_tbxSalutation, 240, 840, 6975, 1095);
+    PlaceControl(label7, 240, 2160, 1455, 255);
+    PlaceControl(m_lbxHotKeys, 240, 2400, 6972, 816);
+    PlaceControl(m_cmdAdd, 240, 3360, 2175, 375);
+    PlaceControl(m_cmdEdit, 2640, 3360, 2175, 375);
+    PlaceControl(m_cmdRemove, 5040, 3360, 2175, 375);
+    PlaceControl(label3, 240, 3960, 1455, 255);
+    PlaceControl(m_tbxEditorFilename, 1440, 3960, 4695, 285);
+    PlaceControl(m_cmdGetFile, 6240, 3960, 975, 300);
+    PlaceControl(label4, 240, 4440, 1095, 255);
+    PlaceControl(m_tbxTDFFilename, 1440, 4440, 4695, 285);
+    PlaceControl(m_cmdGetTDF, 6240, 4440, 975, 300);
+    KeepFieldsClearOfLabels({label1}, {m_tbxName});
+    KeepFieldsClearOfLabels({label3, label4}, {m_tbxEditorFilename, m_tbxTDFFilename});
+    // A line from (240, 4920) to (7200, 4920): a thin frame centred on that height.
+    const QRect line = TwipsRect(240, 4920, 7200 - 240, 0);
+    m_line1->setGeometry(line.left(), line.top() - 1, line.width(), 3);
+    PlaceControl(m_cmdUpdate, 1920, 5160, 1452, 372);
+    m_cmdUpdate->hide();
+    PlaceControl(m_cmdHelp, 4200, 5160, 1452, 372);
+    PlaceControl(m_cmdExit, 5760, 5160, 1452, 372);
+    setFixedSize(TwipsRect(0, 0, 7380, 5712).size());
+    move(TwipsPoint(768, 768));
+
+    connect(m_lbxHotKeys, &QListWidget::itemSelectionChanged, this,
+            &ScrivanaProfileForm::lbxHotKeys_SelectionChanged);
+    connect(m_lbxHotKeys, &QListWidget::itemDoubleClicked, this,
+            &ScrivanaProfileForm::cmdEdit_Click);
+    connect(m_cmdAdd, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdAdd_Click);
+    connect(m_cmdEdit, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdEdit_Click);
+    connect(m_cmdRemove, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdRemove_Click);
+    connect(m_cmdGetFile, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdGetFile_Click);
+    connect(m_cmdGetTDF, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdGetTDF_Click);
+    connect(m_cmdUpdate, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdUpdate_Click);
+    connect(m_cmdHelp, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdHelp_Click);
+    connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void ScrivanaProfileForm::Form_Load() {
+    m_lblVersion->setText(QStringLiteral("32-bit, version 1.1"));
+    PlaceControl(m_lblVersion, 240, 5196, 2052, 216);
+    try {
+        m_settings.load();
+    } catch (const ScvError& error) {
+        // The window still opens, empty; the damaged file stays as it is unless the user
+        // chooses to save on closing.
+        ShowError(errorMessage(QStringLiteral("Error loading settings: "), error) +
+                  QStringLiteral("\n\nThe window starts with empty settings. ") +
+                  m_settings.path() +
+                  QStringLiteral(" is replaced only if you choose to save settings when "
+                                 "closing."));
+    }
+    const UserSettings& settings = m_settings.settings();
+    m_tbxName->setText(settings.Name);
+    m_tbxSalutation->setPlainText(ToWidgetText(settings.Salutation));
+    m_hotKeys = HotKeyList(settings.HotKeys);
+    m_syncingList = true;
+    m_lbxHotKeys->clear();
+    m_lbxHotKeys->addItems(m_hotKeys.lines());
+    m_syncingList = false;
+    showSelection();
+    m_tbxEditorFilename->setText(settings.EditorFilename);
+    m_tbxTDFFilename->setText(settings.TDFFilename);
+}
+
+void ScrivanaProfileForm::showSelection() {
+    m_syncingList = true;
+    const int selected = m_hotKeys.selected();
+    if (selected >= 0) {
+        m_lbxHotKeys->setCurrentRow(selected);
+    } else {
+        m_lbxHotKeys->setCurrentRow(-1);
+        m_lbxHotKeys->clearSelection();
+    }
+    m_syncingList = false;
+    m_cmdEdit->setEnabled(selected >= 0);
+    m_cmdRemove->setEnabled(selected >= 0);
+}
+
+void ScrivanaProfileForm::lbxHotKeys_SelectionChanged() {
+    if (m_syncingList)
+        return;
+    const QModelIndexList rows = m_lbxHotKeys->selectionModel()->selectedRows();
+    m_hotKeys.select(rows.isEmpty() ? -1 : rows.constFirst().row());
+    m_cmdEdit->setEnabled(m_hotKeys.hasSelection());
+    m_cmdRemove->setEnabled(m_hotKeys.hasSelection());
+}
+
+bool ScrivanaProfileForm::editHotKey(int index) {
+    const Pair& pair = m_hotKeys.at(index);
+    HKForm dialog(pair.Left, pair.Right, this);
+    Interaction::instance().execDialog(dialog);
+    if (dialog.keydata.isEmpty())
+        return false;
+    m_hotKeys.store(index, dialog.keydata, dialog.textdata);
+    m_lbxHotKeys->item(index)->setText(HotKeyList::Parsed(dialog.keydata));
+    return true;
+}
+
+void ScrivanaProfileForm::cmdAdd_Click() {
+    const int index = m_hotKeys.add();
+    m_syncingList = true;
+    m_lbxHotKeys->addItem(HotKeyList::NewHotKeyLine);
+    m_syncingList = false;
+    showSelection();
+    if (!editHotKey(index))
+        cmdRemove_Click();
+}
+
+void ScrivanaProfileForm::cmdEdit_Click() {
+    if (m_hotKeys.hasSelection())
+        editHotKey(m_hotKeys.selected());
+}
+
+void ScrivanaProfileForm::cmdRemove_Click() {
+    const int removed = m_hotKeys.removeSelected();
+    if (removed < 0)
+        return;
+    m_syncingList = true;
+    delete m_lbxHotKeys->takeItem(removed);
+    m_syncingList = false;
+    showSelection();
+}
+
+void ScrivanaProfileForm::chooseFile(QLineEdit* target, const QString& filter, int filterIndex,
+                                     const QString& title) {
+    FileDialogRequest request;
+    request.filter = filter;
+    request.filterIndex = filterIndex;
+    request.title = title;
+    request.fileName = target->text();
+    request.flags = FileDialogFlag::FileMustExist | FileDialogFlag::PathMustExist |
+                    FileDialogFlag::HideReadOnly;
+    request.cancelError = false;
+    // The dialog may change the working directory; the program's own must stay.
+    const QString workingDir = QDir::currentPath();
+    const QString chosen = Interaction::instance().openFileName(request);
+    QDir::setCurrent(workingDir);
+    if (!chosen.isEmpty())
+        target->setText(QDir::toNativeSeparators(chosen));
+}
+
+void ScrivanaProfileForm::cmdGetFile_Click() {
+    chooseFile(m_tbxEditorFilename, QStringLiteral("Wordprocessors (*.EXE)|*.exe"), 1,
+               QStringLiteral("Select a text editor that supports RTF"));
+}
+
+void ScrivanaProfileForm::cmdGetTDF_Click() {
+    chooseFile(m_tbxTDFFilename, QStringLiteral("All Files (*.*)|*.*|TDF Files (*.TDF)|*.tdf"), 2,
+               QStringLiteral("Select the default TDF File"));
+}
+
+bool ScrivanaProfileForm::cmdUpdate_Click() {
+    UserSettings texts;
+    texts.Name = m_tbxName->text();
+    texts.Salutation = ToStoredText(m_tbxSalutation->toPlainText());
+    texts.HotKeys = m_hotKeys.pairs();
+    texts.EditorFilename = m_tbxEditorFilename->text();
+    texts.TDFFilename = m_tbxTDFFilename->text();
+    try {
+        m_settings.save(texts);
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error saving settings: "), error) +
+                  QStringLiteral("\n\nThe settings were not saved; the window stays open."));
+        return false;
+    }
+    Interaction::instance().messageBox(QStringLiteral("Settings saved."), Title,
+                                       MessageIcon::Information, MessageButtons::Ok);
+    return true;
+}
+
+void ScrivanaProfileForm::cmdHelp_Click() {
+    Interaction::instance().showHelp(m_programDir + QStringLiteral("SCVPROF.html"),
+                                     HelpCommand::Contents, QString());
+}
+
+void ScrivanaProfileForm::closeEvent(QCloseEvent* event) {
+    const MessageResult answer = Interaction::instance().messageBox(
+        QStringLiteral("Do you wish to save settings first?"), Title, MessageIcon::Question,
+        MessageButtons::YesNoCancel);
+    switch (answer) {
+    case MessageResult::Yes:
+        // A save that fails keeps the window open so nothing typed is lost.
+        if (cmdUpdate_Click())
+            event->accept();
+        else
+            event->ignore();
+        return;
+    case MessageResult::No:
+        event->accept();
+        return;
+    case MessageResult::Cancel:
+    case MessageResult::Ok:
+        break;
+    }
+    event->ignore();
+}
+
+} // namespace scv

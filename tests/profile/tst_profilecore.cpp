@@ -1,0 +1,228 @@
+#include "HotKeyList.h"
+#include "KeyData.h"
+#include "LineBreaks.h"
+#include "ProfileSettings.h"
+#include "ScriptedInteraction.h"
+#include "ScvError.h"
+#include "TestDir.h"
+
+#include <QTest>
+
+using namespace scv;
+
+namespace {
+
+PairList pairsOf(const QStringList& keys) {
+    PairList pairs;
+    for (const QString& key : keys)
+        pairs.Pairs << Pair{key, QStringLiteral("text of ") + key};
+    return pairs;
+}
+
+QStringList keysOf(const HotKeyList& list) {
+    QStringList keys;
+    for (const Pair& pair : list.pairs().Pairs)
+        keys << pair.Left;
+    return keys;
+}
+
+} // namespace
+
+class ProfileCoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void parsed_data();
+    void parsed();
+    void keyDataRoundTrip_data();
+    void keyDataRoundTrip();
+    void loadSelectsTheFirst_data();
+    void loadSelectsTheFirst();
+    void removeSelectsTheEntryAbove_data();
+    void removeSelectsTheEntryAbove();
+    void addAppendsASelectedNewHotKey();
+    void lineBreaks_data();
+    void lineBreaks();
+    void saveKeepsTheMeasuresOnDisk();
+};
+
+void ProfileCoreTest::parsed_data() {
+    QTest::addColumn<QString>("keydata");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no modifier") << "0A"
+                                 << "A";
+    QTest::newRow("ctrl digit") << "21"
+                                << "Ctrl + 1";
+    QTest::newRow("shift alt") << "5Q"
+                               << "Shift + Alt + Q";
+    QTest::newRow("all three") << "7Z"
+                               << "Ctrl + Shift + Alt + Z";
+    QTest::newRow("shift") << "19"
+                           << "Shift + 9";
+    QTest::newRow("alt") << "4M"
+                         << "Alt + M";
+    QTest::newRow("ctrl shift") << "3B"
+                                << "Ctrl + Shift + B";
+    QTest::newRow("empty") << ""
+                           << "(invalid hot key \"\")";
+    QTest::newRow("too short") << "2"
+                               << "(invalid hot key \"2\")";
+    QTest::newRow("letter first") << "XA"
+                                  << "(invalid hot key \"XA\")";
+}
+
+void ProfileCoreTest::parsed() {
+    QFETCH(QString, keydata);
+    QFETCH(QString, shown);
+    QCOMPARE(HotKeyList::Parsed(keydata), shown);
+}
+
+void ProfileCoreTest::keyDataRoundTrip_data() {
+    QTest::addColumn<QString>("keydata");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("5Q") << "5Q" << true << false << true << "Q"
+                        << "5Q";
+    QTest::newRow("2A") << "2A" << false << true << false << "A"
+                        << "2A";
+    QTest::newRow("07") << "07" << false << false << false << "7"
+                        << "07";
+    QTest::newRow("7Z") << "7Z" << true << true << true << "Z"
+                        << "7Z";
+    // Hand-edited: no modifiers, the rest as the key.
+    QTest::newRow("letter first") << "QQ" << false << false << false << "Q"
+                                  << "0Q";
+    QTest::newRow("one character") << "A" << false << false << false << ""
+                                   << "0";
+}
+
+void ProfileCoreTest::keyDataRoundTrip() {
+    QFETCH(QString, keydata);
+    QFETCH(bool, shift);
+    QFETCH(bool, control);
+    QFETCH(bool, alt);
+    QFETCH(QString, key);
+    QFETCH(QString, written);
+    const KeyData data = KeyData::fromText(keydata);
+    QCOMPARE(data.shift, shift);
+    QCOMPARE(data.control, control);
+    QCOMPARE(data.alt, alt);
+    QCOMPARE(data.key, key);
+    QCOMPARE(data.toText(), written);
+}
+
+void ProfileCoreTest::loadSelectsTheFirst_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("none") << QStringList() << -1;
+    QTest::newRow("one") << QStringList{"2A"} << 0;
+    QTest::newRow("three") << QStringList{"2A", "51", "7Z"} << 0;
+}
+
+void ProfileCoreTest::loadSelectsTheFirst() {
+    QFETCH(QStringList, keys);
+    QFETCH(int, selected);
+    const HotKeyList list(pairsOf(keys));
+    QCOMPARE(list.selected(), selected);
+    QCOMPARE(list.hasSelection(), selected >= 0);
+    QCOMPARE(keysOf(list), keys);
+}
+
+void ProfileCoreTest::removeSelectsTheEntryAbove_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("select");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::newRow("first of three")
+        << QStringList{"2A", "51", "7Z"} << 0 << 0 << QStringList{"51", "7Z"} << -1;
+    QTest::newRow("middle of three")
+        << QStringList{"2A", "51", "7Z"} << 1 << 1 << QStringList{"2A", "7Z"} << 0;
+    QTest::newRow("last of three")
+        << QStringList{"2A", "51", "7Z"} << 2 << 2 << QStringList{"2A", "51"} << 1;
+    QTest::newRow("the only one") << QStringList{"2A"} << 0 << 0 << QStringList() << -1;
+    QTest::newRow("nothing selected")
+        << QStringList{"2A", "51"} << -1 << -1 << QStringList{"2A", "51"} << -1;
+}
+
+void ProfileCoreTest::removeSelectsTheEntryAbove() {
+    QFETCH(QStringList, keys);
+    QFETCH(int, select);
+    QFETCH(int, removed);
+    QFETCH(QStringList, left);
+    QFETCH(int, selectedAfter);
+    HotKeyList list(pairsOf(keys));
+    list.select(select);
+    QCOMPARE(list.removeSelected(), removed);
+    QCOMPARE(keysOf(list), left);
+    QCOMPARE(list.selected(), selectedAfter);
+    QCOMPARE(list.block(), RevertHKData(pairsOf(left)));
+}
+
+void ProfileCoreTest::addAppendsASelectedNewHotKey() {
+    HotKeyList list(pairsOf({"2A", "51"}));
+    QCOMPARE(list.add(), 2);
+    QCOMPARE(list.selected(), 2);
+    QCOMPARE(list.at(2), (Pair{QStringLiteral("0A"), QString()}));
+    list.store(2, QStringLiteral("4M"), QStringLiteral("Say \"hi\""));
+    QCOMPARE(list.lines(), (QStringList{"Ctrl + A", "Shift + Alt + 1", "Alt + M"}));
+    QCOMPARE(list.block(), QStringLiteral("2A<referenced to>text of 2A\r\n"
+                                          "51<referenced to>text of 51\r\n"
+                                          "4M<referenced to>Say \"hi\""));
+    list.select(7);
+    QVERIFY(!list.hasSelection());
+}
+
+void ProfileCoreTest::lineBreaks_data() {
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("hasBreak");
+    QTest::newRow("one line") << "Jane"
+                              << "Jane" << false;
+    QTest::newRow("two lines") << "Yours,\nJane"
+                               << "Yours,\r\nJane" << true;
+    QTest::newRow("empty line") << "a\n\nb"
+                                << "a\r\n\r\nb" << true;
+    QTest::newRow("empty") << ""
+                           << "" << false;
+}
+
+void ProfileCoreTest::lineBreaks() {
+    QFETCH(QString, widget);
+    QFETCH(QString, stored);
+    QFETCH(bool, hasBreak);
+    QCOMPARE(ToStoredText(widget), stored);
+    QCOMPARE(ToWidgetText(stored), widget);
+    QCOMPARE(HasLineBreak(widget), hasBreak);
+    QCOMPARE(HasLineBreak(stored), hasBreak);
+}
+
+void ProfileCoreTest::saveKeepsTheMeasuresOnDisk() {
+    ScriptedInteraction interaction;
+    TestDir dir;
+    dir.write("settings.txt",
+              "\"Jane\"\r\n\"\"\r\n\"2A<referenced to>x\r\njunk\"\r\n\"\"\r\n\"\"\r\n"
+              "1200\r\n900\r\n9600\r\n7200\r\n-1\r\n-1\r\n");
+    ProfileSettings settings(dir.path());
+    settings.load();
+    QCOMPARE(interaction.boxTexts(), QStringList{"Error loading hotkey entry"});
+    QCOMPARE(settings.settings().HotKeys.Count(), 1);
+
+    // The fill-in program closes meanwhile and writes its geometry.
+    UserSettings other = settings.settings();
+    other.Geometry = {10, 20, 3000, 4000, 500, 600};
+    WriteSettingsGeometry(settings.path(), other);
+
+    UserSettings texts;
+    texts.Name = QStringLiteral("Jo");
+    texts.HotKeys = settings.settings().HotKeys;
+    settings.save(texts);
+    QCOMPARE(dir.read("settings.txt"),
+             QByteArray("\"Jo\"\r\n\"\"\r\n\"2A<referenced to>x\"\r\n\"\"\r\n\"\"\r\n"
+                        "10\r\n20\r\n3000\r\n4000\r\n500\r\n600\r\n"));
+}
+
+QTEST_GUILESS_MAIN(ProfileCoreTest)
+#include "tst_profilecore.moc"
