@@ -1,0 +1,475 @@
+// The record store on SQLite: cursor moves, Seek, edits, fields, tables, stored queries and
+// the failures of opening.
+#include "RecordStore.h"
+#include "ScvError.h"
+#include "TemplateDefinition.h"
+#include "TestDir.h"
+
+#include <QTest>
+
+using namespace scv;
+
+namespace {
+
+// Runs a call that must throw and gives the error number; 0 when it does not throw.
+template <typename F> int errorOf(F&& call) {
+    try {
+        call();
+    } catch (const ScvError& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+// A copy of the blank template definition file whose Declarations holds the given variables
+// in this table order.
+QString declarationsWith(const TestDir& dir, const QStringList& variables) {
+    dir.copyFromApp(QStringLiteral("new.mdb"));
+    Database db;
+    db.open(dir.filePath(QStringLiteral("new.mdb")));
+    for (const QString& variable : variables) {
+        auto rs = db.openTable(tdf::DeclarationsTable);
+        rs->addNew();
+        rs->setField(tdf::VariableField, variable);
+        rs->update();
+    }
+    return dir.filePath(QStringLiteral("new.mdb"));
+}
+
+// Where the cursor is: the current Variable, "BOF", "EOF" or "BOF EOF".
+QString where(const Recordset& rs) {
+    if (rs.bof() && rs.eof())
+        return QStringLiteral("BOF EOF");
+    if (rs.bof())
+        return QStringLiteral("BOF");
+    if (rs.eof())
+        return QStringLiteral("EOF");
+    return rs.text(tdf::VariableField);
+}
+
+} // namespace
+
+class TestRecordStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void moves_data();
+    void moves();
+    void seek_data();
+    void seek();
+    void addNewKeepsCurrentRow();
+    void editChangesCurrentRow();
+    void deleteThenMoveNext_data();
+    void deleteThenMoveNext();
+    void updateWithoutEditThrows();
+    void requerySeesOtherWriters();
+    void tableCursorFollowsExecute();
+    void unsetTextFieldsReadEmpty();
+    void fieldsIgnoreCase_data();
+    void fieldsIgnoreCase();
+    void tableNamesLeaveOutInternalTables();
+    void storedQueryEmptiesTable();
+    void missingStoredQueryThrows();
+    void badInput_data();
+    void badInput();
+    void externalDatabaseIsReadOnly();
+    void closedDatabaseInvalidatesCursors();
+};
+
+void TestRecordStore::moves_data() {
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("moves");
+    QTest::addColumn<QString>("expected"); // where the cursor ends, or the error number
+
+    const QStringList three{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    QTest::newRow("empty: both flags") << QStringList() << ""
+                                       << "BOF EOF";
+    QTest::newRow("empty: first throws") << QStringList() << "F"
+                                         << "3021";
+    QTest::newRow("empty: last throws") << QStringList() << "L"
+                                        << "3021";
+    QTest::newRow("empty: next throws") << QStringList() << "N"
+                                        << "3021";
+    QTest::newRow("opens on first row") << three << ""
+                                        << "a";
+    QTest::newRow("previous from first sets BOF") << three << "FP"
+                                                  << "BOF";
+    QTest::newRow("previous at BOF throws") << three << "FPP"
+                                            << "3021";
+    QTest::newRow("next from last sets EOF") << three << "LN"
+                                             << "EOF";
+    QTest::newRow("next at EOF throws") << three << "LNN"
+                                        << "3021";
+    QTest::newRow("back from EOF to last") << three << "LNP"
+                                           << "c";
+    QTest::newRow("on from BOF to first") << three << "FPN"
+                                          << "a";
+    QTest::newRow("last then previous") << three << "LP"
+                                        << "b";
+    QTest::newRow("one row: previous from it") << QStringList{QStringLiteral("x")} << "P"
+                                               << "BOF";
+    QTest::newRow("one row: next from it") << QStringList{QStringLiteral("x")} << "N"
+                                           << "EOF";
+}
+
+void TestRecordStore::moves() {
+    QFETCH(QStringList, rows);
+    QFETCH(QString, moves);
+    QFETCH(QString, expected);
+    TestDir dir;
+    Database db;
+    db.open(declarationsWith(dir, rows));
+    auto rs = db.openTable(tdf::DeclarationsTable);
+    QCOMPARE(rs->recordCount(), int(rows.size()));
+    try {
+        for (const QChar move : moves) {
+            if (move == QLatin1Char('F'))
+                rs->moveFirst();
+            else if (move == QLatin1Char('L'))
+                rs->moveLast();
+            else if (move == QLatin1Char('N'))
+                rs->moveNext();
+            else
+                rs->movePrevious();
+        }
+    } catch (const ScvError& error) {
+        QCOMPARE(QString::number(error.number()), expected);
+        return;
+    }
+    QCOMPARE(where(*rs), expected);
+    if (rs->bof() || rs->eof())
+        QCOMPARE(errorOf([&] { rs->field(tdf::VariableField); }), ErrorNumber::NoCurrentRecord);
+}
+
+void TestRecordStore::seek_data() {
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected"); // the row found, or "" for no match
+
+    const QStringList rows{QStringLiteral("beta"), QStringLiteral("Alpha"),
+                           QStringLiteral("gamma")};
+    QTest::newRow("same case") << rows << "beta"
+                               << "beta";
+    QTest::newRow("other case") << rows << "ALPHA"
+                                << "Alpha";
+    QTest::newRow("mixed case, last key") << rows << "GaMmA"
+                                          << "gamma";
+    QTest::newRow("absent, between keys") << rows << "alphabet"
+                                          << "";
+    QTest::newRow("absent, after all keys") << rows << "zeta"
+                                            << "";
+    QTest::newRow("empty table") << QStringList() << "beta"
+                                 << "";
+    QTest::newRow("non-ASCII case") << QStringList{QStringLiteral("Ärger"), QStringLiteral("b")}
+                                    << QStringLiteral("äRGER") << QStringLiteral("Ärger");
+}
+
+void TestRecordStore::seek() {
+    QFETCH(QStringList, rows);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    TestDir dir;
+    Database db;
+    db.open(declarationsWith(dir, rows));
+    auto rs = db.openTable(tdf::DeclarationsTable);
+    rs->setIndex(tdf::PrimaryKey);
+    if (!rows.isEmpty()) {
+        // Key order, letter case ignored.
+        QStringList order;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            order.append(rs->text(tdf::VariableField));
+        QStringList sorted = rows;
+        std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+        QCOMPARE(order, sorted);
+        rs->moveFirst();
+    }
+    const QString before = where(*rs);
+    rs->seek(QStringLiteral("="), key);
+    QCOMPARE(rs->noMatch(), expected.isEmpty());
+    QCOMPARE(where(*rs), expected.isEmpty() ? before : expected);
+}
+
+void TestRecordStore::addNewKeepsCurrentRow() {
+    TestDir dir;
+    Database db;
+    db.open(declarationsWith(dir, {QStringLiteral("m"), QStringLiteral("x")}));
+    auto rs = db.openTable(tdf::DeclarationsTable);
+    rs->setIndex(tdf::PrimaryKey);
+    rs->seek(QStringLiteral("="), QStringLiteral("x"));
+    rs->addNew();
+    rs->setField(tdf::VariableField, QStringLiteral("a"));
+    rs->update();
+    QCOMPARE(rs->text(tdf::VariableField), QStringLiteral("x"));
+    QCOMPARE(rs->recordCount(), 3);
+    rs->moveFirst();
+    QCOMPARE(rs->text(tdf::VariableField), QStringLiteral("a")); // placed in key order
+    // A duplicate key fails and leaves the row count alone.
+    rs->addNew();
+    rs->setField(tdf::VariableField, QStringLiteral("M"));
+    QCOMPARE(errorOf([&] { rs->update(); }), ErrorNumber::DuplicateKey);
+    rs->cancelUpdate();
+    rs->requery();
+    QCOMPARE(rs->recordCount(), 3);
+}
+
+void TestRecordStore::editChangesCurrentRow() {
+    TestDir dir;
+    const QString path = declarationsWith(dir, {QStringLiteral("a"), QStringLiteral("b")});
+    {
+        Database db;
+        db.open(path);
+        auto rs = db.openTable(tdf::DeclarationsTable);
+        rs->moveNext();
+        rs->edit();
+        rs->setField(QStringLiteral("default value"), QStringLiteral("two\r\nlines"));
+        rs->update();
+        QCOMPARE(rs->text(tdf::VariableField), QStringLiteral("b"));
+        QCOMPARE(rs->text(tdf::DefaultValueField), QStringLiteral("two\r\nlines"));
+    }
+    Database db;
+    db.open(path);
+    auto rs = db.openTable(tdf::DeclarationsTable);
+    rs->moveLast();
+    QCOMPARE(rs->text(tdf::DefaultValueField), QStringLiteral("two\r\nlines"));
+    rs->moveFirst();
+    QCOMPARE(rs->text(tdf::DefaultValueField), QString());
+}
+
+void TestRecordStore::deleteThenMoveNext_data() {
+    QTest::addColumn<int>("deleteAt");
+    QTest::addColumn<QString>("afterNext");
+    QTest::addColumn<QString>("remaining");
+    QTest::newRow("first") << 0 << "b"
+                           << "b c";
+    QTest::newRow("middle") << 1 << "c"
+                            << "a c";
+    QTest::newRow("last") << 2 << "EOF"
+                          << "a b";
+}
+
+void TestRecordStore::deleteThenMoveNext() {
+    QFETCH(int, deleteAt);
+    QFETCH(QString, afterNext);
+    QFETCH(QString, remaining);
+    TestDir dir;
+    Database db;
+    db.open(declarationsWith(dir, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM [Declarations] ORDER BY [Variable];"));
+    for (int i = 0; i < deleteAt; ++i)
+        rs->moveNext();
+    rs->deleteRow();
+    QCOMPARE(errorOf([&] { rs->field(0); }), ErrorNumber::RecordIsDeleted);
+    rs->moveNext();
+    QCOMPARE(where(*rs), afterNext);
+    rs->requery();
+    QStringList names;
+    for (; !rs->eof(); rs->moveNext())
+        names.append(rs->text(tdf::VariableField));
+    QCOMPARE(names.join(QLatin1Char(' ')), remaining);
+}
+
+void TestRecordStore::updateWithoutEditThrows() {
+    TestDir dir;
+    Database db;
+    db.open(declarationsWith(dir, {QStringLiteral("a")}));
+    auto rs = db.openTable(tdf::DeclarationsTable);
+    QCOMPARE(errorOf([&] { rs->update(); }), ErrorNumber::UpdateWithoutEdit);
+    QCOMPARE(errorOf([&] { rs->setField(tdf::VariableField, QStringLiteral("b")); }),
+             ErrorNumber::UpdateWithoutEdit);
+    rs->edit();
+    rs->setField(tdf::VariableField, QStringLiteral("b"));
+    rs->moveFirst(); // a move drops the pending edit
+    QCOMPARE(errorOf([&] { rs->update(); }), ErrorNumber::UpdateWithoutEdit);
+    QCOMPARE(rs->text(tdf::VariableField), QStringLiteral("a"));
+    QCOMPARE(errorOf([&] { rs->setIndex(QStringLiteral("Variable")); }), ErrorNumber::NotAnIndex);
+    QCOMPARE(errorOf([&] { rs->seek(QStringLiteral("="), QStringLiteral("a")); }),
+             ErrorNumber::NoCurrentIndex);
+}
+
+void TestRecordStore::requerySeesOtherWriters() {
+    TestDir dir;
+    Database db;
+    db.open(declarationsWith(dir, {QStringLiteral("a")}));
+    auto query = db.openRecordset(QStringLiteral("SELECT * FROM [Declarations];"));
+    auto table = db.openTable(tdf::DeclarationsTable);
+    table->addNew();
+    table->setField(tdf::VariableField, QStringLiteral("b"));
+    table->update();
+    QCOMPARE(query->recordCount(), 1); // a query keeps the rows it delivered
+    query->requery();
+    QCOMPARE(query->recordCount(), 2);
+}
+
+void TestRecordStore::tableCursorFollowsExecute() {
+    TestDir dir;
+    dir.copyFromApp(QStringLiteral("OnExec.mdb"));
+    Database db;
+    db.open(dir.filePath(QStringLiteral("OnExec.mdb")));
+    db.execute(QStringLiteral("INSERT INTO [On Execution] ([Variable]) VALUES ('stale')"));
+    auto rs = db.openTable(tdf::OnExecutionTable);
+    QCOMPARE(rs->recordCount(), 1);
+    db.execute(tdf::EmptyOnExecutionSql);
+    rs->addNew();
+    rs->setField(tdf::VariableField, QStringLiteral("fresh"));
+    rs->update();
+    rs->moveFirst();
+    QCOMPARE(rs->recordCount(), 1);
+    QCOMPARE(rs->text(tdf::VariableField), QStringLiteral("fresh"));
+}
+
+void TestRecordStore::unsetTextFieldsReadEmpty() {
+    TestDir dir;
+    Database db;
+    db.open(declarationsWith(dir, {QStringLiteral("a")}));
+    auto rs = db.openTable(tdf::DeclarationsTable);
+    QCOMPARE(rs->field(tdf::KindOfVariableField).toString(), tdf::KindMemoInsert);
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        QVERIFY2(!rs->field(i).isNull(), qPrintable(rs->fieldName(i)));
+    QCOMPARE(rs->field(tdf::FileDirectoryField), QVariant(QString()));
+}
+
+void TestRecordStore::fieldsIgnoreCase_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("position");
+    QTest::newRow("lower with blank") << tdf::AutoSaveTable << "base directory" << 0;
+    QTest::newRow("upper") << tdf::AutoSaveTable << "AUTOSAVE" << 1;
+    QTest::newRow("lower") << tdf::FormOrderTable << "variable" << 1;
+    QTest::newRow("missing") << tdf::FormOrderTable << "Variables" << -1;
+}
+
+void TestRecordStore::fieldsIgnoreCase() {
+    QFETCH(QString, table);
+    QFETCH(QString, name);
+    QFETCH(int, position);
+    TestDir dir;
+    dir.copyFromApp(QStringLiteral("new.mdb"));
+    Database db;
+    db.open(dir.filePath(QStringLiteral("new.mdb")));
+    db.execute(QStringLiteral("INSERT INTO [Form Order] ([ID], [Variable]) VALUES (0, 'v')"));
+    auto rs = db.openTable(table);
+    if (position < 0) {
+        QCOMPARE(errorOf([&] { rs->field(name); }), ErrorNumber::ItemNotFound);
+        return;
+    }
+    QCOMPARE(rs->field(name), rs->field(position));
+    QCOMPARE(rs->fieldName(position).compare(name, Qt::CaseInsensitive), 0);
+}
+
+void TestRecordStore::tableNamesLeaveOutInternalTables() {
+    TestDir dir;
+    dir.copyFromApp(QStringLiteral("OnExec.mdb"));
+    dir.copyFromApp(QStringLiteral("new.mdb"));
+    Database db;
+    db.open(dir.filePath(QStringLiteral("OnExec.mdb")));
+    db.execute(QStringLiteral(
+        "CREATE TABLE t(a INTEGER PRIMARY KEY AUTOINCREMENT)")); // makes sqlite_sequence
+    QCOMPARE(db.tableNames(), (QStringList{QStringLiteral("On Execution"), QStringLiteral("t")}));
+    db.open(dir.filePath(QStringLiteral("new.mdb")));
+    QCOMPARE(db.tableNames(), (QStringList{tdf::AutoSaveTable, tdf::DeclarationsTable,
+                                           tdf::FormOrderTable, tdf::TemplatesTable}));
+}
+
+void TestRecordStore::storedQueryEmptiesTable() {
+    TestDir dir;
+    dir.copyFromApp(QStringLiteral("OnExec.mdb"));
+    Database db;
+    db.open(dir.filePath(QStringLiteral("OnExec.mdb")));
+    db.execute(QStringLiteral("INSERT INTO [On Execution] ([Variable]) VALUES ('a'), ('b')"));
+    db.setQuerySql(tdf::EmptyItQuery, QStringLiteral("DELETE FROM [On Execution] WHERE 0;"));
+    db.executeQuery(tdf::EmptyItQuery);
+    QCOMPARE(db.openTable(tdf::OnExecutionTable)->recordCount(), 2);
+    db.setQuerySql(tdf::EmptyItQuery, tdf::EmptyOnExecutionSql);
+    db.executeQuery(tdf::EmptyItQuery);
+    QCOMPARE(db.openTable(tdf::OnExecutionTable)->recordCount(), 0);
+}
+
+void TestRecordStore::missingStoredQueryThrows() {
+    TestDir dir;
+    dir.copyFromApp(QStringLiteral("OnExec.mdb"));
+    dir.copyFromApp(QStringLiteral("new.mdb"));
+    Database db;
+    db.open(dir.filePath(QStringLiteral("OnExec.mdb")));
+    QCOMPARE(errorOf([&] { db.executeQuery(QStringLiteral("FillIt")); }),
+             ErrorNumber::ItemNotFound);
+    QCOMPARE(errorOf([&] { db.setQuerySql(QStringLiteral("FillIt"), QStringLiteral("")); }),
+             ErrorNumber::ItemNotFound);
+    db.open(dir.filePath(QStringLiteral("new.mdb"))); // has no stored queries at all
+    QCOMPARE(errorOf([&] { db.executeQuery(tdf::EmptyItQuery); }), ErrorNumber::ItemNotFound);
+}
+
+void TestRecordStore::badInput_data() {
+    QTest::addColumn<bool>("makeFile");
+    QTest::addColumn<QByteArray>("content"); // "new.mdb" = a copy of the blank file
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("missing file") << false << QByteArray() << "" << ErrorNumber::CouldNotFindFile;
+    QTest::newRow("text file") << true
+                               << QByteArray("just some words, not a database\n" +
+                                             QByteArray(600, 'x'))
+                               << "" << ErrorNumber::UnrecognizedFormat;
+    QTest::newRow("empty file") << true << QByteArray() << "" << ErrorNumber::UnrecognizedFormat;
+    QTest::newRow("missing table")
+        << true << QByteArray("new.mdb") << "Nothing" << ErrorNumber::CannotFindTable;
+}
+
+void TestRecordStore::badInput() {
+    QFETCH(bool, makeFile);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, table);
+    QFETCH(int, expected);
+    TestDir dir;
+    const QString path = dir.filePath(QStringLiteral("file.mdb"));
+    if (content == "new.mdb")
+        QVERIFY(QFile::copy(TestDir::appDir() + QStringLiteral("new.mdb"), path));
+    else if (makeFile)
+        dir.write(QStringLiteral("file.mdb"), content);
+    const QByteArray before = dir.read(QStringLiteral("file.mdb"));
+    Database db;
+    const int number = errorOf([&] {
+        db.open(path);
+        db.openTable(table);
+    });
+    QCOMPARE(number, expected);
+    // Never created, never changed.
+    QCOMPARE(QFile::exists(path), makeFile);
+    QCOMPARE(dir.read(QStringLiteral("file.mdb")), before);
+}
+
+void TestRecordStore::externalDatabaseIsReadOnly() {
+    TestDir dir;
+    const QString path = declarationsWith(dir, {QStringLiteral("a")});
+    Database db;
+    db.openExternal(path, QStringLiteral(";"));
+    auto rs = db.openTable(tdf::DeclarationsTable);
+    QCOMPARE(rs->text(tdf::VariableField), QStringLiteral("a"));
+    QCOMPARE(errorOf([&] { rs->addNew(); }), ErrorNumber::NotUpdatable);
+    QCOMPARE(errorOf([&] { rs->edit(); }), ErrorNumber::NotUpdatable);
+    QCOMPARE(errorOf([&] { rs->deleteRow(); }), ErrorNumber::NotUpdatable);
+    QCOMPARE(errorOf([&] { db.execute(QStringLiteral("DELETE FROM [Declarations]")); }),
+             ErrorNumber::NotUpdatable);
+    QCOMPARE(errorOf([&] { db.openExternal(path, QStringLiteral("Paradox 4.x;")); }),
+             ErrorNumber::CouldNotFindIsam);
+}
+
+void TestRecordStore::closedDatabaseInvalidatesCursors() {
+    TestDir dir;
+    Database db;
+    db.open(declarationsWith(dir, {QStringLiteral("a")}));
+    auto rs = db.openTable(tdf::DeclarationsTable);
+    db.close();
+    QVERIFY(!db.isOpen());
+    QCOMPARE(errorOf([&] { rs->moveFirst(); }), ErrorNumber::ObjectInvalid);
+    QCOMPARE(errorOf([&] { db.openTable(tdf::DeclarationsTable); }), ErrorNumber::ObjectInvalid);
+    // Closed, the file is complete on its own: a copy opens with the row in it.
+    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("new.mdb")),
+                        dir.filePath(QStringLiteral("copy.mdb"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("new.mdb-journal"))));
+    db.open(dir.filePath(QStringLiteral("copy.mdb")));
+    QCOMPARE(db.openTable(tdf::DeclarationsTable)->recordCount(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestRecordStore)
+#include "tst_RecordStore.moc"
