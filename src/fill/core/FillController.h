@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DateObject.h"
+#include "FillView.h"
 #include "FnObject.h"
 #include "ListObject.h"
 #include "MemoObject.h"
@@ -11,10 +12,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace scv::fill {
 
-class FillView;
+class SingleInstance;
 
 // The fill-in program without its window: the state, loading a template definition file,
 // the menu commands, the step engine and the frames, start-up and shutdown. The window
@@ -81,9 +83,6 @@ public:
 
     static const BarColour LoadingColour; // navy 0, 0, 128
     static const BarColour LoadedColour;  // green 0, 128, 0
-    static const QString AppTitle;        // "Scrivana Wizard"
-    static const QString ErrorTitle;      // "Scrivana Wizard 32"
-    static const QString AnsFilter;
 
 private:
     // Runs one step of a command: an ScvError is shown as the plain error box and the
@@ -97,7 +96,7 @@ private:
     int m_barValue = 0;
     bool m_changeCancelled = false;
     bool m_endRequested = false;
-    class SingleInstance* m_instance = nullptr;
+    std::unique_ptr<SingleInstance> m_instance;
 };
 
 } // namespace scv::fill

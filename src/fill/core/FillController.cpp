@@ -1,0 +1,470 @@
+#include "FillController.h"
+
+#include "CommandLine.h"
+#include "FillMessages.h"
+#include "FillView.h"
+#include "Interaction.h"
+#include "LongDate.h"
+#include "ProgramEnd.h"
+#include "ScvError.h"
+#include "SingleInstance.h"
+#include "TemplateDefinition.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace scv::fill {
+
+const BarColour FillController::LoadingColour{0, 0, 128};
+const BarColour FillController::LoadedColour{0, 128, 0};
+
+namespace {
+
+bool isFile(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+FillController::FillController(FillView& view, const QString& programDir)
+    : Message(view), Memo(State, view), List(State, view), Date(State, view), Fn(State),
+      Steps(State, view, Message, Memo, List, Date), m_view(view) {
+    State.ProgramDir = programDir;
+}
+
+FillController::~FillController() = default;
+
+// --- Start-up and shutdown -----------------------------------------------------------------
+
+bool FillController::startUp() {
+    m_instance = std::make_unique<SingleInstance>(State.ProgramDir, QStringLiteral("scvfill"));
+    if (!m_instance->acquire()) {
+        FillMessages::showNotice(QStringLiteral("Scrivana Wizard is already running!"));
+        return false;
+    }
+    try {
+        ReadSettings(State.ProgramDir + QStringLiteral("settings.txt"), State.Settings);
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error starting up: "), error));
+        return false;
+    }
+    return true;
+}
+
+void FillController::requestEnd() {
+    m_endRequested = true;
+    m_view.endProgram();
+}
+
+void FillController::ProcessCommandLine(const QStringList& arguments) {
+    try {
+        State.TDFFilename.clear();
+        State.ANSFilename.clear();
+        const CommandLine::WindowArguments values = CommandLine::parseWindow(arguments);
+        State.TDFFilename = values.tdf;
+        State.ANSFilename = values.ans;
+        if (!State.TDFFilename.isEmpty() && !isFile(State.TDFFilename)) {
+            ShowError(State.TDFFilename + QStringLiteral(" not found."));
+            State.TDFFilename.clear();
+        }
+        if (State.TDFFilename.isEmpty())
+            State.TDFFilename = State.Settings.TDFFilename;
+        if (State.TDFFilename.isEmpty()) {
+            LFStartupCode();
+            if (State.TDFFilename.isEmpty()) {
+                requestEnd();
+                return;
+            }
+        } else {
+            LoadTDF();
+        }
+        if (!State.ANSFilename.isEmpty() && !isFile(State.ANSFilename)) {
+            ShowError(State.ANSFilename + QStringLiteral(" not found."));
+            State.ANSFilename.clear();
+        }
+        if (!State.ANSFilename.isEmpty())
+            LoadAnswerFile(State.ANSFilename);
+        UpdateTitle();
+    } catch (const ProgramEnd&) {
+        requestEnd();
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error in command-line arguments: "), error));
+        requestEnd();
+    }
+}
+
+bool FillController::queryClose() {
+    QueryChange();
+    return !m_changeCancelled;
+}
+
+void FillController::shutDown() {
+    try {
+        CloseDatabases();
+    } catch (const ScvError& error) {
+        FillMessages::showPlainError(error);
+    }
+    try {
+        WriteSettingsGeometry(State.ProgramDir + QStringLiteral("settings.txt"), State.Settings);
+    } catch (const ScvError& error) {
+        FillMessages::showPlainError(error);
+    }
+}
+
+// --- Commands ----------------------------------------------------------------------------
+
+bool FillController::commandStep(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const ScvError& error) {
+        if (error.number() == ErrorNumber::FileDialogCancelled)
+            return false;
+        FillMessages::showPlainError(error);
+    }
+    return true;
+}
+
+FileDialogRequest FillController::cdlgRequest(const QString& filter, const QString& title) const {
+    FileDialogRequest request;
+    request.filter = filter;
+    request.filterIndex = 2;
+    request.fileName = QString();
+    request.title = title;
+    request.flags = FileDialogFlag::HideReadOnly | FileDialogFlag::PathMustExist;
+    request.cancelError = true;
+    return request;
+}
+
+void FillController::QueryChange() {
+    m_changeCancelled = false;
+    if (!State.AnswersChanged)
+        return;
+    const QString target =
+        State.ANSFilename.isEmpty() ? QString() : QStringLiteral(" to ") + State.ANSFilename;
+    const MessageResult answer = Interaction::instance().messageBox(
+        QStringLiteral("Do you want to save your changes first") + target + QStringLiteral("?"),
+        FillMessages::AppTitle, MessageIcon::Question, MessageButtons::YesNoCancel);
+    if (answer == MessageResult::Yes) {
+        SaveCode();
+        // A save that was cancelled or failed stops the command, so no change is lost.
+        if (State.AnswersChanged)
+            m_changeCancelled = true;
+    } else if (answer == MessageResult::Cancel) {
+        m_changeCancelled = true;
+    }
+}
+
+void FillController::UpdateTitle() {
+    QString title =
+        FillMessages::AppTitle + QStringLiteral(" [") + State.TDFFilename + QStringLiteral("]");
+    if (!State.ANSFilename.isEmpty())
+        title += QStringLiteral(" - ") + State.ANSFilename;
+    m_view.setTitle(title);
+}
+
+void FillController::NewCode() {
+    if (!State.loaded())
+        return;
+    QueryChange();
+    if (m_changeCancelled)
+        return;
+    commandStep([this] { ResetAnswers(); });
+    State.ANSFilename.clear();
+    UpdateTitle();
+}
+
+void FillController::OpenCode() {
+    if (!State.loaded())
+        return;
+    QueryChange();
+    if (m_changeCancelled)
+        return;
+    FileDialogRequest request = cdlgRequest(FillMessages::AnsFilter, QStringLiteral("Open"));
+    QString chosen;
+    if (!commandStep([&] { chosen = Interaction::instance().openFileName(request); }) ||
+        chosen.isEmpty())
+        return;
+    commandStep([this] { ResetAnswers(); });
+    State.ANSFilename = chosen;
+    commandStep([this] { LoadAnswerFile(State.ANSFilename); });
+    UpdateTitle();
+}
+
+void FillController::SaveCode() {
+    if (!State.loaded())
+        return;
+    if (State.ANSFilename.isEmpty()) {
+        SaveAsCode();
+        return;
+    }
+    commandStep([this] { Fn.ANSSave(State.ANSFilename); });
+}
+
+void FillController::SaveAsCode() {
+    if (!State.loaded())
+        return;
+    FileDialogRequest request = cdlgRequest(FillMessages::AnsFilter, QStringLiteral("Save As"));
+    QString chosen;
+    while (true) {
+        chosen.clear();
+        if (!commandStep([&] { chosen = Interaction::instance().saveFileName(request); }) ||
+            chosen.isEmpty())
+            return;
+        if (!QFileInfo::exists(chosen) || chosen == State.ANSFilename)
+            break;
+        if (FillMessages::askOverwrite()) {
+            commandStep([&] {
+                if (!QFile::remove(chosen))
+                    throw ScvError(ErrorNumber::PermissionDenied,
+                                   QStringLiteral("Permission denied"));
+            });
+            break;
+        }
+    }
+    State.ANSFilename = chosen;
+    commandStep([this] { Fn.ANSSave(State.ANSFilename); });
+    UpdateTitle();
+}
+
+void FillController::AutoSaveCode() {
+    if (!State.loaded())
+        return;
+    Fn.AutoSave();
+    UpdateTitle();
+}
+
+void FillController::GenerateCode() {
+    if (!State.loaded())
+        return;
+    Fn.Generate();
+}
+
+void FillController::LFCode() {
+    try {
+        QueryChange();
+        if (m_changeCancelled)
+            return;
+        FileDialogRequest request = cdlgRequest(tdf::TdfFilter, QStringLiteral("Load Form"));
+        QString chosen;
+        if (!commandStep([&] { chosen = Interaction::instance().openFileName(request); }) ||
+            chosen.isEmpty())
+            return;
+        commandStep([this] { CloseDatabases(); });
+        State.TDFFilename = chosen;
+        State.ANSFilename.clear();
+        commandStep([this] { LoadTDF(); });
+        commandStep([this] { ResetAnswers(); });
+        UpdateTitle();
+    } catch (const ProgramEnd&) {
+        requestEnd();
+    }
+}
+
+void FillController::LFStartupCode() {
+    FileDialogRequest request = cdlgRequest(tdf::TdfFilter, QStringLiteral("Load Form"));
+    QString chosen;
+    if (!commandStep([&] { chosen = Interaction::instance().openFileName(request); }) ||
+        chosen.isEmpty())
+        return;
+    State.TDFFilename = chosen;
+    commandStep([this] { LoadTDF(); });
+}
+
+// --- Steps ----------------------------------------------------------------------------------
+
+void FillController::cmdNext_Click() {
+    if (State.loaded())
+        commandStep([this] { Steps.cmdNext_Click(); });
+}
+
+void FillController::cmdBack_Click() {
+    if (State.loaded())
+        commandStep([this] { Steps.cmdBack_Click(); });
+}
+
+void FillController::cbxJumplist_Click(int index) {
+    if (State.loaded())
+        commandStep([&] { Steps.cbxJumplist_Click(index); });
+}
+
+// --- Loading ---------------------------------------------------------------------------------
+
+void FillController::OpenTDF(const QString& path) {
+    AdvanceLoadProgress();
+    if (!isFile(path)) {
+        ShowError(path + QStringLiteral(" could not be found."));
+        throw ProgramEnd();
+    }
+    try {
+        State.TdfDatabase.open(path);
+        State.RunStateDatabase.open(State.RunStatePath());
+        State.DeclarationsRst = State.TdfDatabase.openTable(tdf::DeclarationsTable);
+        State.FormOrderRst = State.TdfDatabase.openRecordset(tdf::FormOrderSql);
+        State.TemplatesRst = State.TdfDatabase.openTable(tdf::TemplatesTable);
+        State.OnExecutionRst = State.RunStateDatabase.openTable(tdf::OnExecutionTable);
+        const std::unique_ptr<Recordset> autoSave = State.TdfDatabase.openTable(tdf::AutoSaveTable);
+        AdvanceLoadProgress();
+
+        CheckTablesNotEmpty();
+        State.BaseDirectory = autoSave->text(tdf::BaseDirectoryField);
+        if (State.BaseDirectory == tdf::CurrentMarker)
+            State.BaseDirectory = QDir::currentPath();
+        SplitList(State.AutoSaveEntries, autoSave->text(tdf::AutoSaveField));
+        autoSave->close();
+        State.RunStateDatabase.setQuerySql(tdf::EmptyItQuery, tdf::EmptyOnExecutionSql);
+        State.RunStateDatabase.executeQuery(tdf::EmptyItQuery);
+        State.OnExecutionRst->requery();
+        AdvanceLoadProgress();
+
+        Recordset& declarations = *State.DeclarationsRst;
+        const QString today = LongDate::FormatLongDate(State.Today());
+        while (!declarations.eof()) {
+            State.OnExecutionRst->addNew();
+            State.OnExecutionRst->setField(tdf::VariableField,
+                                           declarations.text(tdf::VariableField));
+            State.OnExecutionRst->setField(
+                tdf::ValueField, declarations.text(tdf::KindOfVariableField) == tdf::KindDate
+                                     ? today
+                                     : declarations.text(tdf::DefaultValueField));
+            State.OnExecutionRst->update();
+            declarations.moveNext();
+        }
+        declarations.moveFirst();
+        State.OnExecutionRst->requery();
+        State.OnExecutionRst->moveFirst();
+        State.FormOrderRst->moveLast();
+        State.FormOrderRst->moveFirst();
+        AdvanceLoadProgress();
+
+        State.StepDirection = -1;
+        declarations.setIndex(tdf::PrimaryKey);
+        State.OnExecutionRst->setIndex(tdf::PrimaryKey);
+        AdvanceLoadProgress();
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error starting up: "), error));
+        throw ProgramEnd();
+    }
+}
+
+void FillController::CheckTablesNotEmpty() {
+    if (State.FormOrderRst->bof())
+        ShowError(QStringLiteral("[FormOrder rst] has no entries!"));
+    if (State.DeclarationsRst->bof())
+        ShowError(QStringLiteral("[Declarations rst] has no entries!"));
+}
+
+void FillController::LoadTDF() {
+    m_view.setBarColour(LoadingColour);
+    SetBarValue(0);
+    OpenTDF(State.TDFFilename);
+    SetBarValue(100);
+    m_view.setBarColour(LoadedColour);
+    if (State.AutoSaveEntries.Count() == 0)
+        m_view.setAutoSaveMenu(false, QString());
+    else
+        m_view.setAutoSaveMenu(true, State.AutoSaveEntries.Items.join(QDir::separator()) +
+                                         QStringLiteral(".ans"));
+    if (!State.FormOrderRst->bof())
+        Steps.FillJumpList();
+    State.StepDirection = -1;
+    Steps.ShowStep();
+}
+
+void FillController::CloseDatabases() {
+    std::optional<ScvError> failure;
+    if (State.RunStateDatabase.isOpen()) {
+        try {
+            State.RunStateDatabase.setQuerySql(tdf::EmptyItQuery, tdf::EmptyOnExecutionSql);
+            State.RunStateDatabase.executeQuery(tdf::EmptyItQuery);
+        } catch (const ScvError& error) {
+            failure = error;
+        }
+    }
+    State.ShownVariable.clear();
+    State.DeclarationsRst.reset();
+    State.FormOrderRst.reset();
+    State.TemplatesRst.reset();
+    State.OnExecutionRst.reset();
+    State.TdfDatabase.close();
+    State.RunStateDatabase.close();
+    if (failure)
+        throw *failure;
+}
+
+void FillController::ResetAnswers() {
+    Recordset& values = *State.OnExecutionRst;
+    Recordset& declarations = *State.DeclarationsRst;
+    const QString today = LongDate::FormatLongDate(State.Today());
+    values.moveFirst();
+    while (!values.eof()) {
+        declarations.seek(QStringLiteral("="), values.text(tdf::VariableField));
+        if (!declarations.noMatch()) {
+            values.edit();
+            values.setField(tdf::ValueField,
+                            declarations.text(tdf::KindOfVariableField) == tdf::KindDate
+                                ? today
+                                : declarations.text(tdf::DefaultValueField));
+            values.update();
+        }
+        values.moveNext();
+    }
+    declarations.moveFirst();
+    values.moveFirst();
+    State.FormOrderRst->moveFirst();
+    Steps.selectJumpEntry(0);
+    State.StepDirection = -1;
+    State.AnswersChanged = false;
+    Steps.ShowStep();
+}
+
+void FillController::LoadAnswerFile(const QString& path) {
+    if (!isFile(path)) {
+        ShowError(QStringLiteral("Can't find ") + path + QStringLiteral("."));
+    } else {
+        try {
+            Database answers;
+            answers.open(path);
+            std::unique_ptr<Recordset> stored = answers.openTable(tdf::OnExecutionTable);
+            stored->setIndex(tdf::PrimaryKey);
+            Recordset& values = *State.OnExecutionRst;
+            values.moveFirst();
+            while (!values.eof()) {
+                const QString name = values.text(tdf::VariableField);
+                stored->seek(QStringLiteral("="), name);
+                if (stored->noMatch()) {
+                    ShowError(name + QStringLiteral(" didn't correspond with ans"));
+                } else {
+                    values.edit();
+                    values.setField(tdf::ValueField, stored->text(tdf::ValueField));
+                    values.update();
+                }
+                values.moveNext();
+            }
+            stored->close();
+            answers.close();
+        } catch (const ScvError& error) {
+            ShowError(errorMessage(QStringLiteral("Error loading ANS: "), error));
+            return;
+        }
+    }
+    State.StepDirection = -1;
+    State.FormOrderRst->moveFirst();
+    Steps.selectJumpEntry(0);
+    State.AnswersChanged = false;
+    Steps.ShowStep();
+}
+
+// --- Progress bar ------------------------------------------------------------------------
+
+void FillController::SetBarValue(int nValue) {
+    m_barValue = nValue;
+    m_view.setBarValue(nValue);
+}
+
+void FillController::AdvanceLoadProgress() {
+    SetBarValue(GetBarValue() + 18);
+    m_view.repaint();
+}
+
+} // namespace scv::fill

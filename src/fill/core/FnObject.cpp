@@ -1,0 +1,176 @@
+#include "FnObject.h"
+
+#include "AtomicFile.h"
+#include "AutoSaveNaming.h"
+#include "FillMessages.h"
+#include "LetterMerge.h"
+#include "RunState.h"
+#include "ScvError.h"
+#include "TemplateDefinition.h"
+#include "TextDecoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace scv::fill {
+
+namespace {
+
+void removeFile(const QString& path) {
+    if (!QFile::remove(path))
+        throw ScvError(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied"));
+}
+
+} // namespace
+
+FnObject::FnObject(RunState& state) : m_state(state) {
+    CDlg.flags = 0;
+}
+
+void FnObject::MergeAndWrite(const QString& path) {
+    const QString noted = m_state.currentVariable();
+    // However the merge ends, the frame on show goes on writing into its own variable.
+    struct BackToStep {
+        RunState& state;
+        QString variable;
+        ~BackToStep() {
+            try {
+                state.returnToVariable(variable);
+            } catch (const ScvError&) {
+            }
+        }
+    } back{m_state, noted};
+
+    m_state.LetterText.clear();
+    m_state.TemplatesRst->moveFirst();
+    const QString templatePath = LetterMerge::TemplatePath(
+        m_state.TemplatesRst->text(tdf::TemplateField), m_state.ProgramDir);
+    const QString templateText = LetterMerge::ReadTemplateFile(templatePath);
+    Recordset& values = *m_state.OnExecutionRst;
+    const auto lookup = [&values](const QString& name) -> std::optional<QString> {
+        values.seek(QStringLiteral("="), name);
+        if (values.noMatch())
+            return std::nullopt;
+        return values.text(tdf::ValueField);
+    };
+    m_state.LetterText =
+        LetterMerge::MergeLetter(templateText, lookup, m_state.Settings, m_state.Today());
+    WriteFileAtomically(path, EncodeRtfWindows1252(m_state.LetterText + CRLF));
+}
+
+void FnObject::Generate() {
+    try {
+        const QString letterPath = m_state.ProgramDir + QStringLiteral("temp.rtf");
+        MergeAndWrite(letterPath);
+        const QString& editor = m_state.Settings.EditorFilename;
+        if (editor.isEmpty() || !QFileInfo(editor).isFile())
+            throw ScvError(ErrorNumber::InvalidEditorFilename,
+                           QStringLiteral("Invalid editor filename."));
+        Interaction::instance().startProgram(editor, {letterPath});
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error creating generated letter: "), error));
+    }
+}
+
+void FnObject::ANSSave(const QString& filename) {
+    const QString noted = m_state.currentVariable();
+    if (m_state.OnExecutionRst)
+        m_state.OnExecutionRst->close();
+    m_state.OnExecutionRst.reset();
+    m_state.RunStateDatabase.close();
+
+    std::optional<ScvError> copyError;
+    try {
+        CopyFileAtomically(m_state.RunStatePath(), filename);
+    } catch (const ScvError& error) {
+        copyError = error;
+    }
+    // Reopened whether or not the copy worked: the frame on show keeps its row.
+    m_state.RunStateDatabase.open(m_state.RunStatePath());
+    m_state.OnExecutionRst = m_state.RunStateDatabase.openTable(tdf::OnExecutionTable);
+    m_state.OnExecutionRst->setIndex(tdf::PrimaryKey);
+    m_state.returnToVariable(noted);
+    if (copyError)
+        throw *copyError;
+    m_state.AnswersChanged = false;
+}
+
+void FnObject::AutoSave() {
+    const QString noted = m_state.currentVariable();
+    AutoSaveNaming::Result naming;
+    try {
+        Recordset& values = *m_state.OnExecutionRst;
+        naming = AutoSaveNaming::build(m_state.BaseDirectory, m_state.AutoSaveEntries.Items,
+                                       [&values](const QString& name) -> std::optional<QString> {
+                                           values.seek(QStringLiteral("="), name);
+                                           if (values.noMatch())
+                                               return std::nullopt;
+                                           return values.text(tdf::ValueField);
+                                       });
+        m_state.returnToVariable(noted);
+    } catch (const ScvError& error) {
+        m_state.returnToVariable(noted);
+        FillMessages::showPlainError(error);
+        return;
+    }
+
+    switch (naming.outcome) {
+    case AutoSaveNaming::Outcome::Ready:
+        break;
+    case AutoSaveNaming::Outcome::NoBaseDirectory:
+        ShowError(QStringLiteral("The base directory - ") + m_state.BaseDirectory +
+                  QStringLiteral(" - doesn't exist."));
+        return;
+    case AutoSaveNaming::Outcome::Unmatched:
+        ShowError(QStringLiteral("Couldn't match autosave entry with onexecution"));
+        return;
+    case AutoSaveNaming::Outcome::EmptyValue:
+        FillMessages::showNotice(naming.variable + QStringLiteral(" is empty!"));
+        return;
+    case AutoSaveNaming::Outcome::UnsafeValue:
+        FillMessages::showNotice(
+            QStringLiteral("The value of ") + naming.variable +
+            QStringLiteral(" cannot name a folder or file of the auto-save path: it may not "
+                           "hold \"/\" or \"\\\", be \".\" or \"..\", or be only blanks."));
+        return;
+    }
+
+    QString chosen;
+    try {
+        CDlg.filter = FillMessages::AnsFilter;
+        CDlg.filterIndex = 2;
+        CDlg.cancelError = true;
+        CDlg.fileName = naming.path + QStringLiteral(".ans");
+        CDlg.title = QStringLiteral("Save As");
+        chosen = Interaction::instance().saveFileName(CDlg);
+    } catch (const ScvError& error) {
+        if (error.number() != ErrorNumber::FileDialogCancelled)
+            FillMessages::showPlainError(error);
+        return;
+    }
+
+    if (QFileInfo::exists(chosen) && chosen != m_state.ANSFilename) {
+        if (!FillMessages::askOverwrite())
+            return;
+        try {
+            removeFile(chosen);
+        } catch (const ScvError& error) {
+            FillMessages::showPlainError(error);
+        }
+    }
+    m_state.ANSFilename = chosen;
+    // Made after the dialog, whether or not the user changed the path there.
+    for (const QString& directory : naming.directoriesToCreate) {
+        if (!QDir().mkdir(directory))
+            FillMessages::showPlainError(
+                ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error")));
+    }
+    try {
+        ANSSave(m_state.ANSFilename);
+    } catch (const ScvError& error) {
+        FillMessages::showPlainError(error);
+    }
+}
+
+} // namespace scv::fill

@@ -1,0 +1,120 @@
+#include "HeadlessGenerate.h"
+
+#include "AtomicFile.h"
+#include "CommandLine.h"
+#include "FillController.h"
+#include "Interaction.h"
+#include "NullFillView.h"
+#include "ProgramEnd.h"
+#include "ScvError.h"
+#include "TemplateDefinition.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace scv::fill {
+
+namespace {
+
+// Installs a console seam for the run and counts what it reports.
+class ConsoleScope {
+public:
+    ConsoleScope() : m_previous(Interaction::instance()) { Interaction::setInstance(&m_console); }
+    ~ConsoleScope() { Interaction::setInstance(&m_previous); }
+    int messages() const { return m_console.messageCount(); }
+
+private:
+    Interaction& m_previous;
+    ConsoleInteraction m_console;
+};
+
+// A line break typed on a command line is a lone LF; stored values hold CR LF.
+QString storedLineBreaks(QString value) {
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    value.replace(QLatin1Char('\n'), CRLF);
+    return value;
+}
+
+int generate(const QString& programDir, const CommandLine::GenerateArguments& arguments,
+             const ConsoleScope& console) {
+    // A private copy of the run-state database: a window of the program may be running on
+    // the program directory's own, and the program directory may be read-only.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        ShowError(QStringLiteral("Error starting up: cannot make a temporary directory"));
+        return 1;
+    }
+    const QString runState = scratch.filePath(QStringLiteral("OnExec.mdb"));
+    NullFillView view;
+    FillController controller(view, programDir);
+    RunState& state = controller.State;
+    try {
+        CopyFileAtomically(programDir + QStringLiteral("OnExec.mdb"), runState);
+        ReadSettings(programDir + QStringLiteral("settings.txt"), state.Settings);
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error starting up: "), error));
+        return 1;
+    }
+    state.RunStateOverride = runState;
+    state.TDFFilename = arguments.tdf;
+
+    bool written = false;
+    try {
+        controller.OpenTDF(state.TDFFilename);
+        if (!arguments.ans.isEmpty()) {
+            if (QFileInfo(arguments.ans).isFile())
+                controller.LoadAnswerFile(arguments.ans);
+            else
+                ShowError(arguments.ans + QStringLiteral(" not found."));
+        }
+        Recordset& values = *state.OnExecutionRst;
+        for (const auto& [name, value] : arguments.sets) {
+            values.seek(QStringLiteral("="), name);
+            if (values.noMatch()) {
+                ShowError(name + QStringLiteral(" is not a declared variable."));
+                continue;
+            }
+            values.edit();
+            values.setField(tdf::ValueField, storedLineBreaks(value));
+            values.update();
+        }
+        const QString output =
+            arguments.output.isEmpty() ? programDir + QStringLiteral("temp.rtf") : arguments.output;
+        try {
+            controller.Fn.MergeAndWrite(output);
+            written = true;
+        } catch (const ScvError& error) {
+            ShowError(errorMessage(QStringLiteral("Error creating generated letter: "), error));
+        }
+        controller.CloseDatabases();
+    } catch (const ProgramEnd&) {
+        return 1;
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error: "), error));
+    }
+    return written && console.messages() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int HeadlessGenerate::run(const QString& programDir, const QStringList& arguments) {
+    if (CommandLine::modeOf(arguments) == CommandLine::Mode::Help) {
+        std::fputs(qUtf8Printable(CommandLine::usage()), stdout);
+        return 0;
+    }
+    CommandLine::GenerateArguments parsed;
+    try {
+        parsed = CommandLine::parseGenerate(arguments);
+    } catch (const ScvError& error) {
+        std::fprintf(stderr, "%s\n%s",
+                     qUtf8Printable(
+                         errorMessage(QStringLiteral("Error in command-line arguments: "), error)),
+                     qUtf8Printable(CommandLine::usage()));
+        return 2;
+    }
+    const ConsoleScope console;
+    return generate(programDir, parsed, console);
+}
+
+} // namespace scv::fill

@@ -1,0 +1,50 @@
+#include "ListObject.h"
+
+#include "FillView.h"
+#include "RecordStore.h"
+#include "RunState.h"
+#include "TemplateDefinition.h"
+#include "TextCodecs.h"
+
+#include <QCollator>
+#include <algorithm>
+
+namespace scv::fill {
+
+ListObject::ListObject(RunState& state, FillView& view) : m_state(state), m_view(view) {}
+
+void ListObject::sortChoices(QStringList& choices) {
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(choices.begin(), choices.end(), [&](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+}
+
+void ListObject::ShowListFrame(const QString& message, Recordset& declarations) {
+    m_lblMessage = message;
+    const QString value = m_state.shownValue();
+    TextList items;
+    SplitList(items, declarations.text(tdf::DefaultChoicesField));
+    m_choices = items.Items;
+    sortChoices(m_choices);
+    m_selected = int(m_choices.indexOf(value));
+    m_view.setListFrame(message, m_choices, m_selected);
+    if (m_selected >= 0)
+        lbxChoices_Click(m_selected);
+    m_view.showTab(2);
+}
+
+void ListObject::lbxChoices_Click(int index) {
+    if (index < 0 || index >= m_choices.size())
+        return;
+    m_selected = index;
+    if (m_state.ShownVariable.isEmpty())
+        return;
+    const QString& entry = m_choices.at(index);
+    if (entry != m_state.shownValue())
+        m_state.AnswersChanged = true;
+    m_state.storeShownValue(entry);
+}
+
+} // namespace scv::fill

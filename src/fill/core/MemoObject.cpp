@@ -1,0 +1,60 @@
+#include "MemoObject.h"
+
+#include "FillView.h"
+#include "RecordStore.h"
+#include "RunState.h"
+#include "TemplateDefinition.h"
+
+#include <algorithm>
+
+namespace scv::fill {
+
+MemoObject::MemoObject(RunState& state, FillView& view) : m_state(state), m_view(view) {}
+
+void MemoObject::ShowMemoFrame(const QString& message, Recordset& declarations, int mode) {
+    m_lblMessage = message;
+    m_mode = mode;
+    m_text = m_state.shownValue();
+    m_view.setMemoFrame(message, m_text, mode);
+    tbxData_Change(m_text);
+    m_hasDatabaseSearch = !declarations.text(tdf::DatabaseFilenameField).isEmpty();
+    m_hasFileInsertion = !declarations.text(tdf::FileDirectoryField).isEmpty();
+    m_hasDefaultChoices = !declarations.text(tdf::DefaultChoicesField).isEmpty();
+    m_view.showTab(1);
+}
+
+void MemoObject::tbxData_Change(const QString& text) {
+    m_text = text;
+    if (m_state.ShownVariable.isEmpty())
+        return;
+    if (text != m_state.shownValue())
+        m_state.AnswersChanged = true;
+    m_state.storeShownValue(text);
+}
+
+void MemoObject::cmdClear_Click() {
+    m_view.setMemoText(QString(), 0);
+    tbxData_Change(QString());
+    m_view.focusMemo();
+}
+
+void MemoObject::GetData(const QString& data) {
+    QString text;
+    qsizetype caret = 0;
+    if (m_mode != InsertMode) {
+        text = data;
+        caret = data.size();
+    } else {
+        const MemoSelection selection = m_view.memoSelection();
+        const qsizetype start = std::clamp<qsizetype>(selection.start, 0, m_text.size());
+        const qsizetype length = std::clamp<qsizetype>(selection.length, 0, m_text.size() - start);
+        text = m_text.left(start + length) + data + m_text.mid(start + length);
+        caret = start + length + data.size();
+    }
+    if (!m_state.ShownVariable.isEmpty())
+        m_state.AnswersChanged = true;
+    m_view.setMemoText(text, int(caret));
+    tbxData_Change(text);
+}
+
+} // namespace scv::fill

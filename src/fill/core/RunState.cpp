@@ -1,0 +1,50 @@
+#include "RunState.h"
+
+#include "TemplateDefinition.h"
+
+namespace scv::fill {
+
+RunState::RunState() : Today([] { return QDate::currentDate(); }) {}
+
+QString RunState::RunStatePath() const {
+    return RunStateOverride.isEmpty() ? ProgramDir + QStringLiteral("OnExec.mdb")
+                                      : RunStateOverride;
+}
+
+QString RunState::currentVariable() const {
+    if (!OnExecutionRst || OnExecutionRst->bof() || OnExecutionRst->eof())
+        return QString();
+    return OnExecutionRst->text(tdf::VariableField);
+}
+
+void RunState::returnToVariable(const QString& variable) {
+    if (variable.isEmpty() || !OnExecutionRst)
+        return;
+    OnExecutionRst->seek(QStringLiteral("="), variable);
+}
+
+QString RunState::shownValue() {
+    if (ShownVariable.isEmpty() || !OnExecutionRst)
+        return QString();
+    if (currentVariable().compare(ShownVariable, Qt::CaseInsensitive) != 0)
+        returnToVariable(ShownVariable);
+    if (OnExecutionRst->noMatch())
+        return QString();
+    return OnExecutionRst->text(tdf::ValueField);
+}
+
+void RunState::storeShownValue(const QString& value) {
+    if (ShownVariable.isEmpty() || !OnExecutionRst)
+        return;
+    // The frame on show writes into its own variable's row only.
+    if (currentVariable().compare(ShownVariable, Qt::CaseInsensitive) != 0) {
+        returnToVariable(ShownVariable);
+        if (OnExecutionRst->noMatch())
+            return;
+    }
+    OnExecutionRst->edit();
+    OnExecutionRst->setField(tdf::ValueField, value);
+    OnExecutionRst->update();
+}
+
+} // namespace scv::fill
