@@ -1,0 +1,152 @@
+// Opening a template definition file with its four cursors, the failures of a file that is
+// not one, and the resolving of "/current/" and relative paths.
+#include "RecordStore.h"
+#include "ScvError.h"
+#include "TemplateDefinition.h"
+#include "TemplateDefinitionFile.h"
+#include "TestDir.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace scv;
+
+class TestTemplateDefinitionFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensBlankFile();
+    void badFiles_data();
+    void badFiles();
+    void databaseFilename_data();
+    void databaseFilename();
+    void templatePath_data();
+    void templatePath();
+    void currentDirectory_data();
+    void currentDirectory();
+};
+
+void TestTemplateDefinitionFile::opensBlankFile() {
+    TestDir dir;
+    dir.copyFromApp(QStringLiteral("new.mdb"));
+    TemplateDefinitionFile tdf;
+    tdf.open(dir.filePath(QStringLiteral("new.mdb")));
+    QVERIFY(tdf.isOpen());
+    QVERIFY(tdf.DeclarationsRst().bof() && tdf.DeclarationsRst().eof());
+    QVERIFY(tdf.FormOrderRst().bof() && tdf.FormOrderRst().eof());
+    QCOMPARE(tdf.TemplatesRst().text(tdf::TemplateField), QStringLiteral("new.rtf"));
+    QCOMPARE(tdf.AutoSaveRst().text(tdf::BaseDirectoryField), tdf::CurrentMarker);
+    QCOMPARE(tdf.AutoSaveRst().text(tdf::AutoSaveField), QString());
+    tdf.DeclarationsRst().setIndex(tdf::PrimaryKey);
+    tdf.close();
+    bool threw = false;
+    try {
+        tdf.TemplatesRst();
+    } catch (const ScvError& error) {
+        threw = error.number() == ErrorNumber::ObjectInvalid;
+    }
+    QVERIFY(threw);
+}
+
+void TestTemplateDefinitionFile::badFiles_data() {
+    QTest::addColumn<QString>("alteration"); // SQL run on a copy of the blank file
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("named"); // what the message names
+    QTest::newRow("not a database") << "" << ErrorNumber::UnrecognizedFormat << "";
+    QTest::newRow("no Templates table")
+        << "DROP TABLE [Templates]" << ErrorNumber::CannotFindTable << "[Templates]";
+    QTest::newRow("no Form Order table")
+        << "DROP TABLE [Form Order]" << ErrorNumber::CannotFindTable << "[Form Order]";
+    QTest::newRow("no Message field") << "ALTER TABLE [Form Order] DROP COLUMN [Message]"
+                                      << ErrorNumber::ItemNotFound << "[Form Order].[Message]";
+    QTest::newRow("no File Directory field")
+        << "ALTER TABLE [Declarations] DROP COLUMN [File Directory]" << ErrorNumber::ItemNotFound
+        << "[Declarations].[File Directory]";
+    QTest::newRow("no AutoSave field") << "ALTER TABLE [Auto Save] RENAME COLUMN [AutoSave] TO [X]"
+                                       << ErrorNumber::ItemNotFound << "[Auto Save].[AutoSave]";
+}
+
+void TestTemplateDefinitionFile::badFiles() {
+    QFETCH(QString, alteration);
+    QFETCH(int, expected);
+    QFETCH(QString, named);
+    TestDir dir;
+    const QString path = dir.filePath(QStringLiteral("form.tdf"));
+    if (alteration.isEmpty()) {
+        dir.write(QStringLiteral("form.tdf"), QByteArray(2048, 'z'));
+    } else {
+        QVERIFY(QFile::copy(TestDir::appDir() + QStringLiteral("new.mdb"), path));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        Database db;
+        db.open(path);
+        db.execute(alteration);
+    }
+    TemplateDefinitionFile tdf;
+    try {
+        tdf.open(path);
+        QFAIL("opened a file that is not a template definition file");
+    } catch (const ScvError& error) {
+        QCOMPARE(error.number(), expected);
+        QVERIFY2(error.description().contains(named), qPrintable(error.description()));
+    }
+    QVERIFY(!tdf.isOpen());
+}
+
+void TestTemplateDefinitionFile::databaseFilename_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("file below the program directory") << "/current//lookup.db"
+                                                      << "/opt/app/lookup.db";
+    QTest::newRow("backslash after the marker") << "/current/\\lookup.db"
+                                                << "/opt/app/lookup.db";
+    QTest::newRow("dBASE directory") << "/current/\\"
+                                     << "/opt/app/";
+    QTest::newRow("every occurrence") << "/current//a/current//b"
+                                      << "/opt/app/a/opt/app/b";
+    QTest::newRow("no marker") << "/data/lookup.db"
+                               << "/data/lookup.db";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestTemplateDefinitionFile::databaseFilename() {
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(ResolveDatabaseFilename(value, QStringLiteral("/opt/app/")), expected);
+}
+
+void TestTemplateDefinitionFile::templatePath_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("relative") << "new.rtf"
+                              << "/opt/app/new.rtf";
+    QTest::newRow("relative with folder") << "forms/a.rtf"
+                                          << "/opt/app/forms/a.rtf";
+    QTest::newRow("absolute") << "/home/u/a.rtf"
+                              << "/home/u/a.rtf";
+}
+
+void TestTemplateDefinitionFile::templatePath() {
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(ResolveTemplatePath(value, QStringLiteral("/opt/app/")), expected);
+}
+
+void TestTemplateDefinitionFile::currentDirectory_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole marker") << "/current/" << QDir::currentPath();
+    QTest::newRow("marker with more") << "/current//x"
+                                      << "/current//x";
+    QTest::newRow("a directory") << "/home/u"
+                                 << "/home/u";
+}
+
+void TestTemplateDefinitionFile::currentDirectory() {
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(ResolveCurrentDirectory(value), expected);
+}
+
+QTEST_GUILESS_MAIN(TestTemplateDefinitionFile)
+#include "tst_TemplateDefinitionFile.moc"
