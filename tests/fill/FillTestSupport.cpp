@@ -1,0 +1,125 @@
+#include "FillTestSupport.h"
+
+#include "RecordStore.h"
+
+#include <QFile>
+
+using namespace scv;
+
+FormSpec memoForm(int n) {
+    FormSpec spec;
+    for (int k = 0; k < n; ++k) {
+        const QString name = QStringLiteral("V%1").arg(k);
+        spec.variables << FormVariable{name, tdf::KindMemoInsert, QString(), QString()};
+        spec.steps << FormStep{name, QStringLiteral("Enter %1").arg(name)};
+    }
+    return spec;
+}
+
+QString makeForm(const TestDir& dir, const QString& name, const FormSpec& spec) {
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    QFile::copy(TestDir::appDir() + QStringLiteral("new.mdb"), path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Database db;
+    db.open(path);
+    auto declarations = db.openTable(tdf::DeclarationsTable);
+    for (const FormVariable& variable : spec.variables) {
+        declarations->addNew();
+        declarations->setField(tdf::VariableField, variable.name);
+        declarations->setField(tdf::KindOfVariableField, variable.kind);
+        declarations->setField(tdf::DefaultValueField, variable.defaultValue);
+        declarations->setField(tdf::DefaultChoicesField, variable.choices);
+        declarations->update();
+    }
+    auto steps = db.openTable(tdf::FormOrderTable);
+    for (int k = 0; k < spec.steps.size(); ++k) {
+        steps->addNew();
+        steps->setField(tdf::IdField, k);
+        steps->setField(tdf::VariableField, spec.steps.at(k).variable);
+        steps->setField(tdf::MessageField, spec.steps.at(k).message);
+        steps->update();
+    }
+    auto templates = db.openTable(tdf::TemplatesTable);
+    templates->moveFirst();
+    templates->edit();
+    templates->setField(tdf::TemplateField, spec.templateField);
+    templates->update();
+    auto autoSave = db.openTable(tdf::AutoSaveTable);
+    autoSave->moveFirst();
+    autoSave->edit();
+    autoSave->setField(tdf::BaseDirectoryField, spec.baseDirectory);
+    autoSave->setField(tdf::AutoSaveField, RevertAutoSave(TextList{spec.autoSave}));
+    autoSave->update();
+    db.close();
+    return path;
+}
+
+QString makeAnswerFile(const TestDir& dir, const QString& name,
+                       const QList<QPair<QString, QString>>& rows) {
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    QFile::copy(TestDir::appDir() + QStringLiteral("OnExec.mdb"), path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Database db;
+    db.open(path);
+    auto table = db.openTable(tdf::OnExecutionTable);
+    for (const auto& [variable, value] : rows) {
+        table->addNew();
+        table->setField(tdf::VariableField, variable);
+        table->setField(tdf::ValueField, value);
+        table->update();
+    }
+    db.close();
+    return path;
+}
+
+QMap<QString, QString> readAnswerFile(const QString& path) {
+    QMap<QString, QString> values;
+    Database db;
+    db.open(path);
+    auto table = db.openTable(tdf::OnExecutionTable);
+    while (!table->eof()) {
+        values.insert(table->text(tdf::VariableField), table->text(tdf::ValueField));
+        table->moveNext();
+    }
+    db.close();
+    return values;
+}
+
+FillHarness::FillHarness() {
+    dir.copyFromApp(QStringLiteral("OnExec.mdb"));
+    Interaction::setInstance(&ui);
+    core = std::make_unique<fill::FillController>(view, dir.path());
+    core->State.Today = [] { return QDate(1997, 3, 7); };
+}
+
+FillHarness::~FillHarness() {
+    core.reset();
+    Interaction::setInstance(nullptr);
+}
+
+void FillHarness::load(const FormSpec& spec) {
+    core->State.TDFFilename = makeForm(dir, QStringLiteral("form.tdf"), spec);
+    core->LoadTDF();
+}
+
+QString FillHarness::value(const QString& variable) {
+    Recordset& values = *core->State.OnExecutionRst;
+    const QString back = core->State.currentVariable();
+    values.seek(QStringLiteral("="), variable);
+    const QString result =
+        values.noMatch() ? QStringLiteral("<none>") : values.text(tdf::ValueField);
+    core->State.returnToVariable(back);
+    return result;
+}
+
+void FillHarness::setValue(const QString& variable, const QString& text) {
+    Recordset& values = *core->State.OnExecutionRst;
+    const QString back = core->State.currentVariable();
+    values.seek(QStringLiteral("="), variable);
+    values.edit();
+    values.setField(tdf::ValueField, text);
+    values.update();
+    core->State.returnToVariable(back);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "FillController.h"
+#include "RecordingView.h"
+#include "ScriptedInteraction.h"
+#include "TemplateDefinition.h"
+#include "TestDir.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <memory>
+
+struct FormVariable {
+    QString name;
+    QString kind = scv::tdf::KindMemoInsert;
+    QString defaultValue;
+    QString choices; // stored form (a quoted list)
+};
+
+struct FormStep {
+    QString variable;
+    QString message;
+};
+
+struct FormSpec {
+    QList<FormVariable> variables;
+    QList<FormStep> steps;
+    QString templateField = QStringLiteral("letter.rtf");
+    QString baseDirectory;
+    QStringList autoSave;
+};
+
+// A form of n memo variables V0..Vn-1 with one step each.
+FormSpec memoForm(int n);
+
+// Writes a template definition file made from new.mdb.
+QString makeForm(const TestDir& dir, const QString& name, const FormSpec& spec);
+// Writes an answer file made from OnExec.mdb holding these rows.
+QString makeAnswerFile(const TestDir& dir, const QString& name,
+                       const QList<QPair<QString, QString>>& rows);
+// The values of an answer file, by variable.
+QMap<QString, QString> readAnswerFile(const QString& path);
+
+// A scratch program directory, a scripted seam, a recording view and the core on them.
+// Today is March 7, 1997.
+class FillHarness {
+public:
+    FillHarness();
+    ~FillHarness();
+
+    // Makes form.tdf from spec and loads it as LoadTDF does.
+    void load(const FormSpec& spec);
+    // A variable's stored value; OnExecutionRst goes back to the step's row.
+    QString value(const QString& variable);
+    void setValue(const QString& variable, const QString& value);
+
+    TestDir dir;
+    scv::ScriptedInteraction ui;
+    RecordingView view;
+    std::unique_ptr<scv::fill::FillController> core;
+};

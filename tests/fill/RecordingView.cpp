@@ -1,0 +1,84 @@
+#include "RecordingView.h"
+
+using namespace scv::fill;
+
+void RecordingView::setTitle(const QString& text) {
+    title = text;
+}
+
+void RecordingView::setBarValue(int nValue) {
+    barValues << nValue;
+}
+
+void RecordingView::setBarColour(const BarColour& colour) {
+    barColours << colour;
+}
+
+void RecordingView::setAutoSaveMenu(bool visible, const QString& caption) {
+    autoSaveVisible = visible;
+    autoSaveCaption = caption;
+}
+
+void RecordingView::fillJumpList(const QStringList& entries) {
+    jumpEntries = entries;
+    jumpSelection = -1;
+}
+
+void RecordingView::selectJumpEntry(int k) {
+    jumpSelection = k;
+}
+
+void RecordingView::setStepButtons(bool back, bool next) {
+    backEnabled = back;
+    nextEnabled = next;
+}
+
+void RecordingView::showTab(int shown) {
+    tab = shown;
+}
+
+void RecordingView::setMessageFrame(const QString& caption) {
+    messageCaption = caption;
+}
+
+void RecordingView::setMemoFrame(const QString& prompt, const QString& text, int mode) {
+    memoPrompt = prompt;
+    memoText = text;
+    memoMode = mode;
+    selection = MemoSelection{int(text.size()), 0};
+}
+
+void RecordingView::setMemoText(const QString& text, int caret) {
+    memoText = text;
+    selection = MemoSelection{caret, 0};
+}
+
+void RecordingView::focusMemo() {}
+
+MemoSelection RecordingView::memoSelection() const {
+    return selection;
+}
+
+void RecordingView::setListFrame(const QString& prompt, const QStringList& choices, int selected) {
+    listPrompt = prompt;
+    listChoices = choices;
+    listSelected = selected;
+}
+
+void RecordingView::setDateFrame(const QString& prompt, const QStringList&, int shownMonth,
+                                 const QString& day, const QString& year) {
+    datePrompt = prompt;
+    month = shownMonth;
+    dayText = day;
+    yearText = year;
+}
+
+void RecordingView::closeToolWindows() {
+    ++toolWindowCloses;
+}
+
+void RecordingView::repaint() {}
+
+void RecordingView::endProgram() {
+    ended = true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "FillView.h"
+
+#include <QList>
+
+// A FillView that keeps what the core showed, for tests.
+class RecordingView : public scv::fill::FillView {
+public:
+    void setTitle(const QString& title) override;
+    void setBarValue(int nValue) override;
+    void setBarColour(const scv::fill::BarColour& colour) override;
+    void setAutoSaveMenu(bool visible, const QString& caption) override;
+    void fillJumpList(const QStringList& entries) override;
+    void selectJumpEntry(int k) override;
+    void setStepButtons(bool backEnabled, bool nextEnabled) override;
+    void showTab(int tab) override;
+    void setMessageFrame(const QString& caption) override;
+    void setMemoFrame(const QString& prompt, const QString& text, int mode) override;
+    void setMemoText(const QString& text, int caret) override;
+    void focusMemo() override;
+    scv::fill::MemoSelection memoSelection() const override;
+    void setListFrame(const QString& prompt, const QStringList& choices, int selected) override;
+    void setDateFrame(const QString& prompt, const QStringList& months, int month,
+                      const QString& dayText, const QString& yearText) override;
+    void closeToolWindows() override;
+    void repaint() override;
+    void endProgram() override;
+
+    QString title;
+    QList<int> barValues;
+    QList<scv::fill::BarColour> barColours;
+    bool autoSaveVisible = false;
+    QString autoSaveCaption;
+    QStringList jumpEntries;
+    int jumpSelection = -1;
+    bool backEnabled = false;
+    bool nextEnabled = false;
+    int tab = -1;
+    QString messageCaption;
+    QString memoPrompt;
+    QString memoText;
+    int memoMode = -1;
+    scv::fill::MemoSelection selection;
+    QString listPrompt;
+    QStringList listChoices;
+    int listSelected = -1;
+    QString datePrompt;
+    int month = -1;
+    QString dayText;
+    QString yearText;
+    int toolWindowCloses = 0;
+    bool ended = false;
+};

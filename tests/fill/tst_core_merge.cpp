@@ -1,0 +1,196 @@
+#include "FillTestSupport.h"
+#include "LetterMerge.h"
+#include "ScvError.h"
+
+#include <QTest>
+
+using namespace scv;
+using namespace scv::fill;
+
+class TestCoreMerge : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Interaction::setInstance(&m_ui); }
+    void cleanup() {
+        m_ui.clearRecords();
+        Interaction::setInstance(nullptr);
+    }
+
+    void mergeLetter_data();
+    void mergeLetter();
+    void readTemplateFile_data();
+    void readTemplateFile();
+    void generate_data();
+    void generate();
+
+private:
+    ScriptedInteraction m_ui;
+};
+
+void TestCoreMerge::mergeLetter_data() {
+    QTest::addColumn<QString>("templateText");
+    QTest::addColumn<QVariantMap>("values");
+    QTest::addColumn<QString>("salutation");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("error"); // 0: the merge ends normally
+
+    const QVariantMap none;
+    auto row = [](const char* tag) -> QTestData& { return QTest::newRow(tag); };
+
+    row("no section: keywords only") << "Hello /name/, /current date/." << none << ""
+                                     << "Hello Ann Smith, March 7, 1997." << QStringList() << 0;
+    row("section with value") << "[Dear <Title> ]X" << QVariantMap{{"Title", "Dr."}} << ""
+                              << "Dear Dr. X" << QStringList() << 0;
+    row("section with empty value dropped")
+        << "a[Dear <Title> ]b" << QVariantMap{{"Title", ""}} << ""
+        << "ab" << QStringList() << 0;
+    row("only the first placeholder is used")
+        << "[<First> and <Last>]" << QVariantMap{{"First", "Ann"}, {"Last", "Lee"}} << ""
+        << "Ann and <Last>" << QStringList() << 0;
+    row("placeholder twice") << "[Total: <Amount> (<Amount>)]" << QVariantMap{{"Amount", "12"}}
+                             << ""
+                             << "Total: 12 (12)" << QStringList() << 0;
+    row("no < names what stands before >")
+        << "[Title> is here]" << QVariantMap{{"Title", "x"}} << ""
+        << "Title> is here" << QStringList() << 0;
+    row("memo line breaks") << "[<Memo>]" << QVariantMap{{"Memo", "Line 1\r\nLine 2"}} << ""
+                            << "Line 1\r\n\\par Line 2" << QStringList() << 0;
+    row("typed eoln is a bare line break") << "[<Memo>]" << QVariantMap{{"Memo", "a<eoln>b"}} << ""
+                                           << "a\r\nb" << QStringList() << 0;
+    row("brackets in a value stay") << "[<A>]." << QVariantMap{{"A", "[x] <y>"}} << ""
+                                    << "[x] <y>." << QStringList() << 0;
+    row("] after the last section is literal") << "[<A>] done]" << QVariantMap{{"A", "x"}} << ""
+                                               << "x done]" << QStringList() << 0;
+    row("salutation gets the name") << "/salutation/" << none << "Dear /name/"
+                                    << "Dear Ann Smith" << QStringList() << 0;
+    row("salutation line breaks") << "/salutation/" << none << "Dear\r\nSir"
+                                  << "Dear\r\n\\par Sir" << QStringList() << 0;
+    row("keywords inside values") << "[<A>]" << QVariantMap{{"A", "by /name/"}} << ""
+                                  << "by Ann Smith" << QStringList() << 0;
+    row("value holding its own placeholder ends") << "[<A>]" << QVariantMap{{"A", "<A><A>"}} << ""
+                                                  << "<A><A>" << QStringList() << 0;
+    row("no matching ]") << "x /name/ [<A> b" << QVariantMap{{"A", "v"}} << ""
+                         << "x Ann Smith " << QStringList{"No matching ] bracket!"} << 0;
+    row("invalid variable") << "a[<Nope>]b" << QVariantMap{{"A", "v"}} << ""
+                            << "a" << QStringList{"Invalid Variable."} << 0;
+    row("empty name is invalid") << "a[<>]b" << none << ""
+                                 << "a" << QStringList{"Invalid Variable."} << 0;
+    row("] in literal text before [: negative length")
+        << "a]b[<A>]" << QVariantMap{{"A", "v"}} << ""
+        << "" << QStringList() << 5;
+    row("empty section") << "a[]" << none << ""
+                         << "" << QStringList() << 5;
+    row("> missing") << "[<A]" << QVariantMap{{"A", "v"}} << ""
+                     << "" << QStringList() << 5;
+    row("> before <") << "[>x<A]" << QVariantMap{{"A", "v"}} << ""
+                      << "" << QStringList() << 5;
+    row("value too long") << "[<A>]" << QVariantMap{{"A", QString(40000, QLatin1Char('x'))}} << ""
+                          << "" << QStringList() << 6;
+    row("bracket beyond 32767") << QString(33000, QLatin1Char('x')) + "[<A>]"
+                                << QVariantMap{{"A", "v"}} << ""
+                                << "" << QStringList() << 6;
+}
+
+void TestCoreMerge::mergeLetter() {
+    QFETCH(QString, templateText);
+    QFETCH(QVariantMap, values);
+    QFETCH(QString, salutation);
+    QFETCH(QString, letter);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, error);
+
+    UserSettings settings;
+    settings.Name = QStringLiteral("Ann Smith");
+    settings.Salutation = salutation;
+    const auto lookup = [&](const QString& variable) -> std::optional<QString> {
+        if (!values.contains(variable))
+            return std::nullopt;
+        return values.value(variable).toString();
+    };
+    int thrown = 0;
+    QString merged;
+    try {
+        merged = LetterMerge::MergeLetter(templateText, lookup, settings, QDate(1997, 3, 7));
+    } catch (const ScvError& failure) {
+        thrown = failure.number();
+    }
+    QCOMPARE(thrown, error);
+    if (error == 0)
+        QCOMPARE(merged, letter);
+    QCOMPARE(m_ui.boxTexts(), boxes);
+}
+
+void TestCoreMerge::readTemplateFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("CR LF dropped, not a blank") << QByteArray("\\par\r\nDear") << "\\parDear";
+    QTest::newRow("lone CR dropped, lone LF kept") << QByteArray("a\rb\nc\r\n") << "ab\nc";
+    QTest::newRow("Windows-1252 bytes")
+        << QByteArray("caf\xe9 \x80") << QString::fromUtf8("café €");
+}
+
+void TestCoreMerge::readTemplateFile() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    TestDir dir;
+    dir.write(QStringLiteral("t.rtf"), bytes);
+    QCOMPARE(LetterMerge::ReadTemplateFile(dir.filePath(QStringLiteral("t.rtf"))), text);
+}
+
+void TestCoreMerge::generate_data() {
+    QTest::addColumn<QByteArray>("templateBytes");
+    QTest::addColumn<bool>("editorExists");
+    QTest::addColumn<QByteArray>("letter"); // "" = temp.rtf keeps its old content
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("written and started") << QByteArray("{[Dear <V0> ]\\u\xe9}") << true
+                                         << QByteArray("{Dear x \\u\xe9}\r\n") << QStringList();
+    QTest::newRow("missing editor: written, not started")
+        << QByteArray("[<V0>]") << false << QByteArray("x\r\n")
+        << QStringList{"Error creating generated letter: Invalid editor filename.: -2147221494"};
+    QTest::newRow("failed merge writes nothing")
+        << QByteArray("a]b[<V0>]") << true << QByteArray("old")
+        << QStringList{"Error creating generated letter: Invalid procedure call or argument: 5"};
+    QTest::newRow("no matching ]: written and started")
+        << QByteArray("a[<V0>") << true << QByteArray("a\r\n")
+        << QStringList{"No matching ] bracket!"};
+}
+
+void TestCoreMerge::generate() {
+    QFETCH(QByteArray, templateBytes);
+    QFETCH(bool, editorExists);
+    QFETCH(QByteArray, letter);
+    QFETCH(QStringList, boxes);
+
+    cleanup();
+    FillHarness h;
+    h.dir.write(QStringLiteral("letter.rtf"), templateBytes);
+    h.dir.write(QStringLiteral("temp.rtf"), "old");
+    h.dir.write(QStringLiteral("editor"), "");
+    h.core->State.Settings.EditorFilename =
+        h.dir.filePath(editorExists ? QStringLiteral("editor") : QStringLiteral("none"));
+    h.load(memoForm(2));
+    h.core->Memo.tbxData_Change(QStringLiteral("x"));
+    h.ui.clearRecords();
+
+    h.core->GenerateCode();
+    QCOMPARE(h.dir.read(QStringLiteral("temp.rtf")), letter);
+    QCOMPARE(h.ui.boxTexts(), boxes);
+    const bool started = letter != "old" && editorExists;
+    QCOMPARE(h.ui.startedPrograms.size(), started ? 1 : 0);
+    if (started) {
+        QCOMPARE(h.ui.startedPrograms.first().program, h.core->State.Settings.EditorFilename);
+        QCOMPARE(h.ui.startedPrograms.first().arguments,
+                 QStringList{h.dir.filePath(QStringLiteral("temp.rtf"))});
+    }
+    // The frame on show still writes into its own variable.
+    h.core->Memo.tbxData_Change(QStringLiteral("y"));
+    QCOMPARE(h.value(QStringLiteral("V0")), QStringLiteral("y"));
+    QCOMPARE(h.value(QStringLiteral("V1")), QString());
+    init();
+}
+
+QTEST_GUILESS_MAIN(TestCoreMerge)
+#include "tst_core_merge.moc"
