@@ -1,0 +1,227 @@
+#include "FillTestSupport.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace scv;
+using namespace scv::fill;
+
+class TestCoreAnswers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saveAsWithoutName();
+    void saveAsOverwrite_data();
+    void saveAsOverwrite();
+    void loadAnswerFile();
+    void openMissingFile();
+    void autoSave_data();
+    void autoSave();
+    void queryChange_data();
+    void queryChange();
+};
+
+void TestCoreAnswers::saveAsWithoutName() {
+    FillHarness h;
+    h.load(memoForm(2));
+    h.core->cmdNext_Click();
+    h.core->Memo.tbxData_Change(QStringLiteral("one"));
+    const QString path = h.dir.filePath(QStringLiteral("a.ans"));
+    h.ui.chooseFileName(path);
+    h.core->SaveCode(); // no answer file yet: Save As
+    QCOMPARE(h.ui.fileDialogs.size(), 1);
+    QCOMPARE(h.ui.fileDialogs.first().request.title, QStringLiteral("Save As"));
+    QCOMPARE(h.ui.fileDialogs.first().request.filterIndex, 2);
+    QCOMPARE(readAnswerFile(path).value("V1"), QStringLiteral("one"));
+    QVERIFY(!h.core->State.AnswersChanged);
+    QCOMPARE(h.view.title,
+             QStringLiteral("Scrivana Wizard [%1] - %2").arg(h.core->State.TDFFilename, path));
+    // Typing on after the save still writes into the step's own variable; Save then writes
+    // onto the same file without asking.
+    h.core->Memo.tbxData_Change(QStringLiteral("two"));
+    h.core->SaveCode();
+    QCOMPARE(readAnswerFile(path).value("V1"), QStringLiteral("two"));
+    QCOMPARE(readAnswerFile(path).value("V0"), QString());
+    QCOMPARE(h.ui.fileDialogs.size(), 1);
+    QVERIFY(h.ui.boxes.isEmpty());
+}
+
+void TestCoreAnswers::saveAsOverwrite_data() {
+    QTest::addColumn<bool>("sameAsAnsFilename");
+    QTest::addColumn<QList<int>>("answers"); // 1 Yes, 0 No
+    QTest::addColumn<int>("dialogs");
+    QTest::newRow("onto the answer file: no question") << true << QList<int>{} << 1;
+    QTest::newRow("other file, Yes") << false << QList<int>{1} << 1;
+    QTest::newRow("other file, No, then Yes") << false << QList<int>{0, 1} << 2;
+}
+
+void TestCoreAnswers::saveAsOverwrite() {
+    QFETCH(bool, sameAsAnsFilename);
+    QFETCH(QList<int>, answers);
+    QFETCH(int, dialogs);
+    FillHarness h;
+    h.load(memoForm(1));
+    const QString path = makeAnswerFile(h.dir, "old.ans", {{"V0", "old"}});
+    if (sameAsAnsFilename)
+        h.core->State.ANSFilename = path;
+    h.core->Memo.tbxData_Change(QStringLiteral("new"));
+    for (int k = 0; k < dialogs; ++k)
+        h.ui.chooseFileName(path);
+    for (int answer : answers)
+        h.ui.answer(answer ? MessageResult::Yes : MessageResult::No);
+    h.core->SaveAsCode();
+    QCOMPARE(h.ui.fileDialogs.size(), dialogs);
+    QCOMPARE(h.ui.boxes.size(), answers.size());
+    for (const auto& box : h.ui.boxes) {
+        QCOMPARE(box.text,
+                 QStringLiteral("This file already exists.  Do you want to overwrite it?"));
+        QCOMPARE(box.title, QStringLiteral("Scrivana Wizard"));
+    }
+    QCOMPARE(readAnswerFile(path).value("V0"), QStringLiteral("new"));
+    QCOMPARE(h.core->State.ANSFilename, path);
+}
+
+void TestCoreAnswers::loadAnswerFile() {
+    FillHarness h;
+    FormSpec spec = memoForm(3);
+    spec.variables[2].defaultValue = QStringLiteral("default");
+    h.load(spec);
+    const QString path =
+        makeAnswerFile(h.dir, "old.ans", {{"V1", "one"}, {"V0", "zero"}, {"Extra", "x"}});
+    h.core->cmdNext_Click();
+    h.core->Memo.tbxData_Change(QStringLiteral("typed"));
+    h.ui.chooseFileName(path);
+    h.ui.answer(MessageResult::No); // do not save the typed change
+    h.core->OpenCode();
+    QCOMPARE(h.ui.boxTexts(), (QStringList{"Do you want to save your changes first?",
+                                           "V2 didn't correspond with ans"}));
+    QCOMPARE(h.value("V0"), QStringLiteral("zero"));
+    QCOMPARE(h.value("V1"), QStringLiteral("one"));
+    QCOMPARE(h.value("V2"), QStringLiteral("default"));
+    QCOMPARE(h.value("Extra"), QStringLiteral("<none>"));
+    QVERIFY(!h.core->State.AnswersChanged);
+    QCOMPARE(h.view.jumpSelection, 0);
+    QCOMPARE(h.view.memoText, QStringLiteral("zero"));
+    QVERIFY(h.view.title.endsWith(QStringLiteral(" - ") + path));
+}
+
+void TestCoreAnswers::openMissingFile() {
+    FillHarness h;
+    h.load(memoForm(2));
+    h.core->cmdNext_Click();
+    const QString path = h.dir.filePath(QStringLiteral("typed.ans"));
+    h.ui.chooseFileName(path);
+    h.core->OpenCode();
+    QCOMPARE(h.ui.boxTexts(), QStringList{"Can't find " + path + "."});
+    QCOMPARE(h.view.jumpSelection, 0);
+    QVERIFY(h.view.title.endsWith(QStringLiteral(" - ") + path));
+}
+
+void TestCoreAnswers::autoSave_data() {
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("matter");
+    QTest::addColumn<QString>("box"); // "" = saved
+    QTest::newRow("saved, folder made") << "Smith"
+                                        << "Lease"
+                                        << "";
+    QTest::newRow("empty value") << "Smith"
+                                 << ""
+                                 << "Matter is empty!";
+    for (const char* unsafe : {"a/b", "a\\b", "..", ".", "   "}) {
+        QTest::newRow(qPrintable(QStringLiteral("refused %1").arg(unsafe)))
+            << QString::fromLatin1(unsafe) << "Lease"
+            << "The value of Client cannot name a folder or file of the auto-save path: it may "
+               "not hold \"/\" or \"\\\", be \".\" or \"..\", or be only blanks.";
+    }
+}
+
+void TestCoreAnswers::autoSave() {
+    QFETCH(QString, client);
+    QFETCH(QString, matter);
+    QFETCH(QString, box);
+    FillHarness h;
+    QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("LETTERS")));
+    const QString base = h.dir.filePath(QStringLiteral("LETTERS"));
+    FormSpec spec;
+    spec.variables = {{"Client", tdf::KindMemoInsert, client, ""},
+                      {"Matter", tdf::KindMemoInsert, matter, ""}};
+    spec.steps = {{"Client", "c"}, {"Matter", "m"}};
+    spec.baseDirectory = base;
+    spec.autoSave = {"Client", "Matter"};
+    h.load(spec);
+    h.core->cmdNext_Click();
+    if (box.isEmpty())
+        h.ui.chooseFileName(base + "/Smith/Lease.ans");
+    h.core->AutoSaveCode();
+    if (!box.isEmpty()) {
+        QCOMPARE(h.ui.boxTexts(), QStringList{box});
+        QCOMPARE(h.ui.boxes.first().title, QStringLiteral("Scrivana Wizard"));
+        QVERIFY(h.ui.fileDialogs.isEmpty());
+        QCOMPARE(QDir(base).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        QCOMPARE(h.core->State.ANSFilename, QString());
+    } else {
+        QVERIFY(h.ui.boxes.isEmpty());
+        QCOMPARE(h.ui.fileDialogs.first().request.fileName, base + "/Smith/Lease.ans");
+        QCOMPARE(h.ui.fileDialogs.first().request.flags, 0);
+        QVERIFY(QFileInfo(base + "/Smith").isDir());
+        QVERIFY(!QFileInfo::exists(base + "/Smith/Lease"));
+        QCOMPARE(readAnswerFile(base + "/Smith/Lease.ans").value("Matter"), matter);
+        QCOMPARE(h.core->State.ANSFilename, base + "/Smith/Lease.ans");
+    }
+    // The frame on show keeps writing into its own variable.
+    h.core->Memo.tbxData_Change(QStringLiteral("after"));
+    QCOMPARE(h.value("Matter"), QStringLiteral("after"));
+    QCOMPARE(h.value("Client"), client);
+}
+
+void TestCoreAnswers::queryChange_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("ansFile"); // "" none
+    QTest::addColumn<int>("answer");      // MessageResult
+    QTest::addColumn<bool>("saveDialogCancelled");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<QString>("question");
+    const int yes = int(MessageResult::Yes);
+    QTest::newRow("nothing changed") << false << "" << yes << false << false << "";
+    QTest::newRow("No") << true << "" << int(MessageResult::No) << false << false
+                        << "Do you want to save your changes first?";
+    QTest::newRow("Cancel") << true << "a.ans" << int(MessageResult::Cancel) << false << true
+                            << "Do you want to save your changes first to %1a.ans?";
+    QTest::newRow("Yes saves to the answer file")
+        << true << "a.ans" << yes << false << false
+        << "Do you want to save your changes first to %1a.ans?";
+    QTest::newRow("Yes, Save As cancelled: the command stops")
+        << true << "" << yes << true << true << "Do you want to save your changes first?";
+}
+
+void TestCoreAnswers::queryChange() {
+    QFETCH(bool, changed);
+    QFETCH(QString, ansFile);
+    QFETCH(int, answer);
+    QFETCH(bool, saveDialogCancelled);
+    QFETCH(bool, cancelled);
+    QFETCH(QString, question);
+    FillHarness h;
+    h.load(memoForm(1));
+    if (!ansFile.isEmpty())
+        h.core->State.ANSFilename = makeAnswerFile(h.dir, ansFile, {{"V0", "old"}});
+    if (changed)
+        h.core->Memo.tbxData_Change(QStringLiteral("new"));
+    if (!question.isEmpty())
+        h.ui.answer(MessageResult(answer));
+    if (saveDialogCancelled)
+        h.ui.cancelFileDialog();
+    h.core->NewCode();
+    QCOMPARE(h.core->ChangeCancelled(), cancelled);
+    QCOMPARE(h.ui.boxTexts(),
+             question.isEmpty() ? QStringList() : QStringList{question.arg(h.dir.path())});
+    // A command that went on reset the values; one that stopped lost nothing.
+    QCOMPARE(h.value("V0"), cancelled ? QStringLiteral("new") : QString());
+    if (answer == int(MessageResult::Yes) && !ansFile.isEmpty())
+        QCOMPARE(readAnswerFile(h.dir.filePath(ansFile)).value("V0"), QStringLiteral("new"));
+    QCOMPARE(h.ui.pendingAnswers(), 0);
+    QCOMPARE(h.ui.pendingFiles(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestCoreAnswers)
+#include "tst_core_answers.moc"
