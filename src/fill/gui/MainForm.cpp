@@ -1,0 +1,673 @@
+#include "MainForm.h"
+
+#include "AboutForm.h"
+#include "FillController.h"
+#include "Interaction.h"
+#include "MemoKey.h"
+#include "ProgramIcon.h"
+#include "ShapeRect.h"
+#include "Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace scv::fill {
+
+namespace {
+
+const QString AppTitle = QStringLiteral("Scrivana Wizard");
+const QString TagProperty = QStringLiteral("Tag");
+constexpr int DesignWidth = 7008;
+constexpr int DesignHeight = 5256;
+
+template <typename T> T* makeControl(QWidget* parent, const QString& name) {
+    auto* control = new T(parent);
+    control->setObjectName(name);
+    return control;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, bool wrap) {
+    auto* label = makeControl<QLabel>(parent, name);
+    // Prompts come from the form's author: shown as they stand, never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(caption);
+    label->setWordWrap(wrap);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = makeControl<QPushButton>(parent, name);
+    button->setText(caption);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QFrame* makeLine(QWidget* parent, const QString& name) {
+    auto* line = makeControl<QFrame>(parent, name);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// What a fixed caption needs, so that the font of the screen never clips it.
+QSize captionSize(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->sizeHint();
+    if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+        QString caption = button->text();
+        caption.remove(QLatin1Char('&'));
+        constexpr int Frame = 6;
+        const QFontMetrics metrics = button->fontMetrics();
+        return QSize(metrics.horizontalAdvance(caption) + 2 * Frame, metrics.height() + Frame);
+    }
+    return QSize();
+}
+
+QSize pixelsOf(const QSize& twips) {
+    return QSize(TwipsToPixelsX(twips.width()), TwipsToPixelsY(twips.height()));
+}
+
+} // namespace
+
+MainForm::MainForm(const QString& programDir, QWidget* parent)
+    : QMainWindow(parent), m_programDir(programDir),
+      m_resize(QSize(TagLayout::MinimumWidth, TagLayout::MinimumHeight)) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(AppTitle);
+    setWindowIcon(ProgramIcon());
+    // The frame objects bind to this view as the core creates them.
+    m_controller = std::make_unique<FillController>(*this, programDir);
+
+    buildMenus();
+    buildControls();
+    buildFrames();
+
+    // The design state: the client area below the menu at its size, the window at its place.
+    resize(TwipsToPixelsX(DesignWidth),
+           TwipsToPixelsY(DesignHeight) + menuBar()->sizeHint().height());
+    move(TwipsPoint(252, 972));
+    m_resize.load(QSize(PixelsToTwipsX(width()), PixelsToTwipsY(height())));
+    setMinimumSize(pixelsOf(QSize(TagLayout::MinimumWidth, TagLayout::MinimumHeight)));
+}
+
+MainForm::~MainForm() = default;
+
+// --- Building ---------------------------------------------------------------------------------
+
+void MainForm::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    FillController& core = *m_controller;
+    const auto item = [&](int index, const QString& caption, auto handler) {
+        QAction* action = file->addAction(caption);
+        action->setObjectName(QStringLiteral("mnuFileItem_%1").arg(index));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    const auto separator = [](QMenu* menu, const QString& name) {
+        menu->addSeparator()->setObjectName(name);
+    };
+    item(0, QStringLiteral("&New"), [&core] { core.NewCode(); });
+    item(1, QStringLiteral("&Open..."), [&core] { core.OpenCode(); });
+    separator(file, QStringLiteral("mnuFileItem_2"));
+    item(3, QStringLiteral("&Save"), [&core] { core.SaveCode(); });
+    item(4, QStringLiteral("Save &As..."), [&core] { core.SaveAsCode(); });
+    QMenu* autoSave = file->addMenu(QStringLiteral("A&uto Save"));
+    autoSave->setObjectName(QStringLiteral("mnuAutoSave"));
+    m_autoSaveMenu = autoSave->menuAction();
+    m_autoSaveMenu->setObjectName(QStringLiteral("mnuFileItem_5"));
+    m_autoSaveItem = autoSave->addAction(QStringLiteral("&AS Filename"));
+    m_autoSaveItem->setObjectName(QStringLiteral("mnuFileItemAS"));
+    connect(m_autoSaveItem, &QAction::triggered, this, [&core] { core.AutoSaveCode(); });
+    separator(file, QStringLiteral("mnuFileItem_6"));
+    item(7, QStringLiteral("&Load Form..."), [&core] { core.LFCode(); });
+    separator(file, QStringLiteral("mnuFileItem_8"));
+    item(9, QStringLiteral("&Generate"), [&core] { core.GenerateCode(); });
+    separator(file, QStringLiteral("mnuFileItem_10"));
+    item(11, QStringLiteral("&Exit"), [this] { close(); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    const auto helpItem = [&](int index, const QString& caption, auto handler) {
+        QAction* action = help->addAction(caption);
+        action->setObjectName(QStringLiteral("mnuHelpItem_%1").arg(index));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    helpItem(0, QStringLiteral("&Contents"), [this] { showHelp(int(HelpCommand::Contents)); });
+    helpItem(1, QStringLiteral("&Search for Help On..."),
+             [this] { showHelp(int(HelpCommand::Search)); });
+    separator(help, QStringLiteral("mnuHelpItem_2"));
+    helpItem(3, QStringLiteral("&About Scrivana Wizard ..."), [this] { showAbout(); });
+}
+
+QWidget* MainForm::place(QWidget* widget, const ControlPlacement& placement, bool fitCaption) {
+    widget->setProperty("Tag", placement.tag);
+    m_controls.append(Control{widget, placement, fitCaption});
+    apply(m_controls.constLast());
+    return widget;
+}
+
+void MainForm::buildControls() {
+    m_client = makeControl<QWidget>(this, QStringLiteral("MainFormClient"));
+    setCentralWidget(m_client);
+
+    m_picContainer = makeControl<QWidget>(m_client, QStringLiteral("picContainer"));
+    m_picContainer->setGeometry(TwipsRect(2400, 0, 975, 255));
+    m_picContainer->hide();
+
+    // Bottom first: the tabbed container, the panels over its edges, then what lies above.
+    m_fsstab = makeControl<QTabWidget>(m_client, QStringLiteral("FSSTab"));
+    // Only the program switches pages, so the tabs are not shown and no frame is drawn: the
+    // container is a plain area, framed by the panels of CreateFrame.
+    m_fsstab->tabBar()->hide();
+    m_fsstab->setDocumentMode(true);
+    place(m_fsstab, ControlPlacement::control(QStringLiteral("0011"), 120, 480, 6732, 3492));
+
+    const std::array<QRect, 4> pictures = {QRect(600, 0, 615, 135), QRect(600, 120, 615, 135),
+                                           QRect(0, 0, 495, 135), QRect(1320, 0, 735, 135)};
+    const std::array<QString, 4> pictureTags = {QStringLiteral("0010"), QStringLiteral("0110"),
+                                                QStringLiteral("0001"), QStringLiteral("1001")};
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        QFrame* panel = makeControl<QFrame>(m_client, QStringLiteral("Picture1_%1").arg(k));
+        panel->setFrameShape(QFrame::Box);
+        panel->setAutoFillBackground(true);
+        m_picture1[k] = panel;
+        const QRect& r = pictures[k];
+        place(panel,
+              ControlPlacement::control(pictureTags[k], r.x(), r.y(), r.width(), r.height()));
+    }
+
+    m_cbxJumplist = makeControl<QComboBox>(m_client, QStringLiteral("cbxJumplist"));
+    m_cbxJumplist->setEditable(false);
+    place(m_cbxJumplist, ControlPlacement::control(QStringLiteral("0010"), 4080, 240, 2772, 288));
+
+    m_cmdBack = makeButton(m_client, QStringLiteral("cmdBack"), QStringLiteral("< &Back"));
+    m_cmdBack->setEnabled(false);
+    place(m_cmdBack, ControlPlacement::control(QStringLiteral("1100"), 3840, 4560, 1455, 375),
+          true);
+    m_cmdNext = makeButton(m_client, QStringLiteral("cmdNext"), QStringLiteral("&Next >"));
+    m_cmdNext->setEnabled(false);
+    place(m_cmdNext, ControlPlacement::control(QStringLiteral("1100"), 5400, 4560, 1455, 375),
+          true);
+
+    QFrame* line4 = makeLine(m_client, QStringLiteral("Line4"));
+    place(line4, ControlPlacement::lineFrom(QStringLiteral("1000"), 4440, 1440, 4440, 3240));
+
+    m_totalRect = new ShapeRect(QColor(192, 192, 192), m_client);
+    m_totalRect->setObjectName(QStringLiteral("TotalRect"));
+    place(m_totalRect, ControlPlacement::control(QStringLiteral("0110"), 120, 4600, 3615, 255));
+    m_partRect = new ShapeRect(QColor(0, 0, 128), m_client);
+    m_partRect->setObjectName(QStringLiteral("PartRect"));
+    place(m_partRect, ControlPlacement::control(QStringLiteral("0110"), 120, 4596, 3612, 252));
+
+    QFrame* divider2 = makeLine(m_client, QStringLiteral("lneDivider2"));
+    place(divider2, ControlPlacement::lineFrom(QStringLiteral("0110"), 120, 4320, 6840, 4320));
+    QFrame* divider = makeLine(m_client, QStringLiteral("lneDivider"));
+    place(divider, ControlPlacement::lineFrom(QStringLiteral("0000"), 120, 360, 4080, 360));
+
+    FillController& core = *m_controller;
+    connect(m_cmdNext, &QPushButton::clicked, this, [&core] { core.cmdNext_Click(); });
+    connect(m_cmdBack, &QPushButton::clicked, this, [&core] { core.cmdBack_Click(); });
+    connect(m_cbxJumplist, &QComboBox::currentIndexChanged, this,
+            [&core](int index) { core.cbxJumplist_Click(index); });
+}
+
+void MainForm::buildFrames() {
+    std::array<QWidget*, 4> pages{};
+    const std::array<QString, 4> captions = {QStringLiteral("Message"), QStringLiteral("Memo"),
+                                             QStringLiteral("List"), QStringLiteral("Date")};
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        pages[k] = makeControl<QWidget>(nullptr, QStringLiteral("FSSTab_%1").arg(k));
+        m_fsstab->addTab(pages[k], captions[k]);
+    }
+    const auto control = [](const char* tag, int left, int top, int width, int height) {
+        return ControlPlacement::control(QLatin1String(tag), left, top, width, height);
+    };
+    const auto line = [](const char* tag, int x1, int y1, int x2, int y2) {
+        return ControlPlacement::lineFrom(QLatin1String(tag), x1, y1, x2, y2);
+    };
+
+    m_msgMessage = makeLabel(pages[0], QStringLiteral("Msg_lblMessage"), QString(), true);
+    place(m_msgMessage, control("0011", 240, 360, 6255, 2175));
+
+    m_memoMessage = makeLabel(pages[1], QStringLiteral("Memo_lblMessage"), QString(), true);
+    place(m_memoMessage, control("0010", 240, 360, 6255, 495));
+    m_memoData = makeControl<QPlainTextEdit>(pages[1], QStringLiteral("Memo_tbxData"));
+    m_memoData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memoData->setTabChangesFocus(true);
+    m_memoData->installEventFilter(this);
+    place(m_memoData, control("0011", 240, 1080, 6255, 1575));
+    m_memoClear = makeButton(pages[1], QStringLiteral("Memo_cmdClear"), QStringLiteral("Clear"));
+    place(m_memoClear, control("1100", 4920, 2880, 1575, 375), true);
+
+    m_listMessage = makeLabel(pages[2], QStringLiteral("List_lblMessage"), QString(), true);
+    place(m_listMessage, control("0010", 240, 360, 6255, 495));
+    // The core hands the choices over already in a person's order (case-insensitive,
+    // locale-aware); the list keeps that order.
+    m_listChoices = makeControl<QListWidget>(pages[2], QStringLiteral("List_lbxChoices"));
+    place(m_listChoices, control("0011", 240, 1080, 6255, 2010));
+
+    m_dateMessage = makeLabel(pages[3], QStringLiteral("Date_lblMessage"), QString(), true);
+    place(m_dateMessage, control("0010", 240, 360, 6255, 495));
+    place(makeLabel(pages[3], QStringLiteral("lblMonth"), QStringLiteral("Month"), false),
+          control("0000", 240, 960, 1095, 255), true);
+    m_dateMonth = makeControl<QListWidget>(pages[3], QStringLiteral("Date_lbxMonth"));
+    place(m_dateMonth, control("0011", 240, 1560, 2052, 1008));
+    place(makeLabel(pages[3], QStringLiteral("lblDay"), QStringLiteral("Day"), false),
+          control("1000", 2760, 960, 735, 255), true);
+    m_dateDay = makeControl<QLineEdit>(pages[3], QStringLiteral("Date_tbxDay"));
+    m_dateDay->setMaxLength(2);
+    m_dateDay->installEventFilter(this);
+    place(m_dateDay, control("1000", 2760, 1560, 1455, 285));
+    place(makeLabel(pages[3], QStringLiteral("lblYear"), QStringLiteral("Year"), false),
+          control("1000", 4680, 960, 735, 255), true);
+    m_dateYear = makeControl<QLineEdit>(pages[3], QStringLiteral("Date_tbxYear"));
+    m_dateYear->setMaxLength(4);
+    m_dateYear->installEventFilter(this);
+    place(m_dateYear, control("1000", 4680, 1560, 1815, 285));
+    place(makeLine(pages[3], QStringLiteral("Line1")), line("1001", 2520, 960, 2520, 2640));
+    place(makeLine(pages[3], QStringLiteral("Line2")), line("0010", 240, 1320, 6480, 1320));
+    place(makeLine(pages[3], QStringLiteral("Line3")), line("1001", 4440, 960, 4440, 2520));
+
+    FillController& core = *m_controller;
+    connect(m_memoData, &QPlainTextEdit::textChanged, this,
+            [this] { m_controller->Memo.tbxData_Change(toStoredText(m_memoData->toPlainText())); });
+    connect(m_memoClear, &QPushButton::clicked, this, [&core] { core.Memo.cmdClear_Click(); });
+    connect(m_listChoices, &QListWidget::currentRowChanged, this,
+            [&core](int row) { core.List.lbxChoices_Click(row); });
+    connect(m_dateMonth, &QListWidget::currentRowChanged, this,
+            [&core](int row) { core.Date.lbxMonth_Click(row); });
+    connect(m_dateDay, &QLineEdit::textChanged, this,
+            [&core](const QString& text) { core.Date.tbxDay_Change(text); });
+    connect(m_dateYear, &QLineEdit::textChanged, this,
+            [&core](const QString& text) { core.Date.tbxYear_Change(text); });
+}
+
+// --- Start-up and closing --------------------------------------------------------------------
+
+bool MainForm::start(const QStringList& arguments) {
+    if (!m_controller->startUp()) {
+        m_programEnded = true;
+        return false;
+    }
+    CreateFrame();
+    AdjustWindows();
+    show();
+    // A size that equals the one already set raises no resize event; the first pass still
+    // moves the controls from the design size.
+    Form_Resize();
+    m_controller->ProcessCommandLine(arguments);
+    return !m_controller->endRequested();
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    if (m_programEnded || m_closing) {
+        event->accept();
+        return;
+    }
+    if (!m_controller->queryClose()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    recordGeometry();
+    m_controller->shutDown();
+    closeToolWindows();
+    event->accept();
+}
+
+void MainForm::endProgram() {
+    m_programEnded = true;
+    QCoreApplication::exit(0);
+}
+
+void MainForm::recordGeometry() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QRect twips = geometryTwips();
+    std::array<int, 6>& stored = m_controller->State.Settings.Geometry;
+    stored[UserSettings::MainLeft] = twips.left();
+    stored[UserSettings::MainTop] = twips.top();
+    stored[UserSettings::MainWidth] = twips.width();
+    stored[UserSettings::MainHeight] = twips.height();
+}
+
+QRect MainForm::geometryTwips() const {
+    return QRect(PixelsToTwipsX(pos().x()), PixelsToTwipsY(pos().y()), PixelsToTwipsX(width()),
+                 PixelsToTwipsY(height()));
+}
+
+// --- Layout ----------------------------------------------------------------------------------
+
+MainForm::Control* MainForm::find(const QString& name) {
+    for (Control& control : m_controls) {
+        if (control.widget && control.widget->objectName() == name)
+            return &control;
+    }
+    return nullptr;
+}
+
+const MainForm::Control* MainForm::find(const QString& name) const {
+    return const_cast<MainForm*>(this)->find(name);
+}
+
+ControlPlacement MainForm::placement(const QString& controlName) const {
+    const Control* control = find(controlName);
+    return control ? control->placement : ControlPlacement();
+}
+
+void MainForm::apply(const Control& control) {
+    QWidget* widget = control.widget;
+    if (!widget)
+        return;
+    const ControlPlacement& placement = control.placement;
+    if (placement.isLine) {
+        // A sunken line three pixels across, centred on the line's course.
+        const QLine& line = placement.line;
+        const QPoint p1 = TwipsPoint(line.x1(), line.y1());
+        const QPoint p2 = TwipsPoint(line.x2(), line.y2());
+        auto* frame = static_cast<QFrame*>(widget);
+        if (line.x1() == line.x2()) {
+            frame->setFrameShape(QFrame::VLine);
+            frame->setGeometry(p1.x() - 1, qMin(p1.y(), p2.y()), 3, qAbs(p2.y() - p1.y()) + 1);
+        } else {
+            frame->setFrameShape(QFrame::HLine);
+            frame->setGeometry(qMin(p1.x(), p2.x()), p1.y() - 1, qAbs(p2.x() - p1.x()) + 1, 3);
+        }
+        return;
+    }
+    const QRect& r = placement.rect;
+    QRect pixels = TwipsRect(r.left(), r.top(), qMax(0, r.width()), qMax(0, r.height()));
+    if (control.fitCaption)
+        pixels.setSize(pixels.size().expandedTo(captionSize(widget)));
+    widget->setGeometry(pixels);
+}
+
+void MainForm::CreateFrame() {
+    const std::array<QRect, 4> panels =
+        TagLayout::CreateFrame(find(QStringLiteral("FSSTab"))->placement.rect);
+    for (std::size_t k = 0; k < panels.size(); ++k) {
+        Control* control = find(m_picture1[k]->objectName());
+        control->placement.rect = panels[k];
+        m_picture1[k]->setFrameShape(QFrame::NoFrame);
+        apply(*control);
+    }
+}
+
+void MainForm::AdjustControls(int difWidth, int difHeight) {
+    // The pass runs under a cover of the whole client area, so no half-moved state is drawn.
+    m_picContainer->setGeometry(m_client->rect());
+    m_picContainer->show();
+    m_client->setUpdatesEnabled(false);
+    for (Control& control : m_controls) {
+        TagLayout::AdjustByTag(control.placement, difWidth, difHeight);
+        apply(control);
+    }
+    m_client->setUpdatesEnabled(true);
+    m_picContainer->hide();
+}
+
+void MainForm::AdjustWindows() {
+    const QRect target =
+        TagLayout::AdjustWindows(m_controller->State.Settings.Geometry, geometryTwips());
+    move(TwipsPoint(target.left(), target.top()));
+    resize(pixelsOf(target.size()));
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void MainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void MainForm::Form_Resize() {
+    ResizeTracker::WindowState state = ResizeTracker::WindowState::Normal;
+    if (isMinimized())
+        state = ResizeTracker::WindowState::Minimised;
+    else if (isMaximized() || isFullScreen())
+        state = ResizeTracker::WindowState::Maximised;
+    const QSize size(PixelsToTwipsX(width()), PixelsToTwipsY(height()));
+    const ResizeTracker::Outcome outcome = m_resize.resized(state, size);
+    if (outcome.adjust) {
+        if (outcome.size != size)
+            resize(pixelsOf(outcome.size));
+        if (outcome.difWidth != 0 || outcome.difHeight != 0)
+            AdjustControls(outcome.difWidth, outcome.difHeight);
+    }
+    if (outcome.storeGeometry)
+        recordGeometry();
+    AdjustSubWindows();
+}
+
+void MainForm::AdjustSubWindows() {
+    ResizeTracker::WindowState state =
+        isMinimized() ? ResizeTracker::WindowState::Minimised : ResizeTracker::WindowState::Normal;
+    switch (m_resize.AdjustSubWindows(state)) {
+    case ResizeTracker::SubWindows::Hide:
+        m_hiddenWindows.clear();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = window->windowType();
+            if (window == this || !window->isVisible() || type == Qt::Popup ||
+                type == Qt::ToolTip || type == Qt::Desktop)
+                continue;
+            m_hiddenWindows << window;
+            window->hide();
+        }
+        break;
+    case ResizeTracker::SubWindows::Show:
+        for (const QPointer<QWidget>& window : std::as_const(m_hiddenWindows)) {
+            if (window)
+                window->show();
+        }
+        m_hiddenWindows.clear();
+        break;
+    case ResizeTracker::SubWindows::Keep:
+        break;
+    }
+}
+
+void MainForm::addToolWindow(QWidget* window) {
+    m_toolWindows << window;
+}
+
+void MainForm::closeToolWindows() {
+    for (const QPointer<QWidget>& window : std::as_const(m_toolWindows)) {
+        if (window)
+            window->close();
+    }
+}
+
+// --- What the core shows ---------------------------------------------------------------------
+
+void MainForm::setTitle(const QString& title) {
+    setWindowTitle(title);
+}
+
+void MainForm::setBarValue(int nValue) {
+    Control* part = find(QStringLiteral("PartRect"));
+    const int whole = find(QStringLiteral("TotalRect"))->placement.rect.width();
+    int width = qRound(double(whole) * nValue / 100.0);
+    if (width >= whole)
+        width = whole;
+    part->placement.rect.setWidth(width);
+    apply(*part);
+    m_totalRect->repaint();
+    m_partRect->repaint();
+}
+
+void MainForm::setBarColour(const BarColour& colour) {
+    m_partRect->setFillColour(QColor(colour.red, colour.green, colour.blue));
+}
+
+void MainForm::setAutoSaveMenu(bool visible, const QString& caption) {
+    m_autoSaveMenu->setVisible(visible);
+    if (visible)
+        m_autoSaveItem->setText(caption);
+}
+
+void MainForm::fillJumpList(const QStringList& entries) {
+    const QSignalBlocker blocker(m_cbxJumplist);
+    m_cbxJumplist->clear();
+    m_cbxJumplist->addItems(entries);
+    m_cbxJumplist->setCurrentIndex(-1);
+}
+
+void MainForm::selectJumpEntry(int k) {
+    const QSignalBlocker blocker(m_cbxJumplist);
+    m_cbxJumplist->setCurrentIndex(k);
+}
+
+void MainForm::setStepButtons(bool backEnabled, bool nextEnabled) {
+    m_cmdBack->setEnabled(backEnabled);
+    m_cmdNext->setEnabled(nextEnabled);
+}
+
+void MainForm::showTab(int tab) {
+    m_fsstab->setCurrentIndex(tab);
+    switch (tab) {
+    case 1:
+        m_memoData->setFocus();
+        break;
+    case 2:
+        m_listChoices->setFocus();
+        break;
+    case 3:
+        m_dateMonth->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainForm::setMessageFrame(const QString& caption) {
+    m_msgMessage->setText(caption);
+}
+
+void MainForm::setMemoFrame(const QString& prompt, const QString& text, int) {
+    m_memoMessage->setText(prompt);
+    setMemoText(text, int(text.size()));
+}
+
+void MainForm::setMemoText(const QString& text, int caret) {
+    const QSignalBlocker blocker(m_memoData);
+    m_memoData->setPlainText(toWidgetText(text));
+    // The caret counts a line break as its two stored characters; the box as one.
+    const int position = caret - int(text.left(caret).count(QStringLiteral("\r\n")));
+    QTextCursor cursor = m_memoData->textCursor();
+    cursor.setPosition(qBound(0, position, int(m_memoData->document()->characterCount()) - 1));
+    m_memoData->setTextCursor(cursor);
+}
+
+void MainForm::focusMemo() {
+    m_memoData->setFocus();
+}
+
+MemoSelection MainForm::memoSelection() const {
+    const QTextCursor cursor = m_memoData->textCursor();
+    const QString text = m_memoData->toPlainText();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    const int breaksBefore = int(text.left(start).count(QLatin1Char('\n')));
+    const int breaksWithin = int(text.mid(start, end - start).count(QLatin1Char('\n')));
+    return MemoSelection{start + breaksBefore, end - start + breaksWithin};
+}
+
+void MainForm::setListFrame(const QString& prompt, const QStringList& choices, int selected) {
+    m_listMessage->setText(prompt);
+    const QSignalBlocker blocker(m_listChoices);
+    m_listChoices->clear();
+    m_listChoices->addItems(choices);
+    m_listChoices->setCurrentRow(selected);
+    if (selected < 0)
+        m_listChoices->clearSelection();
+}
+
+void MainForm::setDateFrame(const QString& prompt, const QStringList& months, int month,
+                            const QString& dayText, const QString& yearText) {
+    m_dateMessage->setText(prompt);
+    const QSignalBlocker monthBlocker(m_dateMonth);
+    const QSignalBlocker dayBlocker(m_dateDay);
+    const QSignalBlocker yearBlocker(m_dateYear);
+    m_dateMonth->clear();
+    m_dateMonth->addItems(months);
+    m_dateMonth->setCurrentRow(month);
+    m_dateDay->setText(dayText);
+    m_dateYear->setText(yearText);
+}
+
+void MainForm::repaint() {
+    if (isVisible())
+        QWidget::repaint();
+}
+
+QString MainForm::toStoredText(const QString& widgetText) {
+    QString text = widgetText;
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+QString MainForm::toWidgetText(const QString& storedText) {
+    QString text = storedText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// --- Events ------------------------------------------------------------------------------------
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == m_memoData) {
+        MemoKey memoKey = MemoKey::fromQt(key->key(), key->modifiers());
+        tbxData_KeyDown(memoKey.keyCode, memoKey.shift);
+        if (memoKey.swallowed())
+            return true;
+    } else if (!key->text().isEmpty()) {
+        // A typed character, before the box changes its text.
+        if (watched == m_dateDay)
+            m_controller->Date.tbxDay_KeyPress();
+        else if (watched == m_dateYear)
+            m_controller->Date.tbxYear_KeyPress();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::tbxData_KeyDown(int& keyCode, int& shift) {
+    // The memo tools' hot keys and window keys take their keys here once those tools exist;
+    // until then every key goes on to the box.
+    Q_UNUSED(keyCode);
+    Q_UNUSED(shift);
+}
+
+void MainForm::showHelp(int command) {
+    Interaction::instance().showHelp(m_programDir + QStringLiteral("SCV.html"),
+                                     HelpCommand(command), QString());
+}
+
+void MainForm::showAbout() {
+    AboutForm about(this);
+    Interaction::instance().execDialog(about);
+}
+
+} // namespace scv::fill

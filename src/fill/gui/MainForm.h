@@ -1,0 +1,146 @@
+#pragma once
+
+#include "FillView.h"
+#include "TagLayout.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace scv::fill {
+
+class FillController;
+class ShapeRect;
+
+// The main window of the fill-in program: the step dialog with its jump list, the four input
+// frames on the pages of FSSTab, the progress bar and the menus. It shows what the core
+// pushes through FillView and forwards every user action to the core.
+class MainForm : public QMainWindow, public FillView {
+    Q_OBJECT
+public:
+    explicit MainForm(const QString& programDir, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    FillController& controller() { return *m_controller; }
+
+    // The start-up: single-instance check and settings, the window placed and shown, then the
+    // command line (arguments without the program name). False when the program must end.
+    bool start(const QStringList& arguments);
+    bool programEnded() const { return m_programEnded; }
+
+    // --- Layout ---------------------------------------------------------------------------
+    void AdjustControls(int difWidth, int difHeight);
+    void CreateFrame();
+    void AdjustWindows();
+    void AdjustSubWindows();
+    // Where a control stands now, in twips (on FSSTab's pages relative to the page).
+    ControlPlacement placement(const QString& controlName) const;
+    // The window's place and size in twips: left and top of its frame, width and height of
+    // the window inside the frame, menu bar included.
+    QRect geometryTwips() const;
+
+    // Tool windows of memo steps: closed on every step, hidden while the window is minimised.
+    void addToolWindow(QWidget* window);
+
+    // --- FillView -------------------------------------------------------------------------
+    void setTitle(const QString& title) override;
+    void setBarValue(int nValue) override;
+    void setBarColour(const BarColour& colour) override;
+    void setAutoSaveMenu(bool visible, const QString& caption) override;
+    void fillJumpList(const QStringList& entries) override;
+    void selectJumpEntry(int k) override;
+    void setStepButtons(bool backEnabled, bool nextEnabled) override;
+    void showTab(int tab) override;
+    void setMessageFrame(const QString& caption) override;
+    void setMemoFrame(const QString& prompt, const QString& text, int mode) override;
+    void setMemoText(const QString& text, int caret) override;
+    void focusMemo() override;
+    MemoSelection memoSelection() const override;
+    void setListFrame(const QString& prompt, const QStringList& choices, int selected) override;
+    void setDateFrame(const QString& prompt, const QStringList& months, int month,
+                      const QString& dayText, const QString& yearText) override;
+    void closeToolWindows() override;
+    void repaint() override;
+    void endProgram() override;
+
+    // Line breaks between the text widgets ("\n") and the stored texts (CR LF).
+    static QString toStoredText(const QString& widgetText);
+    static QString toWidgetText(const QString& storedText);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Control {
+        QPointer<QWidget> widget;
+        ControlPlacement placement;
+        bool fitCaption = false;
+    };
+
+    void buildMenus();
+    void buildControls();
+    void buildFrames();
+    QWidget* place(QWidget* widget, const ControlPlacement& placement, bool fitCaption = false);
+    Control* find(const QString& name);
+    const Control* find(const QString& name) const;
+    void apply(const Control& control);
+    void Form_Resize();
+    void recordGeometry();
+
+    // The memo box's key-down, before the box handles the key: the memo tools' hot keys and
+    // window keys. Setting keyCode to 0 swallows the key.
+    void tbxData_KeyDown(int& keyCode, int& shift);
+    void showHelp(int command);
+    void showAbout();
+
+    std::unique_ptr<FillController> m_controller;
+    QString m_programDir;
+    ResizeTracker m_resize;
+    QList<Control> m_controls;
+    QList<QPointer<QWidget>> m_toolWindows;
+    QList<QPointer<QWidget>> m_hiddenWindows;
+    bool m_programEnded = false;
+    bool m_closing = false;
+
+    QWidget* m_client = nullptr;
+    QWidget* m_picContainer = nullptr;
+    QComboBox* m_cbxJumplist = nullptr;
+    std::array<QFrame*, 4> m_picture1{};
+    QPushButton* m_cmdBack = nullptr;
+    QPushButton* m_cmdNext = nullptr;
+    QTabWidget* m_fsstab = nullptr;
+    ShapeRect* m_partRect = nullptr;
+    ShapeRect* m_totalRect = nullptr;
+
+    QLabel* m_msgMessage = nullptr;
+    QLabel* m_memoMessage = nullptr;
+    QPlainTextEdit* m_memoData = nullptr;
+    QPushButton* m_memoClear = nullptr;
+    QLabel* m_listMessage = nullptr;
+    QListWidget* m_listChoices = nullptr;
+    QLabel* m_dateMessage = nullptr;
+    QListWidget* m_dateMonth = nullptr;
+    QLineEdit* m_dateDay = nullptr;
+    QLineEdit* m_dateYear = nullptr;
+
+    QAction* m_autoSaveMenu = nullptr;
+    QAction* m_autoSaveItem = nullptr;
+};
+
+} // namespace scv::fill
