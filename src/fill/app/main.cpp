@@ -1,8 +1,9 @@
 #include "CommandLine.h"
 #include "HeadlessGenerate.h"
+#include "MainForm.h"
+#include "WidgetInteraction.h"
 
-#include <QCoreApplication>
-#include <cstdio>
+#include <QApplication>
 
 using scv::fill::CommandLine;
 
@@ -18,7 +19,10 @@ int main(int argc, char* argv[]) {
             QCoreApplication::applicationDirPath() + QLatin1Char('/'), arguments);
     }
 
-    // The fill-in window is started here once it is built.
-    std::fputs(qUtf8Printable(CommandLine::usage()), stderr);
-    return 2;
+    QApplication application(argc, argv);
+    scv::WidgetInteraction interaction;
+    scv::fill::MainForm form(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    if (!form.start(arguments))
+        return 0;
+    return application.exec();
 }
