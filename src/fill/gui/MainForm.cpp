@@ -175,6 +175,7 @@ void MainForm::buildControls() {
     // container is a plain area, framed by the panels of CreateFrame.
     m_fsstab->tabBar()->hide();
     m_fsstab->setDocumentMode(true);
+    m_fsstab->setAutoFillBackground(true);
     place(m_fsstab, ControlPlacement::control(QStringLiteral("0011"), 120, 480, 6732, 3492));
 
     const std::array<QRect, 4> pictures = {QRect(600, 0, 615, 135), QRect(600, 120, 615, 135),
@@ -204,8 +205,11 @@ void MainForm::buildControls() {
     place(m_cmdNext, ControlPlacement::control(QStringLiteral("1100"), 5400, 4560, 1455, 375),
           true);
 
+    // Lines are drawn on the window's own surface, beneath every control: Line4 lies under
+    // the container.
     QFrame* line4 = makeLine(m_client, QStringLiteral("Line4"));
     place(line4, ControlPlacement::lineFrom(QStringLiteral("1000"), 4440, 1440, 4440, 3240));
+    line4->lower();
 
     m_totalRect = new ShapeRect(QColor(192, 192, 192), m_client);
     m_totalRect->setObjectName(QStringLiteral("TotalRect"));
@@ -279,9 +283,12 @@ void MainForm::buildFrames() {
     m_dateYear->setMaxLength(4);
     m_dateYear->installEventFilter(this);
     place(m_dateYear, control("1000", 4680, 1560, 1815, 285));
-    place(makeLine(pages[3], QStringLiteral("Line1")), line("1001", 2520, 960, 2520, 2640));
-    place(makeLine(pages[3], QStringLiteral("Line2")), line("0010", 240, 1320, 6480, 1320));
-    place(makeLine(pages[3], QStringLiteral("Line3")), line("1001", 4440, 960, 4440, 2520));
+    place(makeLine(pages[3], QStringLiteral("Line1")), line("1001", 2520, 960, 2520, 2640))
+        ->lower();
+    place(makeLine(pages[3], QStringLiteral("Line2")), line("0010", 240, 1320, 6480, 1320))
+        ->lower();
+    place(makeLine(pages[3], QStringLiteral("Line3")), line("1001", 4440, 960, 4440, 2520))
+        ->lower();
 
     FillController& core = *m_controller;
     connect(m_memoData, &QPlainTextEdit::textChanged, this,
