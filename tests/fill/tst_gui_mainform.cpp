@@ -1,0 +1,548 @@
+#include "AboutForm.h"
+#include "FillTestSupport.h"
+#include "ShapeRect.h"
+#include "Twips.h"
+#include "tst_gui_support.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace scv;
+using namespace scv::fill;
+
+// The main window driven by its controls' names, on the sample form.
+class TestGuiMainForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startShowsFirstStep();
+    void controlsAndTags_data();
+    void controlsAndTags();
+    void menus();
+    void buttonsAtBothEnds();
+    void jumpList();
+    void listStoresChoice();
+    void memoStoresEveryChange();
+    void memoLineBreaksAndCaret();
+    void dateCarriesAndKeyPress();
+    void exitAsks_data();
+    void exitAsks();
+    void exitUnchangedAsksNothing();
+    void aboutBox();
+    void helpRequests();
+    void autoSaveMenuHidden();
+    void cancelledLoadFormEnds();
+    void stepClosesToolWindows();
+};
+
+void TestGuiMainForm::startShowsFirstStep() {
+    GuiWindow w;
+    QCOMPARE(w.form->windowTitle(), QStringLiteral("Scrivana Wizard"));
+    QVERIFY(!w.get<QPushButton>("cmdBack")->isEnabled());
+    QVERIFY(!w.get<QPushButton>("cmdNext")->isEnabled());
+    QVERIFY(w.start());
+    QVERIFY(w.ui.unexpected.isEmpty());
+    QVERIFY(w.ui.boxes.isEmpty());
+    QVERIFY(w.form->isVisible());
+    QCOMPARE(w.form->windowTitle(), QStringLiteral("Scrivana Wizard [%1]").arg(w.sample()));
+    QVERIFY(!w.get<QPushButton>("cmdBack")->isEnabled());
+    QVERIFY(w.get<QPushButton>("cmdNext")->isEnabled());
+    auto* jump = w.get<QComboBox>("cbxJumplist");
+    QCOMPARE(jump->count(), 13);
+    QCOMPARE(jump->currentIndex(), 0);
+    QCOMPARE(jump->itemText(0), QStringLiteral("msg: This form writes a quotat..."));
+    QCOMPARE(jump->itemText(9), QStringLiteral("ValidUntil"));
+    QCOMPARE(w.get<QTabWidget>("FSSTab")->currentIndex(), 0);
+    QVERIFY(w.get<QLabel>("Msg_lblMessage")->text().startsWith("This form writes"));
+    // The bar is full and green after loading.
+    auto* part = w.get<ShapeRect>("PartRect");
+    auto* total = w.get<ShapeRect>("TotalRect");
+    QCOMPARE(part->fillColour(), QColor(0, 128, 0));
+    QCOMPARE(total->fillColour(), QColor(192, 192, 192));
+    QCOMPARE(w.form->placement("PartRect").rect.width(),
+             w.form->placement("TotalRect").rect.width());
+    QCOMPARE(w.form->controller().GetBarValue(), 100);
+    w.form->controller().SetBarValue(50);
+    QCOMPARE(w.form->placement("PartRect").rect.width(),
+             qRound(w.form->placement("TotalRect").rect.width() / 2.0));
+    // The tabs are never shown; each page fills the container.
+    auto* tabs = w.get<QTabWidget>("FSSTab");
+    QVERIFY(!tabs->tabBar()->isVisible());
+    QCOMPARE(tabs->currentWidget()->geometry(), QRect(QPoint(0, 0), tabs->size()));
+    QVERIFY(!w.get<QWidget>("picContainer")->isVisible());
+}
+
+void TestGuiMainForm::controlsAndTags_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("caption"); // "" = none to check
+
+    QTest::newRow("cbxJumplist") << "cbxJumplist"
+                                 << "0010"
+                                 << "";
+    QTest::newRow("Picture1_0") << "Picture1_0"
+                                << "0010"
+                                << "";
+    QTest::newRow("Picture1_1") << "Picture1_1"
+                                << "0110"
+                                << "";
+    QTest::newRow("Picture1_2") << "Picture1_2"
+                                << "0001"
+                                << "";
+    QTest::newRow("Picture1_3") << "Picture1_3"
+                                << "1001"
+                                << "";
+    QTest::newRow("cmdBack") << "cmdBack"
+                             << "1100"
+                             << "< &Back";
+    QTest::newRow("cmdNext") << "cmdNext"
+                             << "1100"
+                             << "&Next >";
+    QTest::newRow("FSSTab") << "FSSTab"
+                            << "0011"
+                            << "";
+    QTest::newRow("Line4") << "Line4"
+                           << "1000"
+                           << "";
+    QTest::newRow("PartRect") << "PartRect"
+                              << "0110"
+                              << "";
+    QTest::newRow("TotalRect") << "TotalRect"
+                               << "0110"
+                               << "";
+    QTest::newRow("lneDivider2") << "lneDivider2"
+                                 << "0110"
+                                 << "";
+    QTest::newRow("lneDivider") << "lneDivider"
+                                << "0000"
+                                << "";
+    QTest::newRow("Msg_lblMessage") << "Msg_lblMessage"
+                                    << "0011"
+                                    << "";
+    QTest::newRow("Memo_lblMessage") << "Memo_lblMessage"
+                                     << "0010"
+                                     << "";
+    QTest::newRow("Memo_tbxData") << "Memo_tbxData"
+                                  << "0011"
+                                  << "";
+    QTest::newRow("Memo_cmdClear") << "Memo_cmdClear"
+                                   << "1100"
+                                   << "Clear";
+    QTest::newRow("List_lblMessage") << "List_lblMessage"
+                                     << "0010"
+                                     << "";
+    QTest::newRow("List_lbxChoices") << "List_lbxChoices"
+                                     << "0011"
+                                     << "";
+    QTest::newRow("Date_lblMessage") << "Date_lblMessage"
+                                     << "0010"
+                                     << "";
+    QTest::newRow("lblMonth") << "lblMonth"
+                              << "0000"
+                              << "Month";
+    QTest::newRow("Date_lbxMonth") << "Date_lbxMonth"
+                                   << "0011"
+                                   << "";
+    QTest::newRow("lblDay") << "lblDay"
+                            << "1000"
+                            << "Day";
+    QTest::newRow("Date_tbxDay") << "Date_tbxDay"
+                                 << "1000"
+                                 << "";
+    QTest::newRow("lblYear") << "lblYear"
+                             << "1000"
+                             << "Year";
+    QTest::newRow("Date_tbxYear") << "Date_tbxYear"
+                                  << "1000"
+                                  << "";
+    QTest::newRow("Line1") << "Line1"
+                           << "1001"
+                           << "";
+    QTest::newRow("Line2") << "Line2"
+                           << "0010"
+                           << "";
+    QTest::newRow("Line3") << "Line3"
+                           << "1001"
+                           << "";
+}
+
+void TestGuiMainForm::controlsAndTags() {
+    QFETCH(QString, name);
+    QFETCH(QString, tag);
+    QFETCH(QString, caption);
+    GuiWindow w;
+    auto* control = w.get<QWidget>(name);
+    QCOMPARE(control->property("Tag").toString(), tag);
+    QCOMPARE(w.form->placement(name).tag, tag);
+    if (auto* button = qobject_cast<QPushButton*>(control))
+        QCOMPARE(button->text(), caption);
+    if (auto* label = qobject_cast<QLabel*>(control); label && !caption.isEmpty())
+        QCOMPARE(label->text(), caption);
+    // No caption is clipped by the screen's font.
+    if (!caption.isEmpty()) {
+        QString shown = caption;
+        shown.remove(QLatin1Char('&'));
+        QVERIFY(control->width() >= control->fontMetrics().horizontalAdvance(shown));
+    }
+}
+
+void TestGuiMainForm::menus() {
+    GuiWindow w;
+    const QStringList file = {
+        "&New",          "&Open...", "",          "&Save", "Save &As...", "A&uto Save", "",
+        "&Load Form...", "",         "&Generate", "",      "&Exit"};
+    for (int k = 0; k < file.size(); ++k) {
+        auto* action = w.get<QAction>(QStringLiteral("mnuFileItem_%1").arg(k));
+        QCOMPARE(action->isSeparator(), file.at(k).isEmpty());
+        QCOMPARE(action->text(), file.at(k));
+    }
+    QVERIFY(w.get<QAction>("mnuFileItem_5")->menu());
+    QCOMPARE(w.get<QAction>("mnuFileItemAS")->text(), QStringLiteral("&AS Filename"));
+    const QStringList help = {"&Contents", "&Search for Help On...", "",
+                              "&About Scrivana Wizard ..."};
+    for (int k = 0; k < help.size(); ++k)
+        QCOMPARE(w.get<QAction>(QStringLiteral("mnuHelpItem_%1").arg(k))->text(), help.at(k));
+    QCOMPARE(w.get<QMenu>("mnuFile")->title(), QStringLiteral("&File"));
+    QCOMPARE(w.get<QMenu>("mnuHelp")->title(), QStringLiteral("&Help"));
+
+    // After loading, the auto-save item names the sample's two variables.
+    QVERIFY(w.start());
+    QVERIFY(w.get<QAction>("mnuFileItem_5")->isVisible());
+    QCOMPARE(w.get<QAction>("mnuFileItemAS")->text(),
+             QStringLiteral("LastName%1Subject.ans").arg(QDir::separator()));
+}
+
+void TestGuiMainForm::buttonsAtBothEnds() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    auto* back = w.get<QPushButton>("cmdBack");
+    auto* next = w.get<QPushButton>("cmdNext");
+    auto* jump = w.get<QComboBox>("cbxJumplist");
+    for (int k = 1; k <= 12; ++k) {
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(jump->currentIndex(), k);
+        QVERIFY(back->isEnabled());
+        QCOMPARE(next->isEnabled(), k < 12);
+    }
+    QCOMPARE(w.get<QTabWidget>("FSSTab")->currentIndex(), 0);
+    QVERIFY(w.get<QLabel>("Msg_lblMessage")->text().startsWith("All values are filled in."));
+    for (int k = 11; k >= 0; --k) {
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(jump->currentIndex(), k);
+        QVERIFY(next->isEnabled());
+        QCOMPARE(back->isEnabled(), k > 0);
+    }
+    QVERIFY(w.ui.boxes.isEmpty());
+}
+
+void TestGuiMainForm::jumpList() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    auto* jump = w.get<QComboBox>("cbxJumplist");
+    auto* tabs = w.get<QTabWidget>("FSSTab");
+    const QList<QPair<int, int>> jumps = {{9, 3}, {1, 2}, {4, 1}, {12, 0}, {0, 0}};
+    for (const auto& [entry, tab] : jumps) {
+        jump->setCurrentIndex(entry); // as the user's choice raises it
+        QCOMPARE(tabs->currentIndex(), tab);
+        QCOMPARE(w.get<QPushButton>("cmdBack")->isEnabled(), entry > 0);
+        QCOMPARE(w.get<QPushButton>("cmdNext")->isEnabled(), entry < 12);
+    }
+    jump->setCurrentIndex(4);
+    QCOMPARE(w.get<QLabel>("Memo_lblMessage")->text(),
+             QStringLiteral("The subject of the letter:"));
+    QTest::mouseClick(w.get<QPushButton>("cmdNext"), Qt::LeftButton);
+    QCOMPARE(jump->currentIndex(), 5);
+    QCOMPARE(w.get<QLabel>("Memo_lblMessage")->text(),
+             QStringLiteral("The product or service you are quoting for:"));
+}
+
+void TestGuiMainForm::listStoresChoice() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    w.get<QComboBox>("cbxJumplist")->setCurrentIndex(1);
+    auto* list = w.get<QListWidget>("List_lbxChoices");
+    QStringList items;
+    for (int k = 0; k < list->count(); ++k)
+        items << list->item(k)->text();
+    QCOMPARE(items, (QStringList{"Dr.", "Mr.", "Mrs.", "Ms."}));
+    // The default is selected and showing it changed nothing.
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Ms."));
+    QVERIFY(!w.changed());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    QCOMPARE(w.shownValue(), QStringLiteral("Dr."));
+    QVERIFY(w.changed());
+    list->setCurrentRow(2);
+    QCOMPARE(w.shownValue(), QStringLiteral("Mrs."));
+    // Back on the step, the stored choice is selected.
+    QTest::mouseClick(w.get<QPushButton>("cmdNext"), Qt::LeftButton);
+    QTest::mouseClick(w.get<QPushButton>("cmdBack"), Qt::LeftButton);
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Mrs."));
+}
+
+void TestGuiMainForm::memoStoresEveryChange() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    w.get<QComboBox>("cbxJumplist")->setCurrentIndex(4); // Subject, default "Your enquiry"
+    auto* memo = w.get<QPlainTextEdit>("Memo_tbxData");
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Your enquiry"));
+    QVERIFY(!w.changed());
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, " of May");
+    QCOMPARE(w.shownValue(), QStringLiteral("Your enquiry of May"));
+    QVERIFY(w.changed());
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "Ref. 12");
+    QCOMPARE(w.shownValue(), QStringLiteral("Your enquiry of May\r\nRef. 12"));
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QCOMPARE(w.shownValue(), QStringLiteral("Your enquiry of May\r\nRef. 1"));
+
+    w.form->controller().State.AnswersChanged = false;
+    QTest::mouseClick(w.get<QPushButton>("Memo_cmdClear"), Qt::LeftButton);
+    QCOMPARE(memo->toPlainText(), QString());
+    QCOMPARE(w.shownValue(), QString());
+    QVERIFY(w.changed());
+    QVERIFY(memo->hasFocus() || QApplication::focusWidget() == memo || !w.form->isActiveWindow());
+
+    // The next memo step writes its own variable only.
+    QTest::mouseClick(w.get<QPushButton>("cmdNext"), Qt::LeftButton);
+    QTest::keyClicks(memo, "Paper");
+    QCOMPARE(w.shownValue(), QStringLiteral("Paper"));
+    QTest::mouseClick(w.get<QPushButton>("cmdBack"), Qt::LeftButton);
+    QCOMPARE(memo->toPlainText(), QString());
+}
+
+void TestGuiMainForm::memoLineBreaksAndCaret() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    w.get<QComboBox>("cbxJumplist")->setCurrentIndex(3); // Address, insert mode
+    auto* memo = w.get<QPlainTextEdit>("Memo_tbxData");
+    QTest::keyClicks(memo, "1 Main St");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "Town");
+    QCOMPARE(w.shownValue(), QStringLiteral("1 Main St\r\nTown"));
+    // The memo tools' insertion lands at the caret, counted with stored line breaks.
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(14);                          // after "1 Main St\nTown"'s "Town"
+    cursor.setPosition(10, QTextCursor::KeepAnchor); // "Town" selected, backwards
+    memo->setTextCursor(cursor);
+    const MemoSelection selection = w.form->memoSelection();
+    QCOMPARE(selection.start, 11);
+    QCOMPARE(selection.length, 4);
+    w.form->controller().Memo.GetData(QStringLiteral(" Centre"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("1 Main St\nTown Centre"));
+    QCOMPARE(w.shownValue(), QStringLiteral("1 Main St\r\nTown Centre"));
+    QCOMPARE(memo->textCursor().position(), 21);
+    QVERIFY(!memo->textCursor().hasSelection());
+    QCOMPARE(MainForm::toWidgetText(QStringLiteral("a\r\nb\rc")), QStringLiteral("a\nb\nc"));
+    QCOMPARE(MainForm::toStoredText(QStringLiteral("a\nb")), QStringLiteral("a\r\nb"));
+}
+
+void TestGuiMainForm::dateCarriesAndKeyPress() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    w.get<QComboBox>("cbxJumplist")->setCurrentIndex(9);
+    auto* month = w.get<QListWidget>("Date_lbxMonth");
+    auto* day = w.get<QLineEdit>("Date_tbxDay");
+    auto* year = w.get<QLineEdit>("Date_tbxYear");
+    QCOMPARE(month->count(), 12);
+    QCOMPARE(month->currentRow(), 0);
+    QCOMPARE(day->text(), QStringLiteral("15"));
+    QCOMPARE(year->text(), QStringLiteral("2027"));
+    QCOMPARE(w.shownValue(), QStringLiteral("January 15, 2027"));
+    QVERIFY(!w.changed());
+    QCOMPARE(day->maxLength(), 2);
+    QCOMPARE(year->maxLength(), 4);
+
+    // Typing sets the changed flag even where the date does not change.
+    day->selectAll();
+    QTest::keyClicks(day, "31");
+    QVERIFY(w.changed());
+    QCOMPARE(w.shownValue(), QStringLiteral("January 31, 2027"));
+    month->setCurrentRow(1);
+    QCOMPARE(w.shownValue(), QStringLiteral("March 3, 2027")); // February 31 carries
+    // A day of 0 stores nothing; a pasted change stores without a key press.
+    day->selectAll();
+    QTest::keyClicks(day, "0");
+    QCOMPARE(w.shownValue(), QStringLiteral("March 3, 2027"));
+    w.form->controller().State.AnswersChanged = false;
+    day->setText(QStringLiteral("12"));
+    QCOMPARE(w.shownValue(), QStringLiteral("February 12, 2027"));
+    QVERIFY(!w.changed());
+    year->selectAll();
+    QTest::keyClicks(year, "97");
+    QVERIFY(w.changed());
+    QCOMPARE(w.shownValue(), QStringLiteral("February 12, 2027"));
+    QTest::keyClicks(year, "12"); // four characters at most: "9712"
+    QCOMPARE(year->text(), QStringLiteral("9712"));
+    QCOMPARE(w.shownValue(), QStringLiteral("February 12, 9712"));
+}
+
+void TestGuiMainForm::exitAsks_data() {
+    QTest::addColumn<int>("answer");      // MessageResult
+    QTest::addColumn<bool>("saveAs");     // a Save As dialog comes, answered below
+    QTest::addColumn<bool>("chooseFile"); // the dialog is given a file (else cancelled)
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("Cancel stays") << int(MessageResult::Cancel) << false << false << false;
+    QTest::newRow("No closes") << int(MessageResult::No) << false << false << true;
+    QTest::newRow("Yes, save cancelled, stays")
+        << int(MessageResult::Yes) << true << false << false;
+    QTest::newRow("Yes, saved, closes") << int(MessageResult::Yes) << true << true << true;
+}
+
+void TestGuiMainForm::exitAsks() {
+    QFETCH(int, answer);
+    QFETCH(bool, saveAs);
+    QFETCH(bool, chooseFile);
+    QFETCH(bool, closes);
+    GuiWindow w;
+    QVERIFY(w.start());
+    w.get<QComboBox>("cbxJumplist")->setCurrentIndex(2);
+    QTest::keyClicks(w.get<QPlainTextEdit>("Memo_tbxData"), "Miller");
+    w.form->resize(w.form->size() + QSize(30, 15));
+    const QRect placed = w.form->geometryTwips();
+
+    w.ui.answer(MessageResult(answer));
+    const QString answers = w.dir.filePath("miller.ans");
+    if (saveAs) {
+        if (chooseFile)
+            w.ui.chooseFileName(answers);
+        else
+            w.ui.cancelFileDialog();
+    }
+    w.trigger("mnuFileItem_11");
+    QVERIFY(w.ui.unexpected.isEmpty());
+    QCOMPARE(w.ui.boxTexts(), QStringList{"Do you want to save your changes first?"});
+    QCOMPARE(w.ui.boxes.at(0).title, QStringLiteral("Scrivana Wizard"));
+    QCOMPARE(w.ui.boxes.at(0).buttons, MessageButtons::YesNoCancel);
+    QCOMPARE(w.ui.boxes.at(0).icon, MessageIcon::Question);
+    QCOMPARE(w.ui.fileDialogs.size(), saveAs ? 1 : 0);
+    QCOMPARE(w.form->isVisible(), !closes);
+    QCOMPARE(QFile::exists(answers), chooseFile);
+    if (chooseFile)
+        QCOMPARE(readAnswerFile(answers).value("LastName"), QStringLiteral("Miller"));
+
+    UserSettings written;
+    ReadSettings(w.dir.filePath("settings.txt"), written);
+    if (closes) {
+        // The geometry is written over the texts; the run-state table is emptied.
+        QCOMPARE(written.Geometry[UserSettings::MainWidth], placed.width());
+        QCOMPARE(written.Geometry[UserSettings::MainHeight], placed.height());
+        QCOMPARE(written.Geometry[UserSettings::MainLeft], placed.left());
+        QCOMPARE(written.Name, QStringLiteral("Ann Smith"));
+        QVERIFY(!w.form->controller().State.loaded());
+    } else {
+        QCOMPARE(written.Geometry[UserSettings::MainWidth], -1);
+        QVERIFY(w.form->controller().State.loaded());
+        QCOMPARE(w.shownValue(), QStringLiteral("Miller"));
+    }
+}
+
+void TestGuiMainForm::exitUnchangedAsksNothing() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    QVERIFY(w.form->close());
+    QVERIFY(w.ui.boxes.isEmpty());
+    QVERIFY(!w.form->isVisible());
+}
+
+namespace {
+
+void checkAbout(AboutForm* about) {
+    QVERIFY(about);
+    QCOMPARE(about->windowTitle(), QStringLiteral("About..."));
+    QCOMPARE(about->lblVersion()->text(), QStringLiteral("32-bit, version 1.1"));
+    QCOMPARE(about->cmdOk()->text(), QStringLiteral("&Ok"));
+    QCOMPARE(about->size(), TwipsRect(0, 0, 3612, 2808).size());
+    QCOMPARE(about->minimumSize(), about->maximumSize());
+    const Qt::WindowFlags flags = about->windowFlags();
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                       Qt::WindowSystemMenuHint)));
+    auto* name = about->findChild<QLabel*>("Label1");
+    QVERIFY(name);
+    QCOMPARE(name->text(), QStringLiteral("Scrivana Wizard"));
+    QVERIFY(name->font().italic());
+    QCOMPARE(name->font().pointSizeF(), 13.8);
+    QCOMPARE(about->findChildren<QLabel*>().size(), 4); // name, version, two pictures
+}
+
+} // namespace
+
+void TestGuiMainForm::aboutBox() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    int result = -1;
+    w.ui.onDialog([&](QDialog& dialog) {
+        auto* about = qobject_cast<AboutForm*>(&dialog);
+        checkAbout(about);
+        if (!about)
+            return -1;
+        QTimer::singleShot(0, about, [about] { about->cmdOk()->click(); });
+        result = about->exec();
+        return result;
+    });
+    w.trigger("mnuHelpItem_3");
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY(w.ui.unexpected.isEmpty());
+    QVERIFY(w.form->findChildren<AboutForm*>().isEmpty()); // gone after Ok
+}
+
+void TestGuiMainForm::helpRequests() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    w.trigger("mnuHelpItem_0");
+    w.trigger("mnuHelpItem_1");
+    QCOMPARE(w.ui.helpRequests.size(), 2);
+    QCOMPARE(w.ui.helpRequests.at(0).helpFile, w.dir.filePath("SCV.html"));
+    QCOMPARE(w.ui.helpRequests.at(0).command, HelpCommand::Contents);
+    QCOMPARE(w.ui.helpRequests.at(1).helpFile, w.dir.filePath("SCV.html"));
+    QCOMPARE(w.ui.helpRequests.at(1).command, HelpCommand::Search);
+    QCOMPARE(w.ui.helpRequests.at(1).keyword, QString());
+}
+
+void TestGuiMainForm::autoSaveMenuHidden() {
+    GuiWindow w;
+    const QString plain = makeForm(w.dir, "plain.tdf", memoForm(1));
+    QVERIFY(w.form->start({plain}));
+    QVERIFY(!w.get<QAction>("mnuFileItem_5")->isVisible());
+    // One step: both buttons disabled.
+    QVERIFY(!w.get<QPushButton>("cmdBack")->isEnabled());
+    QVERIFY(!w.get<QPushButton>("cmdNext")->isEnabled());
+    QCOMPARE(w.form->windowTitle(), QStringLiteral("Scrivana Wizard [%1]").arg(plain));
+}
+
+void TestGuiMainForm::cancelledLoadFormEnds() {
+    GuiWindow w;
+    w.ui.cancelFileDialog();
+    const QByteArray settings = w.dir.read("settings.txt");
+    QVERIFY(!w.form->start({}));
+    QVERIFY(w.form->programEnded());
+    QCOMPARE(w.ui.fileDialogs.size(), 1);
+    QCOMPARE(w.ui.fileDialogs.at(0).request.title, QStringLiteral("Load Form"));
+    // Ending this way closes nothing and writes no settings.
+    QVERIFY(w.form->close());
+    QCOMPARE(w.dir.read("settings.txt"), settings);
+}
+
+void TestGuiMainForm::stepClosesToolWindows() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    auto* tool = new QWidget(w.form.get(), Qt::Tool);
+    w.form->addToolWindow(tool);
+    tool->show();
+    QVERIFY(tool->isVisible());
+    QTest::mouseClick(w.get<QPushButton>("cmdNext"), Qt::LeftButton);
+    QVERIFY(!tool->isVisible());
+}
+
+QTEST_MAIN(TestGuiMainForm)
+#include "tst_gui_mainform.moc"
