@@ -120,9 +120,13 @@ void DbaseFile::read(RowBuffer& rows, int filterField, const PrefixPattern* patt
             const char* raw = DBFReadStringAttribute(dbf, record, filterField);
             if (!raw)
                 fail(QStringLiteral("record %1 cannot be read").arg(record + 1));
-            if (DBFIsAttributeNULL(dbf, record, filterField) ||
-                !pattern->matches(DecodeUtf8OrWindows1252(
-                    QByteArray::fromRawData(raw, qsizetype(std::char_traits<char>::length(raw))))))
+            const qsizetype size = qsizetype(std::char_traits<char>::length(raw));
+            // Most look-up values are ASCII: those are matched without decoding.
+            const bool matched =
+                isAscii(raw, size)
+                    ? pattern->matches(QLatin1StringView(raw, size))
+                    : pattern->matches(DecodeUtf8OrWindows1252(QByteArray::fromRawData(raw, size)));
+            if (!matched || DBFIsAttributeNULL(dbf, record, filterField))
                 continue;
         }
         rows.beginRow(record);

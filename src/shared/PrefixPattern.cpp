@@ -59,4 +59,15 @@ bool PrefixPattern::matches(QStringView value) const {
     return true;
 }
 
+bool PrefixPattern::matches(QLatin1StringView value) const {
+    if (qsizetype(m_members.size()) > value.size())
+        return false;
+    for (size_t i = 0; i < m_members.size(); ++i) {
+        if (m_members[i].find(char32_t(static_cast<unsigned char>(
+                value[qsizetype(i)].toLatin1()))) == std::u32string::npos)
+            return false;
+    }
+    return true;
+}
+
 } // namespace scv

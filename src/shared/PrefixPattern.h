@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 #include <string>
@@ -18,6 +19,8 @@ public:
     // E.g. "[,Ss][,Mm][,Ii]*" for "smi"; every character of the text is literal in it.
     QString glob() const;
     bool matches(QStringView value) const;
+    // The same for a value in Latin-1 (and so for ASCII bytes), without decoding it first.
+    bool matches(QLatin1StringView value) const;
 
 private:
     // The characters admitted at each position, the comma first.

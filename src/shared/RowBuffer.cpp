@@ -3,68 +3,163 @@
 #include "ScvError.h"
 
 #include <QByteArray>
-#include <QDateTime>
+#include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <new>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace scv {
+
+namespace {
+
+// Chunks start small, so a small result wastes little, and double up to a limit, so a large
+// one needs few allocations.
+constexpr size_t FirstChunkSize = size_t(64) << 10;
+constexpr size_t LargestChunkSize = size_t(32) << 20;
+
+#ifdef __linux__
+constexpr size_t HugePage = size_t(2) << 20;
+#endif
+
+template <typename T> T readAt(const char* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+} // namespace
 
 void RowBuffer::reset(int columnCount) {
     m_columnCount = columnCount;
     m_rows.clear();
-    m_cells.clear();
-    m_bytes.clear();
+    m_chunks.clear();
+    m_rowStart = m_cursor = m_chunkEnd = nullptr;
+    m_chunkSize = 0;
+    m_target = -1;
+    m_written = 0;
+}
+
+void RowBuffer::FreeChunk::operator()(char* chunk) const {
+    std::free(chunk);
+}
+
+RowBuffer::Chunk RowBuffer::allocateChunk(size_t size) {
+#ifdef __linux__
+    // Large chunks are filled at once while a result loads; huge pages spare the many page
+    // faults of touching them page by page, which otherwise cost more than the copying.
+    if (size >= HugePage) {
+        size = (size + HugePage - 1) / HugePage * HugePage;
+        char* chunk = static_cast<char*>(std::aligned_alloc(HugePage, size));
+        if (!chunk)
+            throw std::bad_alloc();
+        madvise(chunk, size, MADV_HUGEPAGE);
+        return Chunk(chunk);
+    }
+#endif
+    char* chunk = static_cast<char*>(std::malloc(size));
+    if (!chunk)
+        throw std::bad_alloc();
+    return Chunk(chunk);
 }
 
 void RowBuffer::reserveRows(qsizetype rows) {
     m_rows.reserve(size_t(rows));
-    m_cells.reserve(size_t(rows) * size_t(m_columnCount));
+}
+
+char* RowBuffer::reserve(size_t bytes) {
+    if (size_t(m_chunkEnd - m_cursor) < bytes) {
+        // The part of the row already written moves along, so a row never spans chunks.
+        const size_t written = size_t(m_cursor - m_rowStart);
+        const size_t grown =
+            m_chunks.empty() ? FirstChunkSize : std::min(LargestChunkSize, 2 * m_chunkSize);
+        const size_t size = std::max(grown, written + bytes);
+        Chunk chunk = allocateChunk(size);
+        if (written > 0)
+            std::memcpy(chunk.get(), m_rowStart, written);
+        m_rowStart = chunk.get();
+        m_cursor = m_rowStart + written;
+        m_chunkEnd = m_rowStart + size;
+        m_chunkSize = size;
+        m_chunks.push_back(std::move(chunk));
+    }
+    char* at = m_cursor;
+    m_cursor += bytes;
+    return at;
+}
+
+void RowBuffer::startRow(qsizetype target) {
+    m_target = target;
+    m_rowStart = m_cursor;
+    m_written = 0;
+    if (m_columnCount == 0)
+        m_rows[size_t(target)].data = m_rowStart;
+}
+
+void RowBuffer::valueDone() {
+    if (++m_written == m_columnCount)
+        m_rows[size_t(m_target)].data = m_rowStart;
 }
 
 void RowBuffer::beginRow(qint64 rowid) {
-    m_rows.push_back(RowRef{rowid, m_cells.size()});
+    m_rows.push_back(RowRef{rowid, nullptr});
+    startRow(qsizetype(m_rows.size()) - 1);
+}
+
+void RowBuffer::appendFixed(Type type, const void* bytes, size_t size) {
+    char* at = reserve(1 + size);
+    *at = char(type);
+    if (size > 0)
+        std::memcpy(at + 1, bytes, size);
+    valueDone();
 }
 
 void RowBuffer::appendNull() {
-    m_cells.push_back(Cell{});
+    appendFixed(Type::Null, nullptr, 0);
 }
 
 void RowBuffer::appendInteger(qint64 value) {
-    m_cells.push_back(Cell{value, 0, Type::Integer});
+    appendFixed(Type::Integer, &value, sizeof value);
 }
 
 void RowBuffer::appendReal(double value) {
-    m_cells.push_back(Cell{std::bit_cast<qint64>(value), 0, Type::Real});
+    appendFixed(Type::Real, &value, sizeof value);
 }
 
 void RowBuffer::appendBool(bool value) {
-    m_cells.push_back(Cell{value ? 1 : 0, 0, Type::Bool});
+    const char byte = value ? 1 : 0;
+    appendFixed(Type::Bool, &byte, 1);
 }
 
 void RowBuffer::appendDate(QDate value) {
-    if (!value.isValid())
+    if (!value.isValid()) {
         appendNull();
-    else
-        m_cells.push_back(Cell{value.toJulianDay(), 0, Type::Date});
+        return;
+    }
+    const qint64 day = value.toJulianDay();
+    appendFixed(Type::Date, &day, sizeof day);
 }
 
 void RowBuffer::appendText(const char* utf8, qsizetype size) {
-    appendBytes(Type::Text, utf8, size);
+    if (size > std::numeric_limits<qint32>::max())
+        throw ScvError(ErrorNumber::Overflow, QStringLiteral("Overflow"));
+    char* at = reserve(1 + sizeof(qint32) + size_t(size));
+    *at = char(Type::Text);
+    const qint32 length = qint32(size);
+    std::memcpy(at + 1, &length, sizeof length);
+    if (size > 0)
+        std::memcpy(at + 1 + sizeof length, utf8, size_t(size));
+    valueDone();
 }
 
 void RowBuffer::appendBlob(const void* bytes, qsizetype size) {
-    appendBytes(Type::Blob, bytes, size);
-}
-
-void RowBuffer::appendBytes(Type type, const void* bytes, qsizetype size) {
-    if (size > std::numeric_limits<qint32>::max())
-        throw ScvError(ErrorNumber::Overflow, QStringLiteral("Overflow"));
-    const qint64 offset = qint64(m_bytes.size());
-    if (size > 0) {
-        const char* begin = static_cast<const char*>(bytes);
-        m_bytes.insert(m_bytes.end(), begin, begin + size);
-    }
-    m_cells.push_back(Cell{offset, qint32(size), type});
+    appendText(static_cast<const char*>(bytes), size);
+    // Same layout as a text; only the type byte differs.
+    m_cursor[-qsizetype(1 + sizeof(qint32) + size_t(size))] = char(Type::Blob);
 }
 
 void RowBuffer::appendValue(const QVariant& value) {
@@ -110,32 +205,56 @@ void RowBuffer::appendRow(qint64 rowid, const QList<QVariant>& values) {
         appendValue(column < values.size() ? values[column] : QVariant());
 }
 
+const char* RowBuffer::locate(qsizetype row, int column) const {
+    const char* at = m_rows[size_t(row)].data;
+    for (int i = 0; i < column; ++i) {
+        switch (Type(*at)) {
+        case Type::Null:
+            at += 1;
+            break;
+        case Type::Bool:
+            at += 2;
+            break;
+        case Type::Integer:
+        case Type::Real:
+        case Type::Date:
+            at += 1 + sizeof(qint64);
+            break;
+        case Type::Text:
+        case Type::Blob:
+            at += 1 + sizeof(qint32) + size_t(readAt<qint32>(at + 1));
+            break;
+        }
+    }
+    return at;
+}
+
 QVariant RowBuffer::value(qsizetype row, int column) const {
-    const Cell& cell = m_cells[m_rows[size_t(row)].firstCell + size_t(column)];
-    switch (cell.type) {
+    const char* at = locate(row, column);
+    switch (Type(*at)) {
     case Type::Null:
         return QVariant();
     case Type::Integer:
-        return QVariant(qlonglong(cell.payload));
+        return QVariant(qlonglong(readAt<qint64>(at + 1)));
     case Type::Real:
-        return QVariant(std::bit_cast<double>(cell.payload));
+        return QVariant(readAt<double>(at + 1));
     case Type::Bool:
-        return QVariant(cell.payload != 0);
+        return QVariant(at[1] != 0);
     case Type::Date:
-        return QVariant(QDate::fromJulianDay(cell.payload));
+        return QVariant(QDate::fromJulianDay(readAt<qint64>(at + 1)));
     case Type::Text:
-        return QVariant(QString::fromUtf8(m_bytes.data() + cell.payload, cell.size));
+        return QVariant(QString::fromUtf8(at + 1 + sizeof(qint32), readAt<qint32>(at + 1)));
     case Type::Blob:
-        return QVariant(QByteArray(m_bytes.data() + cell.payload, cell.size));
+        return QVariant(QByteArray(at + 1 + sizeof(qint32), readAt<qint32>(at + 1)));
     }
     return QVariant();
 }
 
 QByteArray RowBuffer::utf8(qsizetype row, int column) const {
-    const Cell& cell = m_cells[m_rows[size_t(row)].firstCell + size_t(column)];
-    if (cell.type == Type::Text || cell.type == Type::Blob)
-        return QByteArray(m_bytes.data() + cell.payload, cell.size);
-    if (cell.type == Type::Null)
+    const char* at = locate(row, column);
+    if (Type(*at) == Type::Text || Type(*at) == Type::Blob)
+        return QByteArray(at + 1 + sizeof(qint32), readAt<qint32>(at + 1));
+    if (Type(*at) == Type::Null)
         return QByteArray();
     return value(row, column).toString().toUtf8();
 }
@@ -149,12 +268,11 @@ qsizetype RowBuffer::indexOfRowid(qint64 rowid) const {
 }
 
 void RowBuffer::replaceRow(qsizetype row, const QList<QVariant>& values) {
-    // The new cells go to the end; the row then points at them. The old cells stay unused
-    // until the next reload, which keeps every other row's cells where they are.
-    const size_t first = m_cells.size();
+    // The new values are written like a new row; the old ones stay unused until the next
+    // reload, which keeps every other row where it is.
+    startRow(row);
     for (int column = 0; column < m_columnCount; ++column)
         appendValue(column < values.size() ? values[column] : QVariant());
-    m_rows[size_t(row)].firstCell = first;
 }
 
 void RowBuffer::removeRow(qsizetype row) {

@@ -3,13 +3,14 @@
 #include <QDate>
 #include <QList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace scv {
 
-// The rows of a cursor, kept compactly: one cell per value in a flat array and the bytes of
-// all texts in one buffer, so that loading a large result makes no allocation per value.
-// Values become QVariants only when they are read.
+// The rows of a cursor, kept compactly: every row's values packed one after another in large
+// chunks, so that loading a large result makes no allocation per row or value and never
+// copies what is already stored. Values become QVariants only when they are read.
 class RowBuffer {
 public:
     void reset(int columnCount);
@@ -45,22 +46,34 @@ public:
 
 private:
     enum class Type : quint8 { Null, Integer, Real, Bool, Date, Text, Blob };
-    struct Cell {
-        qint64 payload = 0; // integer, double bits, Julian day or offset into m_bytes
-        qint32 size = 0;    // bytes of a text or blob
-        Type type = Type::Null;
-    };
     struct RowRef {
         qint64 rowid;
-        size_t firstCell;
+        const char* data; // the row's values, one after another
     };
 
-    void appendBytes(Type type, const void* bytes, qsizetype size);
+    // Each value is a type byte followed by 8 bytes (integer, double, Julian day), 1 byte
+    // (bool), 4 bytes of length and the bytes (text, blob), or nothing (null). A row is
+    // written straight into a chunk; chunks never move, so rows can point into them.
+    struct FreeChunk {
+        void operator()(char* chunk) const;
+    };
+    using Chunk = std::unique_ptr<char, FreeChunk>;
+    static Chunk allocateChunk(size_t size);
+    char* reserve(size_t bytes);
+    void appendFixed(Type type, const void* bytes, size_t size);
+    void startRow(qsizetype target);
+    void valueDone();
+    const char* locate(qsizetype row, int column) const;
 
     int m_columnCount = 0;
     std::vector<RowRef> m_rows;
-    std::vector<Cell> m_cells;
-    std::vector<char> m_bytes;
+    std::vector<Chunk> m_chunks;
+    char* m_rowStart = nullptr; // the row being written
+    char* m_cursor = nullptr;
+    char* m_chunkEnd = nullptr;
+    size_t m_chunkSize = 0;
+    qsizetype m_target = -1; // the row that receives the row being written
+    int m_written = 0;       // values written of that row
 };
 
 } // namespace scv

@@ -37,7 +37,9 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, bool r
                        QStringLiteral("Unrecognized database format '%1'.").arg(path));
 
     std::shared_ptr<SqliteDatabase> database(new SqliteDatabase(path, readOnly));
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // Each connection is used by one thread only, so the engine need not lock on every call.
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     const int code =
         sqlite3_open_v2(QFile::encodeName(path).constData(), &database->m_db, flags, nullptr);
     if (code != SQLITE_OK) {
