@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FillController.h"
 #include "MainForm.h"
 #include "ScriptedInteraction.h"
 #include "Settings.h"
