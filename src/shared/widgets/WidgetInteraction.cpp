@@ -58,6 +58,19 @@ MessageResult resultOf(int button) {
     }
 }
 
+// Boxes open over the program's window even in the moment between two boxes, when no
+// window is active.
+QWidget* dialogParent() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->isVisible() && !window->isMinimized() && window->windowType() == Qt::Window)
+            return window;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 WidgetInteraction::WidgetInteraction() {
@@ -71,7 +84,7 @@ WidgetInteraction::~WidgetInteraction() {
 
 MessageResult WidgetInteraction::messageBox(const QString& text, const QString& title,
                                             MessageIcon icon, MessageButtons buttons) {
-    QMessageBox box(qtIcon(icon), title, text, qtButtons(buttons), QApplication::activeWindow());
+    QMessageBox box(qtIcon(icon), title, text, qtButtons(buttons), dialogParent());
     // Escape answers Cancel where there is one, and No on a Yes/No question.
     if (buttons == MessageButtons::YesNo)
         box.setEscapeButton(QMessageBox::No);
@@ -85,7 +98,7 @@ int WidgetInteraction::execDialog(QDialog& dialog) {
 void WidgetInteraction::showHelp(const QString& helpFile, HelpCommand command,
                                  const QString& keyword) {
     if (!m_helpViewer)
-        m_helpViewer = new HelpViewer(QApplication::activeWindow());
+        m_helpViewer = new HelpViewer(dialogParent());
     m_helpViewer->showPage(helpFile);
     m_helpViewer->show();
     m_helpViewer->raise();
@@ -105,7 +118,7 @@ void WidgetInteraction::startProgram(const QString& program, const QStringList& 
 
 std::optional<QString> WidgetInteraction::chooseFile(FileDialogKind kind,
                                                      const FileDialogRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    QFileDialog dialog(dialogParent(), request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QStringList filters = QtNameFilters(request.filter);
     dialog.setNameFilters(filters);
