@@ -1,0 +1,193 @@
+#include "CommandLine.h"
+#include "FillTestSupport.h"
+#include "HeadlessGenerate.h"
+#include "ScvError.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace scv;
+using namespace scv::fill;
+
+class TestCoreCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cutSwitchValue_data();
+    void cutSwitchValue();
+    void processCommandLine_data();
+    void processCommandLine();
+    void headless_data();
+    void headless();
+    void headlessProgram();
+};
+
+void TestCoreCommandLine::cutSwitchValue_data() {
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("d");
+    QTest::addColumn<QString>("s");
+    QTest::addColumn<int>("error");
+    QTest::newRow("blanks trimmed") << "/d/ C:\\LETTERS\\OFFER.TDF /d/"
+                                    << "C:\\LETTERS\\OFFER.TDF"
+                                    << "" << 0;
+    QTest::newRow("either order") << "/s/A.ANS/s/ /d/B.TDF/d/"
+                                  << "B.TDF"
+                                  << "A.ANS" << 0;
+    QTest::newRow("single marker") << "/d/X.TDF"
+                                   << ""
+                                   << "" << 0;
+    QTest::newRow("nothing between") << "/d//d/"
+                                     << ""
+                                     << "" << 0;
+    QTest::newRow("capitals") << "/D/X.TDF/D/"
+                              << ""
+                              << "" << 0;
+    QTest::newRow("overlapping markers") << "/d/d/X"
+                                         << ""
+                                         << "" << 5;
+}
+
+void TestCoreCommandLine::cutSwitchValue() {
+    QFETCH(QString, commandLine);
+    QFETCH(QString, d);
+    QFETCH(QString, s);
+    QFETCH(int, error);
+    try {
+        QCOMPARE(CommandLine::CutSwitchValue("/d/", commandLine), d);
+        QCOMPARE(CommandLine::CutSwitchValue("/s/", commandLine), s);
+        QCOMPARE(error, 0);
+    } catch (const ScvError& failure) {
+        QCOMPARE(failure.number(), error);
+    }
+}
+
+void TestCoreCommandLine::processCommandLine_data() {
+    QTest::addColumn<QStringList>("arguments"); // %1 = the scratch directory
+    QTest::addColumn<QString>("settingsForm");  // the default form of the settings
+    QTest::addColumn<bool>("cancelLoadForm");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("title"); // "" = the program ends
+
+    QTest::newRow("markers") << QStringList{"/s/%1a.ans/s/", "/d/%1f.tdf/d/"} << "" << false
+                             << QStringList() << "Scrivana Wizard [%1f.tdf] - %1a.ans";
+    QTest::newRow("conventional") << QStringList{"%1f.tdf", "--answers", "%1a.ans"} << "" << false
+                                  << QStringList() << "Scrivana Wizard [%1f.tdf] - %1a.ans";
+    QTest::newRow("missing form: the default of the settings")
+        << QStringList{"/d/%1nope.tdf/d/"} << "%1f.tdf" << false
+        << QStringList{"%1nope.tdf not found."} << "Scrivana Wizard [%1f.tdf]";
+    QTest::newRow("missing answer file")
+        << QStringList{"%1f.tdf", "--answers", "%1no.ans"} << "" << false
+        << QStringList{"%1no.ans not found."} << "Scrivana Wizard [%1f.tdf]";
+    QTest::newRow("Load Form dialog")
+        << QStringList() << "" << false << QStringList() << "Scrivana Wizard [%1f.tdf]";
+    QTest::newRow("Load Form cancelled") << QStringList() << "" << true << QStringList() << "";
+    QTest::newRow("default form missing") << QStringList() << "%1gone.tdf" << false
+                                          << QStringList{"%1gone.tdf could not be found."} << "";
+    QTest::newRow("overlapping markers")
+        << QStringList{"/d/d/X"} << "" << false
+        << QStringList{"Error in command-line arguments: Invalid procedure call or argument: 5"}
+        << "";
+}
+
+void TestCoreCommandLine::processCommandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, settingsForm);
+    QFETCH(bool, cancelLoadForm);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, title);
+    FillHarness h;
+    const QString dir = h.dir.path();
+    makeForm(h.dir, "f.tdf", memoForm(1));
+    makeAnswerFile(h.dir, "a.ans", {{"V0", "answer"}});
+    h.core->State.Settings.TDFFilename = QString(settingsForm).replace("%1", dir);
+    if (cancelLoadForm)
+        h.ui.cancelFileDialog();
+    else
+        h.ui.chooseFileName(dir + "f.tdf");
+    for (QString& argument : arguments)
+        argument.replace("%1", dir);
+
+    h.core->ProcessCommandLine(arguments);
+    QStringList expected;
+    for (const QString& box : boxes)
+        expected << QString(box).replace("%1", dir);
+    QCOMPARE(h.ui.boxTexts().join("|"), expected.join("|"));
+    QCOMPARE(h.core->endRequested(), title.isEmpty());
+    QCOMPARE(h.view.ended, title.isEmpty());
+    if (!title.isEmpty()) {
+        QCOMPARE(h.view.title, QString(title).replace("%1", dir));
+        QCOMPARE(h.value("V0"), title.contains(".ans") ? "answer" : "");
+    }
+}
+
+void TestCoreCommandLine::headless_data() {
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("letter"); // "" = no letter written
+    QTest::newRow("defaults") << QStringList() << 0 << QByteArray("Dear Ann, ");
+    QTest::newRow("answers and --set") << QStringList{"--answers", "%1a.ans", "--set", "Name=Bo"}
+                                       << 0 << QByteArray("Dear Bo, March 1, 1997\r\n");
+    QTest::newRow("answer file wins over defaults")
+        << QStringList{"--answers", "%1a.ans"} << 0 << QByteArray("Dear Cy, March 1, 1997\r\n");
+    QTest::newRow("--set of an undeclared name")
+        << QStringList{"--set", "Nobody=x"} << 1 << QByteArray("Dear Ann, ");
+    QTest::newRow("missing form") << QStringList{"--set", "Name=x"} << 1 << QByteArray();
+    QTest::newRow("bad argument") << QStringList{"--bogus"} << 2 << QByteArray();
+}
+
+void TestCoreCommandLine::headless() {
+    QFETCH(QStringList, extra);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, letter);
+    TestDir dir;
+    dir.copyFromApp("OnExec.mdb");
+    FormSpec spec;
+    spec.variables = {{"Name", tdf::KindMemoInsert, "Ann", ""}, {"When", tdf::KindDate, "", ""}};
+    spec.steps = {{"Name", "n"}, {"When", "w"}};
+    dir.write("letter.rtf", "[Dear <Name>, ][<When>]");
+    const QString form = makeForm(dir, "f.tdf", spec);
+    makeAnswerFile(dir, "a.ans", {{"Name", "Cy"}, {"When", "March 1, 1997"}});
+    QStringList arguments{
+        "--generate",
+        QTest::currentDataTag() == QByteArray("missing form") ? dir.filePath("none.tdf") : form,
+        "--output", dir.filePath("out/letter.rtf")};
+    QDir(dir.path()).mkdir("out");
+    for (const QString& argument : extra)
+        arguments << QString(argument).replace("%1", dir.path());
+    QCOMPARE(HeadlessGenerate::run(dir.path(), arguments), exitCode);
+    const QByteArray written = dir.read("out/letter.rtf");
+    QCOMPARE(written.left(letter.size()), letter);
+    QCOMPARE(written.isEmpty(), letter.isEmpty());
+    // The program directory's run-state database is left alone.
+    QCOMPARE(dir.read("OnExec.mdb"), [] {
+        QFile f(TestDir::appDir() + "OnExec.mdb");
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }());
+}
+
+void TestCoreCommandLine::headlessProgram() {
+    // The program itself: --help and --generate need no display.
+    TestDir dir;
+    QProcess help;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "none-such");
+    help.setProcessEnvironment(environment);
+    help.start(TestDir::appDir() + "scvfill", {"--help"});
+    QVERIFY(help.waitForFinished());
+    QCOMPARE(help.exitCode(), 0);
+    QVERIFY(help.readAllStandardOutput().contains("--generate"));
+
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(TestDir::appDir() + "scvfill",
+              {"--generate", TestDir::appDir() + "sample.tdf", "--output", dir.filePath("s.rtf")});
+    QVERIFY(run.waitForFinished());
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(dir.read("s.rtf").startsWith("{\\rtf1"));
+}
+
+QTEST_GUILESS_MAIN(TestCoreCommandLine)
+#include "tst_core_commandline.moc"
