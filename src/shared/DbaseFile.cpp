@@ -62,7 +62,7 @@ DbaseFile::DbaseFile(const QString& path) : m_path(path) {
     const DBFHandle dbf = DBFOpenLL(t_exactPath.c_str(), "rb", &hooks);
     if (!dbf)
         fail(QString::fromLocal8Bit(t_lastError.c_str()));
-    m_handle = dbf;
+    m_handle.reset(dbf);
 
     const int fields = DBFGetFieldCount(dbf);
     const int records = DBFGetRecordCount(dbf);
@@ -84,9 +84,11 @@ DbaseFile::DbaseFile(const QString& path) : m_path(path) {
     }
 }
 
-DbaseFile::~DbaseFile() {
-    if (m_handle)
-        DBFClose(handleOf(m_handle));
+DbaseFile::~DbaseFile() = default;
+
+void DbaseFile::closeHandle(void* handle) {
+    if (handle)
+        DBFClose(handleOf(handle));
 }
 
 void DbaseFile::fail(const QString& why) const {
@@ -105,7 +107,7 @@ int DbaseFile::fieldIndex(const QString& name) const {
 }
 
 void DbaseFile::read(RowBuffer& rows, int filterField, const PrefixPattern* pattern) const {
-    const DBFHandle dbf = handleOf(m_handle);
+    const DBFHandle dbf = handleOf(m_handle.get());
     const int fields = int(m_fieldNames.size());
     const int records = DBFGetRecordCount(dbf);
     std::vector<DBFFieldType> types(static_cast<size_t>(fields));

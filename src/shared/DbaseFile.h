@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace scv {
 
@@ -29,7 +30,9 @@ private:
     [[noreturn]] void fail(const QString& why) const;
 
     QString m_path;
-    void* m_handle = nullptr; // DBFHandle, kept out of this header
+    // The DBFHandle, kept out of this header; closed also when the constructor fails.
+    static void closeHandle(void* handle);
+    std::unique_ptr<void, void (*)(void*)> m_handle{nullptr, &closeHandle};
     QStringList m_fieldNames;
 };
 
