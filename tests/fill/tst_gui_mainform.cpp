@@ -40,6 +40,7 @@ private slots:
     void autoSaveMenuHidden();
     void cancelledLoadFormEnds();
     void stepClosesToolWindows();
+    void storeFailureIsReported();
 };
 
 void TestGuiMainForm::startShowsFirstStep() {
@@ -542,6 +543,21 @@ void TestGuiMainForm::stepClosesToolWindows() {
     QVERIFY(tool->isVisible());
     QTest::mouseClick(w.get<QPushButton>("cmdNext"), Qt::LeftButton);
     QVERIFY(!tool->isVisible());
+}
+
+void TestGuiMainForm::storeFailureIsReported() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    w.get<QComboBox>("cbxJumplist")->setCurrentIndex(2);
+    // The run-state database is replaced under the open connection: storing fails.
+    QVERIFY(QFile::remove(w.dir.filePath("OnExec.mdb")));
+    w.dir.copyFromApp("OnExec.mdb");
+    QTest::keyClicks(w.get<QPlainTextEdit>("Memo_tbxData"), "M");
+    QVERIFY(!w.ui.boxes.isEmpty());
+    QVERIFY(w.ui.boxes.at(0).text.startsWith("Error: "));
+    QCOMPARE(w.ui.boxes.at(0).title, QStringLiteral("Scrivana Wizard 32"));
+    QCOMPARE(w.ui.boxes.at(0).icon, MessageIcon::None);
+    QVERIFY(w.form->isVisible());
 }
 
 QTEST_MAIN(TestGuiMainForm)

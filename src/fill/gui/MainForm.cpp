@@ -2,9 +2,11 @@
 
 #include "AboutForm.h"
 #include "FillController.h"
+#include "FillMessages.h"
 #include "Interaction.h"
 #include "MemoKey.h"
 #include "ProgramIcon.h"
+#include "ScvError.h"
 #include "ShapeRect.h"
 #include "Twips.h"
 
@@ -77,6 +79,17 @@ QSize captionSize(const QWidget* widget) {
     return QSize();
 }
 
+// Runs the core's handler of a user's action. A record-store failure while a value is stored
+// is reported like a command's error, and the program goes on: an exception must never leave
+// an event handler of the toolkit.
+template <typename Handler> void forward(Handler handler) {
+    try {
+        handler();
+    } catch (const ScvError& error) {
+        FillMessages::showPlainError(error);
+    }
+}
+
 QSize pixelsOf(const QSize& twips) {
     return QSize(TwipsToPixelsX(twips.width()), TwipsToPixelsY(twips.height()));
 }
@@ -115,7 +128,7 @@ void MainForm::buildMenus() {
     const auto item = [&](int index, const QString& caption, auto handler) {
         QAction* action = file->addAction(caption);
         action->setObjectName(QStringLiteral("mnuFileItem_%1").arg(index));
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, [handler] { forward(handler); });
         return action;
     };
     const auto separator = [](QMenu* menu, const QString& name) {
@@ -132,7 +145,8 @@ void MainForm::buildMenus() {
     m_autoSaveMenu->setObjectName(QStringLiteral("mnuFileItem_5"));
     m_autoSaveItem = autoSave->addAction(QStringLiteral("&AS Filename"));
     m_autoSaveItem->setObjectName(QStringLiteral("mnuFileItemAS"));
-    connect(m_autoSaveItem, &QAction::triggered, this, [&core] { core.AutoSaveCode(); });
+    connect(m_autoSaveItem, &QAction::triggered, this,
+            [&core] { forward([&] { core.AutoSaveCode(); }); });
     separator(file, QStringLiteral("mnuFileItem_6"));
     item(7, QStringLiteral("&Load Form..."), [&core] { core.LFCode(); });
     separator(file, QStringLiteral("mnuFileItem_8"));
@@ -224,10 +238,12 @@ void MainForm::buildControls() {
     place(divider, ControlPlacement::lineFrom(QStringLiteral("0000"), 120, 360, 4080, 360));
 
     FillController& core = *m_controller;
-    connect(m_cmdNext, &QPushButton::clicked, this, [&core] { core.cmdNext_Click(); });
-    connect(m_cmdBack, &QPushButton::clicked, this, [&core] { core.cmdBack_Click(); });
+    connect(m_cmdNext, &QPushButton::clicked, this,
+            [&core] { forward([&] { core.cmdNext_Click(); }); });
+    connect(m_cmdBack, &QPushButton::clicked, this,
+            [&core] { forward([&] { core.cmdBack_Click(); }); });
     connect(m_cbxJumplist, &QComboBox::currentIndexChanged, this,
-            [&core](int index) { core.cbxJumplist_Click(index); });
+            [&core](int index) { forward([&] { core.cbxJumplist_Click(index); }); });
 }
 
 void MainForm::buildFrames() {
@@ -291,17 +307,20 @@ void MainForm::buildFrames() {
         ->lower();
 
     FillController& core = *m_controller;
-    connect(m_memoData, &QPlainTextEdit::textChanged, this,
+    connect(m_memoData, &QPlainTextEdit::textChanged, this, [this] {
+        forward(
             [this] { m_controller->Memo.tbxData_Change(toStoredText(m_memoData->toPlainText())); });
-    connect(m_memoClear, &QPushButton::clicked, this, [&core] { core.Memo.cmdClear_Click(); });
+    });
+    connect(m_memoClear, &QPushButton::clicked, this,
+            [&core] { forward([&] { core.Memo.cmdClear_Click(); }); });
     connect(m_listChoices, &QListWidget::currentRowChanged, this,
-            [&core](int row) { core.List.lbxChoices_Click(row); });
+            [&core](int row) { forward([&] { core.List.lbxChoices_Click(row); }); });
     connect(m_dateMonth, &QListWidget::currentRowChanged, this,
-            [&core](int row) { core.Date.lbxMonth_Click(row); });
+            [&core](int row) { forward([&] { core.Date.lbxMonth_Click(row); }); });
     connect(m_dateDay, &QLineEdit::textChanged, this,
-            [&core](const QString& text) { core.Date.tbxDay_Change(text); });
+            [&core](const QString& text) { forward([&] { core.Date.tbxDay_Change(text); }); });
     connect(m_dateYear, &QLineEdit::textChanged, this,
-            [&core](const QString& text) { core.Date.tbxYear_Change(text); });
+            [&core](const QString& text) { forward([&] { core.Date.tbxYear_Change(text); }); });
 }
 
 // --- Start-up and closing --------------------------------------------------------------------
