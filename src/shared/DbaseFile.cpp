@@ -23,11 +23,11 @@ namespace {
 thread_local std::string t_exactPath;
 thread_local std::string t_lastError;
 
-SAFile openExact(const char* filename, const char* access) {
+SAFile openExact(const char* filename, const char* mode) {
     const std::string name(filename);
     const bool isTable = name.size() >= 4 && (name.compare(name.size() - 4, 4, ".dbf") == 0 ||
                                               name.compare(name.size() - 4, 4, ".DBF") == 0);
-    return reinterpret_cast<SAFile>(std::fopen(isTable ? t_exactPath.c_str() : filename, access));
+    return reinterpret_cast<SAFile>(std::fopen(isTable ? t_exactPath.c_str() : filename, mode));
 }
 
 void keepError(const char* message) {
