@@ -48,23 +48,23 @@ void RowBuffer::FreeChunk::operator()(char* chunk) const {
     std::free(chunk);
 }
 
-RowBuffer::Chunk RowBuffer::allocateChunk(size_t size) {
+void* RowBuffer::allocateLarge(size_t size) {
 #ifdef __linux__
-    // Large chunks are filled at once while a result loads; huge pages spare the many page
+    // Large blocks are filled at once while a result loads; huge pages spare the many page
     // faults of touching them page by page, which otherwise cost more than the copying.
     if (size >= HugePage) {
         size = (size + HugePage - 1) / HugePage * HugePage;
-        char* chunk = static_cast<char*>(std::aligned_alloc(HugePage, size));
-        if (!chunk)
+        void* block = std::aligned_alloc(HugePage, size);
+        if (!block)
             throw std::bad_alloc();
-        madvise(chunk, size, MADV_HUGEPAGE);
-        return Chunk(chunk);
+        madvise(block, size, MADV_HUGEPAGE);
+        return block;
     }
 #endif
-    char* chunk = static_cast<char*>(std::malloc(size));
-    if (!chunk)
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (!block)
         throw std::bad_alloc();
-    return Chunk(chunk);
+    return block;
 }
 
 void RowBuffer::reserveRows(qsizetype rows) {
@@ -78,7 +78,7 @@ char* RowBuffer::reserve(size_t bytes) {
         const size_t grown =
             m_chunks.empty() ? FirstChunkSize : std::min(LargestChunkSize, 2 * m_chunkSize);
         const size_t size = std::max(grown, written + bytes);
-        Chunk chunk = allocateChunk(size);
+        Chunk chunk(static_cast<char*>(allocateLarge(size)));
         if (written > 0)
             std::memcpy(chunk.get(), m_rowStart, written);
         m_rowStart = chunk.get();
@@ -288,7 +288,7 @@ void RowBuffer::moveRow(qsizetype from, qsizetype to) {
 }
 
 void RowBuffer::reorder(const std::vector<qsizetype>& order) {
-    std::vector<RowRef> rows;
+    std::vector<RowRef, LargeAllocator<RowRef>> rows;
     rows.reserve(order.size());
     for (qsizetype from : order)
         rows.push_back(m_rows[size_t(from)]);
