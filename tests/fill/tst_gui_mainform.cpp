@@ -39,6 +39,7 @@ private slots:
     void helpRequests();
     void autoSaveMenuHidden();
     void cancelledLoadFormEnds();
+    void failedLoadFormEnds();
     void stepClosesToolWindows();
     void storeFailureIsReported();
 };
@@ -532,6 +533,21 @@ void TestGuiMainForm::cancelledLoadFormEnds() {
     // Ending this way closes nothing and writes no settings.
     QVERIFY(w.form->close());
     QCOMPARE(w.dir.read("settings.txt"), settings);
+}
+
+void TestGuiMainForm::failedLoadFormEnds() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    const QByteArray settings = w.dir.read("settings.txt");
+    const QString missing = w.dir.filePath("missing.tdf");
+    w.ui.chooseFileName(missing);
+    w.trigger("mnuFileItem_7");
+    QCOMPARE(w.ui.boxTexts(), QStringList{missing + " could not be found."});
+    QVERIFY(w.form->programEnded());
+    // The program ends without the question, the settings or the shutdown.
+    QVERIFY(w.form->close());
+    QCOMPARE(w.dir.read("settings.txt"), settings);
+    QCOMPARE(w.ui.boxes.size(), 1);
 }
 
 void TestGuiMainForm::stepClosesToolWindows() {
