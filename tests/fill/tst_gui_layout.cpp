@@ -15,6 +15,7 @@ private slots:
     void adjustLineByTag_data();
     void adjustLineByTag();
     void createFrame();
+    void toolColumnOrigin();
     void adjustWindows_data();
     void adjustWindows();
     void resize_data();
@@ -86,6 +87,11 @@ void TestGuiLayout::createFrame() {
     QCOMPARE(panels[1], QRect(70, 3922, 6832, 250));
     QCOMPARE(panels[2], QRect(70, 430, 250, 3592));
     QCOMPARE(panels[3], QRect(6802, 430, 250, 3592));
+}
+
+void TestGuiLayout::toolColumnOrigin() {
+    // The column of tool windows starts at the main window's top right corner.
+    QCOMPARE(TagLayout::ToolColumnOrigin(QRect(252, 972, 7008, 6000)), QPoint(7260, 972));
 }
 
 void TestGuiLayout::adjustWindows_data() {
