@@ -9,6 +9,7 @@
 #include "ScvError.h"
 #include "SingleInstance.h"
 #include "TemplateDefinition.h"
+#include "WriteBatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -319,6 +320,7 @@ void FillController::OpenTDF(const QString& path) {
 
         Recordset& declarations = *State.DeclarationsRst;
         const QString today = LongDate::FormatLongDate(State.Today());
+        WriteBatch batch(State.RunStateDatabase);
         while (!declarations.eof()) {
             State.OnExecutionRst->addNew();
             State.OnExecutionRst->setField(tdf::VariableField,
@@ -330,6 +332,7 @@ void FillController::OpenTDF(const QString& path) {
             State.OnExecutionRst->update();
             declarations.moveNext();
         }
+        batch.commit();
         declarations.moveFirst();
         State.OnExecutionRst->requery();
         State.OnExecutionRst->moveFirst();
@@ -396,6 +399,7 @@ void FillController::ResetAnswers() {
     Recordset& values = *State.OnExecutionRst;
     Recordset& declarations = *State.DeclarationsRst;
     const QString today = LongDate::FormatLongDate(State.Today());
+    WriteBatch batch(State.RunStateDatabase);
     values.moveFirst();
     while (!values.eof()) {
         declarations.seek(QStringLiteral("="), values.text(tdf::VariableField));
@@ -409,6 +413,7 @@ void FillController::ResetAnswers() {
         }
         values.moveNext();
     }
+    batch.commit();
     declarations.moveFirst();
     values.moveFirst();
     State.FormOrderRst->moveFirst();
@@ -428,6 +433,8 @@ void FillController::LoadAnswerFile(const QString& path) {
             std::unique_ptr<Recordset> stored = answers.openTable(tdf::OnExecutionTable);
             stored->setIndex(tdf::PrimaryKey);
             Recordset& values = *State.OnExecutionRst;
+            // Values copied before a failure stay: the batch keeps them when it ends.
+            WriteBatch batch(State.RunStateDatabase);
             values.moveFirst();
             while (!values.eof()) {
                 const QString name = values.text(tdf::VariableField);
@@ -441,6 +448,7 @@ void FillController::LoadAnswerFile(const QString& path) {
                 }
                 values.moveNext();
             }
+            batch.commit();
             stored->close();
             answers.close();
         } catch (const ScvError& error) {
