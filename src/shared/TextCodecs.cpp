@@ -32,6 +32,27 @@ void splitPairs(PairList& pairs, const QString& text, const QString& message) {
     });
 }
 
+// Whether a match can ever form across an inserted replacement: some placement of the
+// search text overlapping the replacement agrees with it on every shared character. When
+// none does, the text around a replacement can never complete a match with it.
+bool replacementCanFormMatch(const QString& search, const QString& replacement) {
+    if (replacement.isEmpty())
+        return true; // the two sides of a removed match meet
+    const qsizetype n = search.size();
+    const qsizetype r = replacement.size();
+    for (qsizetype offset = -(n - 1); offset < r; ++offset) {
+        bool agrees = true;
+        for (qsizetype k = 0; k < n && agrees; ++k) {
+            const qsizetype at = offset + k;
+            if (at >= 0 && at < r && search.at(k) != replacement.at(at))
+                agrees = false;
+        }
+        if (agrees)
+            return true;
+    }
+    return false;
+}
+
 QString joinEntries(const QStringList& entries) {
     return entries.join(CRLF);
 }
@@ -83,6 +104,7 @@ void Replace(QString& bigString, const QString& searchString, const QString& rep
     out.reserve(input.size());
     qsizetype pos = 0;           // input before pos has been taken into out
     qsizetype uncheckedFrom = 0; // no match starts in out before this index
+    const bool canCascade = replacementCanFormMatch(searchString, replaceString);
 
     // A match starting at out[start], which may run on into input[pos..].
     auto matchesAt = [&](qsizetype start) {
@@ -108,7 +130,8 @@ void Replace(QString& bigString, const QString& searchString, const QString& rep
 
     for (;;) {
         qsizetype match = -1;
-        for (qsizetype start = uncheckedFrom; start < out.size(); ++start) {
+        for (qsizetype start = canCascade ? uncheckedFrom : out.size(); start < out.size();
+             ++start) {
             if (matchesAt(start)) {
                 match = start;
                 break;

@@ -139,7 +139,7 @@ void TextCodecsTest::replaceMatchesSpecifiedCascadeOnRandomTexts() {
         return text;
     };
     const QStringList searches{"ab", "aa", "aba", "b", "abab"};
-    const QStringList replacements{"", "a", "b", "ba", "bb", "aab"};
+    const QStringList replacements{"", "a", "b", "ba", "bb", "aab", "cc"};
     quint32 seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
