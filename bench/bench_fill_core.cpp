@@ -2,6 +2,7 @@
 // --generate of a long template against --help of the same program; saving and reopening the
 // answers of 500 variables against those of one; loading a form of 500 variables and steps up
 // to its first step against a form of one.
+#include "BenchForm.h"
 #include "FillController.h"
 #include "NullFillView.h"
 #include "RecordStore.h"
@@ -20,37 +21,6 @@ using namespace scv::fill;
 namespace {
 
 QString appDir;
-
-QString makeForm(const QString& dir, int variables, const QString& templatePath) {
-    const QString path = dir + QStringLiteral("/form%1.tdf").arg(variables);
-    QFile::remove(path);
-    QFile::copy(appDir + QStringLiteral("new.mdb"), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    Database db;
-    db.open(path);
-    auto declarations = db.openTable(tdf::DeclarationsTable);
-    auto steps = db.openTable(tdf::FormOrderTable);
-    for (int k = 0; k < variables; ++k) {
-        const QString name = QStringLiteral("V%1").arg(k);
-        declarations->addNew();
-        declarations->setField(tdf::VariableField, name);
-        declarations->setField(tdf::KindOfVariableField, tdf::KindMemoInsert);
-        declarations->setField(tdf::DefaultValueField, QStringLiteral("value of %1").arg(name));
-        declarations->update();
-        steps->addNew();
-        steps->setField(tdf::IdField, k);
-        steps->setField(tdf::VariableField, name);
-        steps->setField(tdf::MessageField, QStringLiteral("Enter %1").arg(name));
-        steps->update();
-    }
-    auto templates = db.openTable(tdf::TemplatesTable);
-    templates->moveFirst();
-    templates->edit();
-    templates->setField(tdf::TemplateField, templatePath);
-    templates->update();
-    db.close();
-    return path;
-}
 
 struct Scratch {
     QTemporaryDir dir;
@@ -81,7 +51,8 @@ void BM_GenerateLetter(benchmark::State& state) {
     file.open(QIODevice::WriteOnly);
     file.write(text);
     file.close();
-    const QString form = makeForm(scratch.dir.path(), 300, scratch.path() + "letter.rtf");
+    const QString form =
+        MakeBenchForm(appDir, scratch.dir.path(), 300, scratch.path() + "letter.rtf");
     runProgram(state, {"--generate", form, "--output", scratch.path() + "out.rtf"});
 }
 
@@ -93,7 +64,8 @@ void BM_SaveAndReopenAnswers(benchmark::State& state) {
     Scratch scratch;
     NullFillView view;
     FillController core(view, scratch.path());
-    core.State.TDFFilename = makeForm(scratch.dir.path(), int(state.range(0)), "letter.rtf");
+    core.State.TDFFilename =
+        MakeBenchForm(appDir, scratch.dir.path(), int(state.range(0)), "letter.rtf");
     core.LoadTDF();
     const QString answers = scratch.path() + "a.ans";
     for (auto _ : state) {
@@ -107,7 +79,8 @@ void BM_LoadForm(benchmark::State& state) {
     Scratch scratch;
     NullFillView view;
     FillController core(view, scratch.path());
-    core.State.TDFFilename = makeForm(scratch.dir.path(), int(state.range(0)), "letter.rtf");
+    core.State.TDFFilename =
+        MakeBenchForm(appDir, scratch.dir.path(), int(state.range(0)), "letter.rtf");
     for (auto _ : state) {
         core.LoadTDF();
         state.PauseTiming();

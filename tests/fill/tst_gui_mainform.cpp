@@ -1,5 +1,6 @@
 #include "AboutForm.h"
 #include "FillTestSupport.h"
+#include "LineBreaks.h"
 #include "ShapeRect.h"
 #include "Twips.h"
 #include "tst_gui_support.h"
@@ -343,8 +344,8 @@ void TestGuiMainForm::memoLineBreaksAndCaret() {
     QCOMPARE(w.shownValue(), QStringLiteral("1 Main St\r\nTown Centre"));
     QCOMPARE(memo->textCursor().position(), 21);
     QVERIFY(!memo->textCursor().hasSelection());
-    QCOMPARE(MainForm::toWidgetText(QStringLiteral("a\r\nb\rc")), QStringLiteral("a\nb\nc"));
-    QCOMPARE(MainForm::toStoredText(QStringLiteral("a\nb")), QStringLiteral("a\r\nb"));
+    QCOMPARE(ToWidgetText(QStringLiteral("a\r\nb\rc")), QStringLiteral("a\nb\nc"));
+    QCOMPARE(ToStoredText(QStringLiteral("a\nb")), QStringLiteral("a\r\nb"));
 }
 
 void TestGuiMainForm::dateCarriesAndKeyPress() {

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "FillController.h"
 #include "Interaction.h"
+#include "LineBreaks.h"
 #include "NullFillView.h"
 #include "ProgramEnd.h"
 #include "ScvError.h"
@@ -28,13 +29,6 @@ private:
     Interaction& m_previous;
     ConsoleInteraction m_console;
 };
-
-// A line break typed on a command line is a lone LF; stored values hold CR LF.
-QString storedLineBreaks(QString value) {
-    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    value.replace(QLatin1Char('\n'), CRLF);
-    return value;
-}
 
 int generate(const QString& programDir, const CommandLine::GenerateArguments& arguments,
              const ConsoleScope& console) {
@@ -76,7 +70,7 @@ int generate(const QString& programDir, const CommandLine::GenerateArguments& ar
                 continue;
             }
             values.edit();
-            values.setField(tdf::ValueField, storedLineBreaks(value));
+            values.setField(tdf::ValueField, ToStoredText(value));
             values.update();
         }
         const QString output =

@@ -4,6 +4,7 @@
 #include "FillController.h"
 #include "FillMessages.h"
 #include "Interaction.h"
+#include "LineBreaks.h"
 #include "MemoKey.h"
 #include "ProgramIcon.h"
 #include "ScvError.h"
@@ -309,7 +310,7 @@ void MainForm::buildFrames() {
     FillController& core = *m_controller;
     connect(m_memoData, &QPlainTextEdit::textChanged, this, [this] {
         forward(
-            [this] { m_controller->Memo.tbxData_Change(toStoredText(m_memoData->toPlainText())); });
+            [this] { m_controller->Memo.tbxData_Change(ToStoredText(m_memoData->toPlainText())); });
     });
     connect(m_memoClear, &QPushButton::clicked, this,
             [&core] { forward([&] { core.Memo.cmdClear_Click(); }); });
@@ -595,7 +596,7 @@ void MainForm::setMemoFrame(const QString& prompt, const QString& text, int) {
 
 void MainForm::setMemoText(const QString& text, int caret) {
     const QSignalBlocker blocker(m_memoData);
-    m_memoData->setPlainText(toWidgetText(text));
+    m_memoData->setPlainText(ToWidgetText(text));
     // The caret counts a line break as its two stored characters; the box as one.
     const int position = caret - int(text.left(caret).count(QStringLiteral("\r\n")));
     QTextCursor cursor = m_memoData->textCursor();
@@ -643,19 +644,6 @@ void MainForm::setDateFrame(const QString& prompt, const QStringList& months, in
 void MainForm::repaint() {
     if (isVisible())
         QWidget::repaint();
-}
-
-QString MainForm::toStoredText(const QString& widgetText) {
-    QString text = widgetText;
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
-QString MainForm::toWidgetText(const QString& storedText) {
-    QString text = storedText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
 }
 
 // --- Events ------------------------------------------------------------------------------------

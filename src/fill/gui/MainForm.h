@@ -76,10 +76,6 @@ public:
     void repaint() override;
     void endProgram() override;
 
-    // Line breaks between the text widgets ("\n") and the stored texts (CR LF).
-    static QString toStoredText(const QString& widgetText);
-    static QString toWidgetText(const QString& storedText);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

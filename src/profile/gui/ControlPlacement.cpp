@@ -58,4 +58,11 @@ void KeepFieldsClearOfLabels(const QList<QLabel*>& labels, const QList<QWidget*>
     }
 }
 
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
+    auto* label = MakeControl<QLabel>(parent, name);
+    label->setText(caption);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
 } // namespace scv

@@ -1,6 +1,9 @@
 #pragma once
 
-class QWidget;
+#include <QString>
+#include <QWidget>
+
+class QLabel;
 
 namespace scv {
 
@@ -9,9 +12,18 @@ namespace scv {
 // downwards to show it whole; it never shrinks.
 void PlaceControl(QWidget* control, int left, int top, int width, int height);
 
+// A control of the form, named by its control name so that code and tests find it.
+template <typename T> T* MakeControl(QWidget* parent, const char* name) {
+    auto* control = new T(parent);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+// A caption label, aligned to the top of its place as the layout in twips assumes.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption);
+
 } // namespace scv
 
-class QLabel;
 template <typename T> class QList;
 
 namespace scv {

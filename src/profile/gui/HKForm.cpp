@@ -20,20 +20,6 @@ namespace {
 
 const QString Title = QStringLiteral("Hot Keys");
 
-template <typename T> T* makeControl(QWidget* parent, const char* name) {
-    auto* control = new T(parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption) {
-    auto* label = makeControl<QLabel>(parent, name);
-    label->setText(caption);
-    // Captions start at the top of their place, as the layout in twips assumes.
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
 } // namespace
 
 HKForm::HKForm(const QString& keydataIn, const QString& textdataIn, QWidget* parent)
@@ -43,22 +29,22 @@ HKForm::HKForm(const QString& keydataIn, const QString& textdataIn, QWidget* par
     setWindowTitle(Title);
     setModal(true);
 
-    auto* label2 = makeLabel(this, "Label2", QStringLiteral("hotkey"));
-    m_chkControl = makeControl<QCheckBox>(this, "chkControl");
+    auto* label2 = MakeLabel(this, "Label2", QStringLiteral("hotkey"));
+    m_chkControl = MakeControl<QCheckBox>(this, "chkControl");
     m_chkControl->setText(QStringLiteral("Control"));
-    m_chkAlt = makeControl<QCheckBox>(this, "chkAlt");
+    m_chkAlt = MakeControl<QCheckBox>(this, "chkAlt");
     m_chkAlt->setText(QStringLiteral("Alt"));
-    m_chkShift = makeControl<QCheckBox>(this, "chkShift");
+    m_chkShift = MakeControl<QCheckBox>(this, "chkShift");
     m_chkShift->setText(QStringLiteral("Shift"));
-    auto* label3 = makeLabel(this, "Label3", QStringLiteral("+"));
-    m_lbxTheKey = makeControl<QListWidget>(this, "lbxTheKey");
+    auto* label3 = MakeLabel(this, "Label3", QStringLiteral("+"));
+    m_lbxTheKey = MakeControl<QListWidget>(this, "lbxTheKey");
     m_lbxTheKey->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* label1 = makeLabel(this, "Label1", QStringLiteral("Hotkey text"));
-    m_tbxTextdata = makeControl<QPlainTextEdit>(this, "tbxTextdata");
+    auto* label1 = MakeLabel(this, "Label1", QStringLiteral("Hotkey text"));
+    m_tbxTextdata = MakeControl<QPlainTextEdit>(this, "tbxTextdata");
     m_tbxTextdata->setTabChangesFocus(true);
-    m_cmdOk = makeControl<QPushButton>(this, "cmdOk");
+    m_cmdOk = MakeControl<QPushButton>(this, "cmdOk");
     m_cmdOk->setText(QStringLiteral("&Ok"));
-    m_cmdCancel = makeControl<QPushButton>(this, "cmdCancel");
+    m_cmdCancel = MakeControl<QPushButton>(this, "cmdCancel");
     m_cmdCancel->setText(QStringLiteral("&Cancel"));
 
     PlaceControl(label2, 120, 120, 1215, 255);

@@ -23,22 +23,8 @@ namespace {
 
 const QString Title = QStringLiteral("Scrivana Profile");
 
-template <typename T> T* makeControl(QWidget* parent, const char* name) {
-    auto* control = new T(parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption) {
-    auto* label = makeControl<QLabel>(parent, name);
-    label->setText(caption);
-    // Captions start at the top of their place, as the layout in twips assumes.
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = makeControl<QPushButton>(parent, name);
+    auto* button = MakeControl<QPushButton>(parent, name);
     button->setText(caption);
     button->setAutoDefault(false);
     return button;
@@ -79,27 +65,27 @@ ScrivanaProfileForm::ScrivanaProfileForm(const QString& programDir, QWidget* par
 }
 
 void ScrivanaProfileForm::buildControls() {
-    auto* label1 = makeLabel(this, "Label1", QStringLiteral("Name"));
-    m_tbxName = makeControl<QLineEdit>(this, "tbxName");
-    auto* label2 = makeLabel(this, "Label2", QStringLiteral("Salutation (include your name)"));
-    m_tbxSalutation = makeControl<QPlainTextEdit>(this, "tbxSalutation");
+    auto* label1 = MakeLabel(this, "Label1", QStringLiteral("Name"));
+    m_tbxName = MakeControl<QLineEdit>(this, "tbxName");
+    auto* label2 = MakeLabel(this, "Label2", QStringLiteral("Salutation (include your name)"));
+    m_tbxSalutation = MakeControl<QPlainTextEdit>(this, "tbxSalutation");
     m_tbxSalutation->setTabChangesFocus(true);
-    auto* label7 = makeLabel(this, "Label7", QStringLiteral("Hot keys"));
-    m_lbxHotKeys = makeControl<QListWidget>(this, "lbxHotKeys");
+    auto* label7 = MakeLabel(this, "Label7", QStringLiteral("Hot keys"));
+    m_lbxHotKeys = MakeControl<QListWidget>(this, "lbxHotKeys");
     m_lbxHotKeys->setSelectionMode(QAbstractItemView::SingleSelection);
     m_cmdAdd = makeButton(this, "cmdAdd", QStringLiteral("&Add"));
     m_cmdEdit = makeButton(this, "cmdEdit", QStringLiteral("&Edit"));
     m_cmdRemove = makeButton(this, "cmdRemove", QStringLiteral("&Remove"));
-    auto* label3 = makeLabel(this, "Label3", QStringLiteral("Editor filename"));
-    m_tbxEditorFilename = makeControl<QLineEdit>(this, "tbxEditorFilename");
+    auto* label3 = MakeLabel(this, "Label3", QStringLiteral("Editor filename"));
+    m_tbxEditorFilename = MakeControl<QLineEdit>(this, "tbxEditorFilename");
     m_cmdGetFile = makeButton(this, "cmdGetFile", QStringLiteral("&Get File"));
-    auto* label4 = makeLabel(this, "Label4", QStringLiteral("Default TDF"));
-    m_tbxTDFFilename = makeControl<QLineEdit>(this, "tbxTDFFilename");
+    auto* label4 = MakeLabel(this, "Label4", QStringLiteral("Default TDF"));
+    m_tbxTDFFilename = MakeControl<QLineEdit>(this, "tbxTDFFilename");
     m_cmdGetTDF = makeButton(this, "cmdGetTDF", QStringLiteral("&Get File"));
-    m_line1 = makeControl<QFrame>(this, "Line1");
+    m_line1 = MakeControl<QFrame>(this, "Line1");
     m_line1->setFrameShape(QFrame::HLine);
     m_line1->setFrameShadow(QFrame::Sunken);
-    m_lblVersion = makeLabel(this, "lblVersion", QString());
+    m_lblVersion = MakeLabel(this, "lblVersion", QString());
     m_cmdUpdate = makeButton(this, "cmdUpdate", QStringLiteral("&Save settings"));
     m_cmdHelp = makeButton(this, "cmdHelp", QStringLiteral("&Help"));
     m_cmdExit = makeButton(this, "cmdExit", QStringLiteral("E&xit"));

@@ -4,7 +4,7 @@
 
 namespace scv {
 
-// Stored texts break lines with CR LF; the text widgets use a bare line feed.
+// Stored texts break lines with CR LF; text widgets and command lines use a bare line feed.
 QString ToWidgetText(const QString& stored);
 QString ToStoredText(const QString& widgetText);
 // Whether text holds a line break of any kind.

@@ -7,6 +7,8 @@ namespace scv {
 QString ToWidgetText(const QString& stored) {
     QString text = stored;
     text.replace(CRLF, QStringLiteral("\n"));
+    // A lone CR (from a file of another platform) still breaks the line on screen.
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
 
