@@ -214,14 +214,10 @@ void FillController::SaveAsCode() {
             return;
         if (!QFileInfo::exists(chosen) || chosen == State.ANSFilename)
             break;
-        if (FillMessages::askOverwrite()) {
-            commandStep([&] {
-                if (!QFile::remove(chosen))
-                    throw ScvError(ErrorNumber::PermissionDenied,
-                                   QStringLiteral("Permission denied"));
-            });
+        // The copy replaces the old file only once it is whole, so the old file is not
+        // deleted first: a failed save leaves it as it was.
+        if (FillMessages::askOverwrite())
             break;
-        }
     }
     State.ANSFilename = chosen;
     commandStep([this] { Fn.ANSSave(State.ANSFilename); });

@@ -15,15 +15,6 @@
 
 namespace scv::fill {
 
-namespace {
-
-void removeFile(const QString& path) {
-    if (!QFile::remove(path))
-        throw ScvError(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied"));
-}
-
-} // namespace
-
 FnObject::FnObject(RunState& state) : m_state(state) {
     CDlg.flags = 0;
 }
@@ -151,13 +142,9 @@ void FnObject::AutoSave() {
     }
 
     if (QFileInfo::exists(chosen) && chosen != m_state.ANSFilename) {
+        // Not deleted first: the copy replaces it only once whole (see SaveAsCode).
         if (!FillMessages::askOverwrite())
             return;
-        try {
-            removeFile(chosen);
-        } catch (const ScvError& error) {
-            FillMessages::showPlainError(error);
-        }
     }
     m_state.ANSFilename = chosen;
     // Made after the dialog, whether or not the user changed the path there.
