@@ -50,6 +50,8 @@ void HelpViewer::showPage(const QString& path) {
         return;
     }
     m_browser->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+    const QString title = m_browser->documentTitle();
+    setWindowTitle(title.isEmpty() ? tr("Help") : title);
     m_status->clear();
 }
 
