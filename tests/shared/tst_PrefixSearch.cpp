@@ -1,5 +1,6 @@
 // The look-up search: the same matches from a SQLite table and from a dBASE table written
 // here with shapelib, the user's text always taken literally, and damaged dBASE files.
+#include "ErrorOf.h"
 #include "PrefixPattern.h"
 #include "RecordStore.h"
 #include "ScvError.h"
@@ -13,15 +14,6 @@
 using namespace scv;
 
 namespace {
-
-template <typename F> int errorOf(F&& call) {
-    try {
-        call();
-    } catch (const ScvError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 // The names of the sample table, in table order; an empty entry is a null value. The last
 // name is written as Windows-1252 to the dBASE table.

@@ -1,5 +1,6 @@
 // The record store on SQLite: cursor moves, Seek, edits, fields, tables, stored queries and
 // the failures of opening.
+#include "ErrorOf.h"
 #include "RecordStore.h"
 #include "ScvError.h"
 #include "TemplateDefinition.h"
@@ -10,16 +11,6 @@
 using namespace scv;
 
 namespace {
-
-// Runs a call that must throw and gives the error number; 0 when it does not throw.
-template <typename F> int errorOf(F&& call) {
-    try {
-        call();
-    } catch (const ScvError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 // A copy of the blank template definition file whose Declarations holds the given variables
 // in this table order.
