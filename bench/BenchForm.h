@@ -2,8 +2,8 @@
 
 // A template definition file of `variables` memo variables, each asked in its own step,
 // made from the blank database of the program directory appDir.
-#include "RecordStore.h"
-#include "TemplateDefinition.h"
+#include "shared/store/RecordStore.h"
+#include "shared/tdf/TemplateDefinition.h"
 
 #include <QFile>
 #include <QString>

@@ -3,10 +3,10 @@
 // answers of 500 variables against those of one; loading a form of 500 variables and steps up
 // to its first step against a form of one.
 #include "BenchForm.h"
-#include "FillController.h"
-#include "NullFillView.h"
-#include "RecordStore.h"
-#include "TemplateDefinition.h"
+#include "fill/core/FillController.h"
+#include "fill/core/NullFillView.h"
+#include "shared/store/RecordStore.h"
+#include "shared/tdf/TemplateDefinition.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 // variables and 500 steps loaded up to its first step on show, beside the same for a form of
 // one variable and one step. Runs on the offscreen platform.
 #include "BenchForm.h"
-#include "FillController.h"
-#include "MainForm.h"
-#include "RecordStore.h"
 #include "ScriptedInteraction.h"
-#include "TemplateDefinition.h"
+#include "fill/core/FillController.h"
+#include "fill/gui/MainForm.h"
+#include "shared/store/RecordStore.h"
+#include "shared/tdf/TemplateDefinition.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // Replace-all on a full-size text with thousands of matches, against a single-pass
 // QString::replace of the same text.
-#include "TextCodecs.h"
+#include "shared/text/TextCodecs.h"
 
 #include <chrono>
 

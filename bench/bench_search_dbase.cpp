@@ -1,6 +1,6 @@
 // The look-up search over a 100,000-record dBASE table, beside a bare shapelib pass that
 // reads every field of every record, for scale.
-#include "shared/RecordStore.h"
+#include "shared/store/RecordStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

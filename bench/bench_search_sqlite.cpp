@@ -1,8 +1,8 @@
 // The look-up search over a 1,000,000-row SQLite table against a bare sqlite3 query of the
 // same GLOB pattern (prepare, bind, step every row reading its columns), side by side; the
 // ratio of their times is printed at the end.
-#include "shared/PrefixPattern.h"
-#include "shared/RecordStore.h"
+#include "shared/store/PrefixPattern.h"
+#include "shared/store/RecordStore.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "ScrivanaProfileForm.h"
-#include "WidgetInteraction.h"
+#include "profile/gui/ScrivanaProfileForm.h"
+#include "shared/widgets/WidgetInteraction.h"
 
 #include <QApplication>
 

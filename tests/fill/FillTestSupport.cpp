@@ -1,6 +1,6 @@
 #include "FillTestSupport.h"
 
-#include "RecordStore.h"
+#include "shared/store/RecordStore.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "FillController.h"
 #include "RecordingView.h"
 #include "ScriptedInteraction.h"
-#include "TemplateDefinition.h"
 #include "TestDir.h"
+#include "fill/core/FillController.h"
+#include "shared/tdf/TemplateDefinition.h"
 
 #include <QDate>
 #include <QList>

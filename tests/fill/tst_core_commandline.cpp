@@ -1,7 +1,7 @@
-#include "CommandLine.h"
 #include "FillTestSupport.h"
-#include "HeadlessGenerate.h"
-#include "ScvError.h"
+#include "fill/core/CommandLine.h"
+#include "fill/core/HeadlessGenerate.h"
+#include "shared/core/ScvError.h"
 
 #include <QFile>
 #include <QProcess>

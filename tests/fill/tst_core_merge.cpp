@@ -1,6 +1,6 @@
 #include "FillTestSupport.h"
-#include "LetterMerge.h"
-#include "ScvError.h"
+#include "fill/core/LetterMerge.h"
+#include "shared/core/ScvError.h"
 
 #include <QTest>
 

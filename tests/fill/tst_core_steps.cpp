@@ -1,5 +1,5 @@
 #include "FillTestSupport.h"
-#include "ProgramEnd.h"
+#include "fill/core/ProgramEnd.h"
 
 #include <QTest>
 

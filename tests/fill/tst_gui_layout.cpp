@@ -1,5 +1,5 @@
-#include "MemoKey.h"
-#include "TagLayout.h"
+#include "fill/gui/MemoKey.h"
+#include "fill/gui/TagLayout.h"
 
 #include <QTest>
 

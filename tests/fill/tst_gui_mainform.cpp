@@ -1,8 +1,8 @@
-#include "AboutForm.h"
 #include "FillTestSupport.h"
-#include "LineBreaks.h"
-#include "ShapeRect.h"
-#include "Twips.h"
+#include "fill/gui/AboutForm.h"
+#include "fill/gui/ShapeRect.h"
+#include "shared/text/LineBreaks.h"
+#include "shared/widgets/Twips.h"
 #include "tst_gui_support.h"
 
 #include <QComboBox>

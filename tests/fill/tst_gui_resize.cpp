@@ -1,4 +1,4 @@
-#include "Twips.h"
+#include "shared/widgets/Twips.h"
 #include "tst_gui_support.h"
 
 #include <QPushButton>

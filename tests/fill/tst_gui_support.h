@@ -1,10 +1,10 @@
 #pragma once
 
-#include "FillController.h"
-#include "MainForm.h"
 #include "ScriptedInteraction.h"
-#include "Settings.h"
 #include "TestDir.h"
+#include "fill/core/FillController.h"
+#include "fill/gui/MainForm.h"
+#include "shared/settings/Settings.h"
 
 #include <QAction>
 #include <QDate>

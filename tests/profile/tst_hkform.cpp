@@ -1,7 +1,7 @@
-#include "HKForm.h"
 #include "Layout.h"
 #include "ScriptedInteraction.h"
-#include "Twips.h"
+#include "profile/gui/HKForm.h"
+#include "shared/widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "HotKeyList.h"
-#include "KeyData.h"
-#include "LineBreaks.h"
-#include "ProfileSettings.h"
 #include "ScriptedInteraction.h"
-#include "ScvError.h"
 #include "TestDir.h"
+#include "profile/core/HotKeyList.h"
+#include "profile/core/KeyData.h"
+#include "profile/core/ProfileSettings.h"
+#include "shared/core/ScvError.h"
+#include "shared/text/LineBreaks.h"
 
 #include <QTest>
 

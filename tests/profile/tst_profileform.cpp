@@ -1,10 +1,10 @@
-#include "HKForm.h"
 #include "Layout.h"
 #include "ScriptedInteraction.h"
-#include "ScrivanaProfileForm.h"
-#include "Settings.h"
 #include "TestDir.h"
-#include "Twips.h"
+#include "profile/gui/HKForm.h"
+#include "profile/gui/ScrivanaProfileForm.h"
+#include "shared/settings/Settings.h"
+#include "shared/widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QDir>

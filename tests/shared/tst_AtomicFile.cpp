@@ -1,7 +1,7 @@
 // Files written for the user are replaced only once the new content is whole.
-#include "AtomicFile.h"
-#include "ScvError.h"
 #include "TestDir.h"
+#include "shared/core/AtomicFile.h"
+#include "shared/core/ScvError.h"
 
 #include <QDir>
 #include <QTest>

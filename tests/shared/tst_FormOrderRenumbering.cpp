@@ -1,10 +1,10 @@
 // The renumbering of steps keeps Form Order's IDs 0 to n-1 in list order after every
 // insert, delete and exchange, on the unique ID of the blank template definition file.
-#include "FormOrderRenumbering.h"
-#include "RecordStore.h"
-#include "ScvError.h"
-#include "TemplateDefinition.h"
 #include "TestDir.h"
+#include "shared/core/ScvError.h"
+#include "shared/store/RecordStore.h"
+#include "shared/tdf/FormOrderRenumbering.h"
+#include "shared/tdf/TemplateDefinition.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "FileDialogFilter.h"
 #include "ScriptedInteraction.h"
-#include "ScvError.h"
+#include "shared/core/ScvError.h"
+#include "shared/seam/FileDialogFilter.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // The look-up search: the same matches from a SQLite table and from a dBASE table written
 // here with shapelib, the user's text always taken literally, and damaged dBASE files.
 #include "ErrorOf.h"
-#include "PrefixPattern.h"
-#include "RecordStore.h"
-#include "ScvError.h"
 #include "TestDir.h"
+#include "shared/core/ScvError.h"
+#include "shared/store/PrefixPattern.h"
+#include "shared/store/RecordStore.h"
 
 #include <QFile>
 #include <QTest>

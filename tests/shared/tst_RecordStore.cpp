@@ -1,10 +1,10 @@
 // The record store on SQLite: cursor moves, Seek, edits, fields, tables, stored queries and
 // the failures of opening.
 #include "ErrorOf.h"
-#include "RecordStore.h"
-#include "ScvError.h"
-#include "TemplateDefinition.h"
 #include "TestDir.h"
+#include "shared/core/ScvError.h"
+#include "shared/store/RecordStore.h"
+#include "shared/tdf/TemplateDefinition.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "ScriptedInteraction.h"
-#include "ScvError.h"
-#include "Settings.h"
 #include "TestDir.h"
+#include "shared/core/ScvError.h"
+#include "shared/settings/Settings.h"
 
 #include <QFile>
 #include <QTest>

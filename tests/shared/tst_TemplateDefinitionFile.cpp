@@ -1,10 +1,10 @@
 // Opening a template definition file with its four cursors, the failures of a file that is
 // not one, and the resolving of "/current/" and relative paths.
-#include "RecordStore.h"
-#include "ScvError.h"
-#include "TemplateDefinition.h"
-#include "TemplateDefinitionFile.h"
 #include "TestDir.h"
+#include "shared/core/ScvError.h"
+#include "shared/store/RecordStore.h"
+#include "shared/tdf/TemplateDefinition.h"
+#include "shared/tdf/TemplateDefinitionFile.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "ScriptedInteraction.h"
-#include "ScvError.h"
-#include "TextCodecs.h"
+#include "shared/core/ScvError.h"
+#include "shared/text/TextCodecs.h"
 
 #include <QTest>
 

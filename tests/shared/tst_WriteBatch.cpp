@@ -1,9 +1,9 @@
 // Grouped writes: one commit for many rows, and rows written before a failure are kept.
-#include "RecordStore.h"
-#include "ScvError.h"
-#include "TemplateDefinition.h"
 #include "TestDir.h"
-#include "WriteBatch.h"
+#include "shared/core/ScvError.h"
+#include "shared/store/RecordStore.h"
+#include "shared/store/WriteBatch.h"
+#include "shared/tdf/TemplateDefinition.h"
 
 #include <QTest>
 

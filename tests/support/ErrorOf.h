@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScvError.h"
+#include "shared/core/ScvError.h"
 
 // Runs a call that must fail and gives its error number; 0 when it does not fail.
 template <typename F> int errorOf(F&& call) {

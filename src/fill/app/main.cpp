@@ -1,7 +1,7 @@
-#include "CommandLine.h"
-#include "HeadlessGenerate.h"
-#include "MainForm.h"
-#include "WidgetInteraction.h"
+#include "fill/core/CommandLine.h"
+#include "fill/core/HeadlessGenerate.h"
+#include "fill/gui/MainForm.h"
+#include "shared/widgets/WidgetInteraction.h"
 
 #include <QApplication>
 

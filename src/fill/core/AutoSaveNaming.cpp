@@ -1,4 +1,4 @@
-#include "AutoSaveNaming.h"
+#include "fill/core/AutoSaveNaming.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "fill/core/CommandLine.h"
 
-#include "ScvError.h"
+#include "shared/core/ScvError.h"
 
 namespace scv::fill {
 

@@ -1,8 +1,8 @@
-#include "DateObject.h"
+#include "fill/core/DateObject.h"
 
-#include "FillView.h"
-#include "LongDate.h"
-#include "RunState.h"
+#include "fill/core/FillView.h"
+#include "fill/core/LongDate.h"
+#include "fill/core/RunState.h"
 
 namespace scv::fill {
 

@@ -1,15 +1,15 @@
-#include "FillController.h"
+#include "fill/core/FillController.h"
 
-#include "CommandLine.h"
-#include "FillMessages.h"
-#include "FillView.h"
-#include "Interaction.h"
-#include "LongDate.h"
-#include "ProgramEnd.h"
-#include "ScvError.h"
-#include "SingleInstance.h"
-#include "TemplateDefinition.h"
-#include "WriteBatch.h"
+#include "fill/core/CommandLine.h"
+#include "fill/core/FillMessages.h"
+#include "fill/core/FillView.h"
+#include "fill/core/LongDate.h"
+#include "fill/core/ProgramEnd.h"
+#include "shared/core/ScvError.h"
+#include "shared/core/SingleInstance.h"
+#include "shared/seam/Interaction.h"
+#include "shared/store/WriteBatch.h"
+#include "shared/tdf/TemplateDefinition.h"
 
 #include <QDir>
 #include <QFile>

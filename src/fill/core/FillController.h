@@ -1,22 +1,24 @@
 #pragma once
 
-#include "DateObject.h"
-#include "FillView.h"
-#include "FnObject.h"
-#include "ListObject.h"
-#include "MemoObject.h"
-#include "MessageObject.h"
-#include "RunState.h"
-#include "StepEngine.h"
+#include "fill/core/DateObject.h"
+#include "fill/core/FillView.h"
+#include "fill/core/FnObject.h"
+#include "fill/core/ListObject.h"
+#include "fill/core/MemoObject.h"
+#include "fill/core/MessageObject.h"
+#include "fill/core/RunState.h"
+#include "fill/core/StepEngine.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
-namespace scv::fill {
-
+namespace scv {
 class SingleInstance;
+}
+
+namespace scv::fill {
 
 // The fill-in program without its window: the state, loading a template definition file,
 // the menu commands, the step engine and the frames, start-up and shutdown. The window

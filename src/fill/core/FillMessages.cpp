@@ -1,7 +1,7 @@
-#include "FillMessages.h"
+#include "fill/core/FillMessages.h"
 
-#include "Interaction.h"
-#include "ScvError.h"
+#include "shared/core/ScvError.h"
+#include "shared/seam/Interaction.h"
 
 namespace scv::fill {
 

@@ -1,13 +1,13 @@
-#include "FnObject.h"
+#include "fill/core/FnObject.h"
 
-#include "AtomicFile.h"
-#include "AutoSaveNaming.h"
-#include "FillMessages.h"
-#include "LetterMerge.h"
-#include "RunState.h"
-#include "ScvError.h"
-#include "TemplateDefinition.h"
-#include "TextDecoding.h"
+#include "fill/core/AutoSaveNaming.h"
+#include "fill/core/FillMessages.h"
+#include "fill/core/LetterMerge.h"
+#include "fill/core/RunState.h"
+#include "shared/core/AtomicFile.h"
+#include "shared/core/ScvError.h"
+#include "shared/tdf/TemplateDefinition.h"
+#include "shared/text/TextDecoding.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Interaction.h"
+#include "shared/seam/Interaction.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
-#include "HeadlessGenerate.h"
+#include "fill/core/HeadlessGenerate.h"
 
-#include "AtomicFile.h"
-#include "CommandLine.h"
-#include "FillController.h"
-#include "Interaction.h"
-#include "LineBreaks.h"
-#include "NullFillView.h"
-#include "ProgramEnd.h"
-#include "ScvError.h"
-#include "TemplateDefinition.h"
+#include "fill/core/CommandLine.h"
+#include "fill/core/FillController.h"
+#include "fill/core/NullFillView.h"
+#include "fill/core/ProgramEnd.h"
+#include "shared/core/AtomicFile.h"
+#include "shared/core/ScvError.h"
+#include "shared/seam/Interaction.h"
+#include "shared/tdf/TemplateDefinition.h"
+#include "shared/text/LineBreaks.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -21,13 +21,11 @@ namespace {
 // Installs a console seam for the run and counts what it reports.
 class ConsoleScope {
 public:
-    ConsoleScope() : m_previous(Interaction::instance()) { Interaction::setInstance(&m_console); }
-    ~ConsoleScope() { Interaction::setInstance(&m_previous); }
     int messages() const { return m_console.messageCount(); }
 
 private:
-    Interaction& m_previous;
     ConsoleInteraction m_console;
+    InteractionScope m_scope{&m_console};
 };
 
 int generate(const QString& programDir, const CommandLine::GenerateArguments& arguments,

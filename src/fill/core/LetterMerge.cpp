@@ -1,10 +1,10 @@
-#include "LetterMerge.h"
+#include "fill/core/LetterMerge.h"
 
-#include "Interaction.h"
-#include "LongDate.h"
-#include "ScvError.h"
-#include "TextCodecs.h"
-#include "TextDecoding.h"
+#include "fill/core/LongDate.h"
+#include "shared/core/ScvError.h"
+#include "shared/seam/Interaction.h"
+#include "shared/text/TextCodecs.h"
+#include "shared/text/TextDecoding.h"
 
 #include <QDir>
 #include <QFile>

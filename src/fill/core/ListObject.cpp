@@ -1,10 +1,10 @@
-#include "ListObject.h"
+#include "fill/core/ListObject.h"
 
-#include "FillView.h"
-#include "RecordStore.h"
-#include "RunState.h"
-#include "TemplateDefinition.h"
-#include "TextCodecs.h"
+#include "fill/core/FillView.h"
+#include "fill/core/RunState.h"
+#include "shared/store/RecordStore.h"
+#include "shared/tdf/TemplateDefinition.h"
+#include "shared/text/TextCodecs.h"
 
 #include <QCollator>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "LongDate.h"
+#include "fill/core/LongDate.h"
 
 #include <QRegularExpression>
 

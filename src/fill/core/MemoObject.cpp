@@ -1,9 +1,9 @@
-#include "MemoObject.h"
+#include "fill/core/MemoObject.h"
 
-#include "FillView.h"
-#include "RecordStore.h"
-#include "RunState.h"
-#include "TemplateDefinition.h"
+#include "fill/core/FillView.h"
+#include "fill/core/RunState.h"
+#include "shared/store/RecordStore.h"
+#include "shared/tdf/TemplateDefinition.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "MessageObject.h"
+#include "fill/core/MessageObject.h"
 
-#include "FillView.h"
+#include "fill/core/FillView.h"
 
 namespace scv::fill {
 

@@ -1,4 +1,4 @@
-#include "NullFillView.h"
+#include "fill/core/NullFillView.h"
 
 namespace scv::fill {
 

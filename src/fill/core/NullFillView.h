@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FillView.h"
+#include "fill/core/FillView.h"
 
 namespace scv::fill {
 

@@ -1,4 +1,4 @@
-#include "ProgramEnd.h"
+#include "fill/core/ProgramEnd.h"
 
 namespace scv::fill {
 

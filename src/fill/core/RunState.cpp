@@ -1,6 +1,6 @@
-#include "RunState.h"
+#include "fill/core/RunState.h"
 
-#include "TemplateDefinition.h"
+#include "shared/tdf/TemplateDefinition.h"
 
 namespace scv::fill {
 

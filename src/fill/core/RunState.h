@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RecordStore.h"
-#include "Settings.h"
-#include "TextCodecs.h"
+#include "shared/settings/Settings.h"
+#include "shared/store/RecordStore.h"
+#include "shared/text/TextCodecs.h"
 
 #include <QDate>
 #include <QString>

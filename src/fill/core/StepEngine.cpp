@@ -1,14 +1,14 @@
-#include "StepEngine.h"
+#include "fill/core/StepEngine.h"
 
-#include "DateObject.h"
-#include "FillView.h"
-#include "Interaction.h"
-#include "ListObject.h"
-#include "MemoObject.h"
-#include "MessageObject.h"
-#include "RunState.h"
-#include "TemplateDefinition.h"
-#include "TextCodecs.h"
+#include "fill/core/DateObject.h"
+#include "fill/core/FillView.h"
+#include "fill/core/ListObject.h"
+#include "fill/core/MemoObject.h"
+#include "fill/core/MessageObject.h"
+#include "fill/core/RunState.h"
+#include "shared/seam/Interaction.h"
+#include "shared/tdf/TemplateDefinition.h"
+#include "shared/text/TextCodecs.h"
 
 namespace scv::fill {
 

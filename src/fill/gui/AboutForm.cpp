@@ -1,7 +1,7 @@
-#include "AboutForm.h"
+#include "fill/gui/AboutForm.h"
 
-#include "ProgramIcon.h"
-#include "Twips.h"
+#include "fill/gui/ProgramIcon.h"
+#include "shared/widgets/Twips.h"
 
 #include <QFontDatabase>
 #include <QLabel>

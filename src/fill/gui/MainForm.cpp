@@ -1,15 +1,15 @@
-#include "MainForm.h"
+#include "fill/gui/MainForm.h"
 
-#include "AboutForm.h"
-#include "FillController.h"
-#include "FillMessages.h"
-#include "Interaction.h"
-#include "LineBreaks.h"
-#include "MemoKey.h"
-#include "ProgramIcon.h"
-#include "ScvError.h"
-#include "ShapeRect.h"
-#include "Twips.h"
+#include "fill/core/FillController.h"
+#include "fill/core/FillMessages.h"
+#include "fill/gui/AboutForm.h"
+#include "fill/gui/MemoKey.h"
+#include "fill/gui/ProgramIcon.h"
+#include "fill/gui/ShapeRect.h"
+#include "shared/core/ScvError.h"
+#include "shared/seam/Interaction.h"
+#include "shared/text/LineBreaks.h"
+#include "shared/widgets/Twips.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FillView.h"
-#include "TagLayout.h"
+#include "fill/core/FillView.h"
+#include "fill/gui/TagLayout.h"
 
 #include <QList>
 #include <QMainWindow>

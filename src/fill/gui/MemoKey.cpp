@@ -1,4 +1,4 @@
-#include "MemoKey.h"
+#include "fill/gui/MemoKey.h"
 
 namespace scv::fill {
 

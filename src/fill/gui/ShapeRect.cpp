@@ -1,4 +1,4 @@
-#include "ShapeRect.h"
+#include "fill/gui/ShapeRect.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "TagLayout.h"
+#include "fill/gui/TagLayout.h"
 
 namespace scv::fill {
 

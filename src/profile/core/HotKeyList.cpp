@@ -1,6 +1,6 @@
-#include "HotKeyList.h"
+#include "profile/core/HotKeyList.h"
 
-#include "KeyData.h"
+#include "profile/core/KeyData.h"
 
 namespace scv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextCodecs.h"
+#include "shared/text/TextCodecs.h"
 
 #include <QStringList>
 

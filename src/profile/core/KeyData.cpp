@@ -1,4 +1,4 @@
-#include "KeyData.h"
+#include "profile/core/KeyData.h"
 
 namespace scv {
 

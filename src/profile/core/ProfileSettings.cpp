@@ -1,4 +1,4 @@
-#include "ProfileSettings.h"
+#include "profile/core/ProfileSettings.h"
 
 namespace scv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings.h"
+#include "shared/settings/Settings.h"
 
 namespace scv {
 

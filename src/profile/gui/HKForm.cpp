@@ -1,10 +1,10 @@
-#include "HKForm.h"
+#include "profile/gui/HKForm.h"
 
-#include "ControlPlacement.h"
-#include "Interaction.h"
-#include "KeyData.h"
-#include "LineBreaks.h"
-#include "Twips.h"
+#include "profile/core/KeyData.h"
+#include "shared/seam/Interaction.h"
+#include "shared/text/LineBreaks.h"
+#include "shared/widgets/ControlPlacement.h"
+#include "shared/widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QCollator>

@@ -1,11 +1,11 @@
-#include "ScrivanaProfileForm.h"
+#include "profile/gui/ScrivanaProfileForm.h"
 
-#include "ControlPlacement.h"
-#include "HKForm.h"
-#include "Interaction.h"
-#include "LineBreaks.h"
-#include "ScvError.h"
-#include "Twips.h"
+#include "profile/gui/HKForm.h"
+#include "shared/core/ScvError.h"
+#include "shared/seam/Interaction.h"
+#include "shared/text/LineBreaks.h"
+#include "shared/widgets/ControlPlacement.h"
+#include "shared/widgets/Twips.h"
 
 #include <QCloseEvent>
 #include <QDir>

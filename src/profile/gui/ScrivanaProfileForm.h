@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HotKeyList.h"
-#include "ProfileSettings.h"
+#include "profile/core/HotKeyList.h"
+#include "profile/core/ProfileSettings.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "HelpViewer.h"
+#include "shared/widgets/HelpViewer.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

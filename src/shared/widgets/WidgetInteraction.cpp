@@ -1,8 +1,8 @@
-#include "WidgetInteraction.h"
+#include "shared/widgets/WidgetInteraction.h"
 
-#include "FileDialogFilter.h"
-#include "HelpViewer.h"
-#include "ScvError.h"
+#include "shared/core/ScvError.h"
+#include "shared/seam/FileDialogFilter.h"
+#include "shared/widgets/HelpViewer.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -73,13 +73,10 @@ QWidget* dialogParent() {
 
 } // namespace
 
-WidgetInteraction::WidgetInteraction() {
-    Interaction::setInstance(this);
-}
+WidgetInteraction::WidgetInteraction() : m_scope(this) {}
 
 WidgetInteraction::~WidgetInteraction() {
     delete m_helpViewer;
-    Interaction::setInstance(nullptr);
 }
 
 MessageResult WidgetInteraction::messageBox(const QString& text, const QString& title,

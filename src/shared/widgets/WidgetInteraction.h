@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Interaction.h"
+#include "shared/seam/Interaction.h"
 
 #include <QPointer>
 
@@ -27,6 +27,7 @@ protected:
 
 private:
     QPointer<HelpViewer> m_helpViewer;
+    InteractionScope m_scope;
 };
 
 } // namespace scv

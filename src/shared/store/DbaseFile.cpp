@@ -1,0 +1,190 @@
+#include "shared/store/DbaseFile.h"
+
+#include "shared/core/ScvError.h"
+#include "shared/store/PrefixPattern.h"
+#include "shared/store/RowBuffer.h"
+#include "shared/text/TextDecoding.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <shapefil.h>
+#include <string>
+#include <vector>
+
+namespace scv {
+
+namespace {
+
+// shapelib opens "name.dbf" or "name.DBF" only and reports errors through a hook; these
+// hooks open the exact file asked for (any letter case of its extension) and keep the last
+// message for the error's description. One file is opened at a time on a thread.
+thread_local std::string t_exactPath;
+thread_local std::string t_lastError;
+
+SAFile openExact(const char* filename, const char* mode) {
+    const std::string name(filename);
+    const bool isTable = name.size() >= 4 && (name.compare(name.size() - 4, 4, ".dbf") == 0 ||
+                                              name.compare(name.size() - 4, 4, ".DBF") == 0);
+    return reinterpret_cast<SAFile>(std::fopen(isTable ? t_exactPath.c_str() : filename, mode));
+}
+
+void keepError(const char* message) {
+    t_lastError = message ? message : "";
+}
+
+DBFHandle handleOf(void* handle) {
+    return static_cast<DBFHandle>(handle);
+}
+
+bool isAscii(const char* text, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+DbaseFile::DbaseFile(const QString& path) : m_path(path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw ScvError(ErrorNumber::CouldNotFindFile,
+                       QStringLiteral("Could not find file '%1'.").arg(path));
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = openExact;
+    hooks.Error = keepError;
+    t_exactPath = QFile::encodeName(path).toStdString();
+    t_lastError.clear();
+    const DBFHandle dbf = DBFOpenLL(t_exactPath.c_str(), "rb", &hooks);
+    if (!dbf)
+        fail(QString::fromLocal8Bit(t_lastError.c_str()));
+    m_handle.reset(dbf);
+
+    const int fields = DBFGetFieldCount(dbf);
+    const int records = DBFGetRecordCount(dbf);
+    if (fields < 0 || records < 0 || dbf->nRecordLength < 1 ||
+        dbf->nHeaderLength < 32 * (fields + 1))
+        fail(QStringLiteral("damaged header"));
+    for (int i = 0; i < fields; ++i) {
+        if (dbf->panFieldOffset[i] < 1 || dbf->panFieldSize[i] < 0 ||
+            dbf->panFieldOffset[i] + dbf->panFieldSize[i] > dbf->nRecordLength)
+            fail(QStringLiteral("damaged field description"));
+    }
+    if (qint64(dbf->nHeaderLength) + qint64(records) * qint64(dbf->nRecordLength) > info.size())
+        fail(QStringLiteral("the file is shorter than its records"));
+
+    for (int i = 0; i < fields; ++i) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        DBFGetFieldInfo(dbf, i, name, nullptr, nullptr);
+        m_fieldNames.append(DecodeUtf8OrWindows1252(QByteArray(name)));
+    }
+}
+
+DbaseFile::~DbaseFile() = default;
+
+void DbaseFile::closeHandle(void* handle) {
+    if (handle)
+        DBFClose(handleOf(handle));
+}
+
+void DbaseFile::fail(const QString& why) const {
+    throw ScvError(ErrorNumber::ExternalTableFormat,
+                   QStringLiteral("External table isn't in the expected format: '%1'%2")
+                       .arg(m_path, why.isEmpty() ? QString()
+                                                  : QStringLiteral(" (") + why + QLatin1Char(')')));
+}
+
+int DbaseFile::fieldIndex(const QString& name) const {
+    for (int i = 0; i < m_fieldNames.size(); ++i) {
+        if (m_fieldNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void DbaseFile::read(RowBuffer& rows, int filterField, const PrefixPattern* pattern) const {
+    const DBFHandle dbf = handleOf(m_handle.get());
+    const int fields = int(m_fieldNames.size());
+    const int records = DBFGetRecordCount(dbf);
+    std::vector<DBFFieldType> types(static_cast<size_t>(fields));
+    for (int i = 0; i < fields; ++i)
+        types[size_t(i)] = DBFGetFieldInfo(dbf, i, nullptr, nullptr, nullptr);
+
+    rows.reset(fields);
+    for (int record = 0; record < records; ++record) {
+        if (DBFIsRecordDeleted(dbf, record))
+            continue;
+        if (pattern && filterField >= 0) {
+            const char* raw = DBFReadStringAttribute(dbf, record, filterField);
+            if (!raw)
+                fail(QStringLiteral("record %1 cannot be read").arg(record + 1));
+            const qsizetype size = qsizetype(std::char_traits<char>::length(raw));
+            // Most look-up values are ASCII: those are matched without decoding.
+            const bool matched =
+                isAscii(raw, size)
+                    ? pattern->matches(QLatin1StringView(raw, size))
+                    : pattern->matches(DecodeUtf8OrWindows1252(QByteArray::fromRawData(raw, size)));
+            if (!matched || DBFIsAttributeNULL(dbf, record, filterField))
+                continue;
+        }
+        rows.beginRow(record);
+        for (int i = 0; i < fields; ++i) {
+            const char* raw = DBFReadStringAttribute(dbf, record, i);
+            if (!raw)
+                fail(QStringLiteral("record %1 cannot be read").arg(record + 1));
+            const qsizetype size = qsizetype(std::char_traits<char>::length(raw));
+            if (DBFIsAttributeNULL(dbf, record, i)) {
+                rows.appendNull();
+                continue;
+            }
+            const QByteArray bytes = QByteArray::fromRawData(raw, size);
+            bool ok = false;
+            switch (types[size_t(i)]) {
+            case FTInteger: {
+                const qlonglong value = bytes.trimmed().toLongLong(&ok);
+                if (ok)
+                    rows.appendInteger(value);
+                break;
+            }
+            case FTDouble: {
+                const double value = bytes.trimmed().toDouble(&ok);
+                if (ok)
+                    rows.appendReal(value);
+                break;
+            }
+            case FTLogical: {
+                const char c = size > 0 ? raw[0] : '?';
+                ok = std::char_traits<char>::find("TtYyFfNn", 8, c) != nullptr;
+                if (ok)
+                    rows.appendBool(c == 'T' || c == 't' || c == 'Y' || c == 'y');
+                break;
+            }
+            case FTDate: {
+                const QDate date =
+                    QDate::fromString(QString::fromLatin1(bytes), QStringLiteral("yyyyMMdd"));
+                ok = date.isValid();
+                if (ok)
+                    rows.appendDate(date);
+                break;
+            }
+            default:
+                break;
+            }
+            if (ok)
+                continue;
+            // Text, and any value that does not read as its declared type.
+            if (isAscii(raw, size)) {
+                rows.appendText(raw, size);
+            } else {
+                const QByteArray utf8 = DecodeUtf8OrWindows1252(bytes).toUtf8();
+                rows.appendText(utf8.constData(), utf8.size());
+            }
+        }
+    }
+}
+
+} // namespace scv

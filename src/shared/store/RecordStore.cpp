@@ -1,0 +1,516 @@
+#include "shared/store/RecordStore.h"
+
+#include "shared/core/ScvError.h"
+#include "shared/store/DatabaseHandle.h"
+#include "shared/store/DbaseDatabase.h"
+#include "shared/store/SqliteDatabase.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace scv {
+
+namespace {
+
+ScvError noCurrentRecord() {
+    return ScvError(ErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
+}
+
+bool isNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+DatabaseHandle::~DatabaseHandle() = default;
+
+// Database
+
+Database::Database() = default;
+
+Database::~Database() {
+    close();
+}
+
+void Database::open(const QString& path) {
+    close();
+    m_handle = SqliteDatabase::open(path, false);
+}
+
+void Database::openExternal(const QString& path, const QString& connect) {
+    close();
+    const QString kind = connect.trimmed();
+    if (kind == QLatin1String(";"))
+        m_handle = SqliteDatabase::open(path, true);
+    else if (kind.compare(QLatin1String("DBASE IV;"), Qt::CaseInsensitive) == 0)
+        m_handle = DbaseDatabase::open(path);
+    else
+        throw ScvError(
+            ErrorNumber::CouldNotFindIsam,
+            QStringLiteral("Could not find a reader for the connect text '%1'.").arg(connect));
+}
+
+void Database::close() {
+    if (m_handle)
+        m_handle->close();
+    m_handle.reset();
+}
+
+bool Database::isOpen() const {
+    return m_handle && m_handle->isOpen();
+}
+
+QString Database::path() const {
+    return m_handle ? m_handle->path() : QString();
+}
+
+DatabaseHandle& Database::handle() const {
+    if (!isOpen())
+        throw ScvError(ErrorNumber::ObjectInvalid,
+                       QStringLiteral("Object invalid or no longer set: the database is closed."));
+    return *m_handle;
+}
+
+std::unique_ptr<Recordset> Database::openTable(const QString& table) {
+    return handle().openTable(table);
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& sql) {
+    return handle().openRecordset(sql);
+}
+
+void Database::execute(const QString& sql) {
+    handle().execute(sql);
+}
+
+std::unique_ptr<Recordset> Database::searchPrefix(const QString& table, const QString& field,
+                                                  const QString& text) {
+    return handle().searchPrefix(table, field, text);
+}
+
+QStringList Database::tableNames() {
+    return handle().tableNames();
+}
+
+void Database::setQuerySql(const QString& name, const QString& sql) {
+    handle().setQuerySql(name, sql);
+}
+
+void Database::executeQuery(const QString& name) {
+    handle().executeQuery(name);
+}
+
+// Recordset
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+
+qint64 Recordset::insertRow(const QStringList&, const QList<QVariant>&) {
+    requireWritable();
+    return -1;
+}
+
+void Recordset::updateRow(qint64, const QStringList&, const QList<QVariant>&) {
+    requireWritable();
+}
+
+void Recordset::removeRow(qint64) {
+    requireWritable();
+}
+
+QList<QVariant> Recordset::readRow(qint64) {
+    requireWritable();
+    return {};
+}
+
+void Recordset::load() {
+    reload(false);
+}
+
+void Recordset::requireOpen() const {
+    if (!m_open || !connected())
+        throw ScvError(ErrorNumber::ObjectInvalid,
+                       QStringLiteral("Object invalid or no longer set: the cursor is closed."));
+}
+
+void Recordset::requireWritable() const {
+    if (!updatable())
+        throw ScvError(ErrorNumber::NotUpdatable,
+                       QStringLiteral("Cannot update. Database or object is read-only."));
+}
+
+void Recordset::requireCurrent() const {
+    if (m_currentDeleted)
+        throw ScvError(ErrorNumber::RecordIsDeleted, QStringLiteral("Record is deleted."));
+    if (m_rows.rowCount() == 0 || m_position < 0 || m_position >= m_rows.rowCount())
+        throw noCurrentRecord();
+}
+
+void Recordset::followChanges() const {
+    if (!isTableCursor() || changeStamp() == m_seenStamp)
+        return;
+    reload(true);
+}
+
+void Recordset::reload(bool keepPosition) const {
+    const qsizetype oldCount = m_rows.rowCount();
+    const qsizetype oldPosition = m_position;
+    const bool atBof = oldCount > 0 && oldPosition < 0;
+    const bool atEof = oldCount > 0 && oldPosition >= oldCount;
+    const bool wasDeleted = m_currentDeleted;
+    const qint64 current =
+        (oldCount > 0 && !atBof && !atEof && !wasDeleted) ? m_rows.rowid(oldPosition) : -1;
+
+    m_columns.clear();
+    m_rows.reset(0);
+    loadRows(m_columns, m_rows);
+    m_seenStamp = changeStamp();
+    if (m_keyIndex >= 0)
+        sortByKey();
+
+    m_currentDeleted = false;
+    m_position = 0;
+    if (!keepPosition || oldCount == 0)
+        return;
+    const qsizetype count = m_rows.rowCount();
+    if (atBof) {
+        m_position = count > 0 ? -1 : 0;
+    } else if (atEof) {
+        m_position = count;
+    } else if (current >= 0 && m_rows.indexOfRowid(current) >= 0) {
+        m_position = m_rows.indexOfRowid(current);
+    } else {
+        // The current row went away elsewhere: no current row, the next move goes on
+        // from where it was.
+        m_position = std::min(oldPosition, count);
+        m_currentDeleted = true;
+    }
+}
+
+int Recordset::compareKeys(const QVariant& a, const QVariant& b) const {
+    if (a.isNull() || b.isNull())
+        return int(!a.isNull()) - int(!b.isNull());
+    if (isNumber(a) && isNumber(b)) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+
+void Recordset::sortByKey() const {
+    const qsizetype count = m_rows.rowCount();
+    std::vector<QVariant> keys(static_cast<size_t>(count));
+    std::vector<qsizetype> order(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        keys[size_t(i)] = m_rows.value(i, m_keyIndex);
+        order[size_t(i)] = i;
+    }
+    // Stable, so rows of equal keys stay in table order.
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype x, qsizetype y) {
+        return compareKeys(keys[size_t(x)], keys[size_t(y)]) < 0;
+    });
+    m_rows.reorder(order);
+}
+
+qsizetype Recordset::keyPosition(const QVariant& key, qint64 rowid) const {
+    // The place of a row in key order: after every row with a smaller key, and after rows
+    // of an equal key that come earlier in table order.
+    qsizetype low = 0;
+    qsizetype high = m_rows.rowCount();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        const int order = compareKeys(m_rows.value(middle, m_keyIndex), key);
+        if (order < 0 || (order == 0 && m_rows.rowid(middle) < rowid))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void Recordset::dropEdit() {
+    m_editMode = EditMode::None;
+    m_editBuffer.clear();
+    m_editTouched.clear();
+}
+
+bool Recordset::bof() const {
+    requireOpen();
+    followChanges();
+    return m_rows.rowCount() == 0 || m_position < 0;
+}
+
+bool Recordset::eof() const {
+    requireOpen();
+    followChanges();
+    return m_rows.rowCount() == 0 || m_position >= m_rows.rowCount();
+}
+
+int Recordset::recordCount() const {
+    requireOpen();
+    followChanges();
+    return int(m_rows.rowCount());
+}
+
+void Recordset::moveFirst() {
+    requireOpen();
+    followChanges();
+    dropEdit();
+    if (m_rows.rowCount() == 0)
+        throw noCurrentRecord();
+    m_position = 0;
+    m_currentDeleted = false;
+}
+
+void Recordset::moveLast() {
+    requireOpen();
+    followChanges();
+    dropEdit();
+    if (m_rows.rowCount() == 0)
+        throw noCurrentRecord();
+    m_position = m_rows.rowCount() - 1;
+    m_currentDeleted = false;
+}
+
+void Recordset::moveNext() {
+    requireOpen();
+    followChanges();
+    dropEdit();
+    if (m_currentDeleted) {
+        // The row after the deleted one already sits at the deleted row's place.
+        m_currentDeleted = false;
+        return;
+    }
+    if (m_rows.rowCount() == 0 || m_position >= m_rows.rowCount())
+        throw noCurrentRecord();
+    ++m_position;
+}
+
+void Recordset::movePrevious() {
+    requireOpen();
+    followChanges();
+    dropEdit();
+    if (m_currentDeleted) {
+        m_currentDeleted = false;
+        --m_position;
+        return;
+    }
+    if (m_rows.rowCount() == 0 || m_position < 0)
+        throw noCurrentRecord();
+    --m_position;
+}
+
+void Recordset::setIndex(const QString& index) {
+    requireOpen();
+    if (!isTableCursor())
+        throw ScvError(ErrorNumber::OperationNotSupported,
+                       QStringLiteral("Operation is not supported for this type of object."));
+    dropEdit();
+    if (index.isEmpty()) {
+        m_keyIndex = -1;
+        reload(false);
+        return;
+    }
+    const QString key = index.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0
+                            ? primaryKeyColumn()
+                            : QString();
+    if (key.isEmpty())
+        throw ScvError(ErrorNumber::NotAnIndex,
+                       QStringLiteral("'%1' is not an index in this table.").arg(index));
+    followChanges();
+    m_keyIndex = columnIndex(key);
+    sortByKey();
+    m_position = 0;
+    m_currentDeleted = false;
+}
+
+void Recordset::seek(const QString& comparison, const QVariant& key) {
+    requireOpen();
+    if (m_keyIndex < 0)
+        throw ScvError(ErrorNumber::NoCurrentIndex,
+                       QStringLiteral("Operation invalid without a current index."));
+    if (comparison != QLatin1String("="))
+        throw ScvError(ErrorNumber::InvalidArgument,
+                       QStringLiteral("Invalid Seek comparison '%1'.").arg(comparison));
+    followChanges();
+    dropEdit();
+    const qsizetype at = keyPosition(key, std::numeric_limits<qint64>::min());
+    if (at < m_rows.rowCount() && compareKeys(m_rows.value(at, m_keyIndex), key) == 0) {
+        m_position = at;
+        m_currentDeleted = false;
+        m_noMatch = false;
+    } else {
+        m_noMatch = true;
+    }
+}
+
+int Recordset::columnIndex(const QString& name) const {
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    throw ScvError(ErrorNumber::ItemNotFound,
+                   QStringLiteral("Item not found in this collection: field '%1'.").arg(name));
+}
+
+QVariant Recordset::field(const QString& name) const {
+    requireOpen();
+    followChanges();
+    const int index = columnIndex(name);
+    requireCurrent();
+    return m_rows.value(m_position, index);
+}
+
+QVariant Recordset::field(int index) const {
+    requireOpen();
+    followChanges();
+    if (index < 0 || index >= m_columns.size())
+        throw ScvError(ErrorNumber::ItemNotFound,
+                       QStringLiteral("Item not found in this collection: field %1.").arg(index));
+    requireCurrent();
+    return m_rows.value(m_position, index);
+}
+
+QString Recordset::text(const QString& name) const {
+    const QVariant value = field(name);
+    return value.isNull() ? QString(QLatin1String("")) : value.toString();
+}
+
+int Recordset::fieldCount() const {
+    requireOpen();
+    return int(m_columns.size());
+}
+
+QString Recordset::fieldName(int index) const {
+    requireOpen();
+    if (index < 0 || index >= m_columns.size())
+        throw ScvError(ErrorNumber::ItemNotFound,
+                       QStringLiteral("Item not found in this collection: field %1.").arg(index));
+    return m_columns[index];
+}
+
+void Recordset::addNew() {
+    requireOpen();
+    requireWritable();
+    followChanges();
+    dropEdit();
+    m_editMode = EditMode::AddNew;
+    m_editBuffer = QList<QVariant>(m_columns.size());
+    m_editTouched = QList<bool>(m_columns.size(), false);
+}
+
+void Recordset::edit() {
+    requireOpen();
+    requireWritable();
+    followChanges();
+    requireCurrent();
+    dropEdit();
+    m_editMode = EditMode::Edit;
+    m_editBuffer.clear();
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_editBuffer.append(m_rows.value(m_position, i));
+    m_editTouched = QList<bool>(m_columns.size(), false);
+}
+
+void Recordset::setField(const QString& name, const QVariant& value) {
+    requireOpen();
+    if (m_editMode == EditMode::None)
+        throw ScvError(ErrorNumber::UpdateWithoutEdit,
+                       QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    const int index = columnIndex(name);
+    m_editBuffer[index] = value;
+    m_editTouched[index] = true;
+}
+
+void Recordset::update() {
+    requireOpen();
+    if (m_editMode == EditMode::None)
+        throw ScvError(ErrorNumber::UpdateWithoutEdit,
+                       QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    QStringList names;
+    QList<QVariant> values;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_editTouched[i]) {
+            names.append(m_columns[i]);
+            values.append(m_editBuffer[i]);
+        }
+    }
+    const EditMode mode = m_editMode;
+    // A failed write leaves the edit pending, so the caller may correct it or cancel.
+    if (mode == EditMode::AddNew) {
+        const qint64 rowid = insertRow(names, values);
+        dropEdit();
+        const QList<QVariant> stored = readRow(rowid);
+        qsizetype at = m_rows.rowCount();
+        if (m_keyIndex >= 0 && m_keyIndex < stored.size())
+            at = keyPosition(stored[m_keyIndex], rowid);
+        m_rows.appendRow(rowid, stored);
+        m_rows.moveRow(m_rows.rowCount() - 1, at);
+        if (at <= m_position)
+            ++m_position;
+    } else {
+        requireCurrent();
+        const qint64 rowid = m_rows.rowid(m_position);
+        if (!names.isEmpty())
+            updateRow(rowid, names, values);
+        dropEdit();
+        const QList<QVariant> stored = readRow(rowid);
+        m_rows.replaceRow(m_position, stored);
+        if (m_keyIndex >= 0) {
+            // The row takes its place in key order and stays current.
+            m_rows.removeRow(m_position);
+            const qsizetype at = keyPosition(stored.value(m_keyIndex), rowid);
+            m_rows.appendRow(rowid, stored);
+            m_rows.moveRow(m_rows.rowCount() - 1, at);
+            m_position = at;
+        }
+    }
+    m_seenStamp = changeStamp();
+}
+
+void Recordset::cancelUpdate() {
+    requireOpen();
+    if (m_editMode == EditMode::None)
+        throw ScvError(ErrorNumber::UpdateWithoutEdit,
+                       QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    dropEdit();
+}
+
+void Recordset::deleteRow() {
+    requireOpen();
+    requireWritable();
+    followChanges();
+    requireCurrent();
+    dropEdit();
+    removeRow(m_rows.rowid(m_position));
+    m_rows.removeRow(m_position);
+    m_currentDeleted = true;
+    m_seenStamp = changeStamp();
+}
+
+void Recordset::requery() {
+    requireOpen();
+    dropEdit();
+    m_noMatch = false;
+    reload(false);
+}
+
+void Recordset::close() {
+    dropEdit();
+    m_open = false;
+    m_rows.reset(0);
+    m_columns.clear();
+}
+
+} // namespace scv

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "shared/store/RowBuffer.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace scv {
+
+class Recordset;
+class DatabaseHandle; // the open engine connection, shared with the cursors made from it
+
+// A database of the record store: a SQLite file of the programs' own, or, read-only, an
+// external look-up database (a SQLite file, or a directory of dBASE IV tables).
+// Every failure throws ScvError with a number and a description.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens a database file shared and read-write; a missing or unreadable file throws.
+    // The file is never created.
+    void open(const QString& path);
+    // Opens an external look-up database read-only. connect is ";" for a database file or
+    // "DBASE IV;" for a directory of .dbf tables (a table is a file name without ".dbf").
+    void openExternal(const QString& path, const QString& connect);
+    // Closes the database; cursors made from it throw ObjectInvalid from then on.
+    void close();
+    bool isOpen() const;
+    QString path() const;
+
+    // A table cursor in table order; choose the index "PrimaryKey" to Seek. A table cursor
+    // follows rows added, changed or removed through other cursors or statements of the
+    // same database.
+    std::unique_ptr<Recordset> openTable(const QString& table);
+    // A cursor on SQL text, e.g. "SELECT * FROM [Form Order] ORDER BY [ID] ASC;". A cursor on
+    // "SELECT * FROM [table] ..." can be edited like a table cursor; it keeps its rows in
+    // the order delivered, with its own changes, until requery().
+    std::unique_ptr<Recordset> openRecordset(const QString& sql);
+    // Runs an action statement; "DELETE * FROM [table];" is accepted.
+    void execute(const QString& sql);
+
+    // The records whose field begins with text, letter case ignored, where a comma in the
+    // field also matches any character of text; the look-up search of memo steps. The text is
+    // never part of the statement. An empty text matches every record whose field is not
+    // null. The result is a read-only cursor in delivery order.
+    std::unique_ptr<Recordset> searchPrefix(const QString& table, const QString& field,
+                                            const QString& text);
+
+    // Table names, without the engine's own tables and the store's internal ones.
+    QStringList tableNames();
+
+    // Stored queries ("EmptyIt"): set the SQL text, then execute it. A missing query throws
+    // ItemNotFound.
+    void setQuerySql(const QString& name, const QString& sql);
+    void executeQuery(const QString& name);
+
+private:
+    DatabaseHandle& handle() const; // throws ObjectInvalid when closed
+
+    std::shared_ptr<DatabaseHandle> m_handle;
+};
+
+// A cursor: a current row, BOF and EOF (both set on an empty cursor), moves, Seek on
+// "PrimaryKey" (keys compared without regard to case), and edits.
+class Recordset {
+public:
+    virtual ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    bool bof() const;
+    bool eof() const;
+    int recordCount() const;
+    bool noMatch() const { return m_noMatch; }
+
+    void moveFirst();    // throws NoCurrentRecord on an empty cursor
+    void moveLast();     // throws NoCurrentRecord on an empty cursor
+    void moveNext();     // throws NoCurrentRecord at EOF
+    void movePrevious(); // throws NoCurrentRecord at BOF
+
+    // "PrimaryKey" puts a table cursor in key order and makes its first row current; ""
+    // returns to table order. Any other name throws NotAnIndex.
+    void setIndex(const QString& index);
+    // comparison is "="; on a match the row becomes current, else noMatch() is set and the
+    // current row stays.
+    void seek(const QString& comparison, const QVariant& key);
+
+    // Field values by name (case ignored) or position; fields of external databases may be
+    // null. text() reads a field as text, null as "". No current row throws NoCurrentRecord.
+    QVariant field(const QString& name) const;
+    QVariant field(int index) const;
+    QString text(const QString& name) const;
+    int fieldCount() const;
+    QString fieldName(int index) const;
+
+    // addNew/setField/update appends a row, the current row staying what it was;
+    // edit/setField/update changes the current row. A move or seek drops a pending edit.
+    void addNew();
+    void edit();
+    void setField(const QString& name, const QVariant& value);
+    void update();
+    void cancelUpdate();
+    // Removes the current row; the next moveNext goes to the row after it.
+    void deleteRow();
+    // Reloads the rows and makes the first one current.
+    void requery();
+    void close();
+    bool isOpen() const { return m_open; }
+
+protected:
+    Recordset();
+
+    // Implemented per engine.
+    virtual void loadRows(QStringList& columns, RowBuffer& rows) const = 0;
+    // Whether the engine connection is still open.
+    virtual bool connected() const = 0;
+    // A table cursor follows changes made elsewhere in its database, and may have a key.
+    virtual bool isTableCursor() const { return false; }
+    // The column of the index "PrimaryKey"; "" when the table has none.
+    virtual QString primaryKeyColumn() const { return QString(); }
+    // Changes whenever the database's rows change; compared to follow other writers.
+    virtual quint64 changeStamp() const { return 0; }
+    virtual bool updatable() const { return false; }
+    // Writes; each returns or re-reads the stored row so the cursor shows what was stored.
+    virtual qint64 insertRow(const QStringList& names, const QList<QVariant>& values);
+    virtual void updateRow(qint64 rowid, const QStringList& names, const QList<QVariant>& values);
+    virtual void removeRow(qint64 rowid);
+    virtual QList<QVariant> readRow(qint64 rowid);
+
+    // Loads the rows once; engines call it at the end of their construction.
+    void load();
+
+private:
+    int columnIndex(const QString& name) const; // throws ItemNotFound
+    void requireOpen() const;
+    void requireCurrent() const; // throws NoCurrentRecord / RecordIsDeleted
+    void requireWritable() const;
+    void followChanges() const;
+    void reload(bool keepPosition) const;
+    void sortByKey() const;
+    qsizetype keyPosition(const QVariant& key, qint64 rowid) const;
+    int compareKeys(const QVariant& a, const QVariant& b) const;
+    void dropEdit();
+
+    // The cache of rows; mutable because a table cursor refreshes it from const readers
+    // when its database changed underneath.
+    mutable QStringList m_columns;
+    mutable RowBuffer m_rows;
+    mutable qsizetype m_position = 0; // -1 = BOF, m_rows.rowCount() = EOF
+    mutable bool m_currentDeleted = false;
+    mutable quint64 m_seenStamp = 0;
+    mutable int m_keyIndex = -1; // column of "PrimaryKey" when it is chosen
+
+    bool m_noMatch = false;
+    bool m_open = true;
+    enum class EditMode { None, AddNew, Edit } m_editMode = EditMode::None;
+    QList<QVariant> m_editBuffer;
+    QList<bool> m_editTouched;
+};
+
+} // namespace scv

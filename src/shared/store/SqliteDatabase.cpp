@@ -1,0 +1,209 @@
+#include "shared/store/SqliteDatabase.h"
+
+#include "shared/core/ScvError.h"
+#include "shared/store/RecordStore.h"
+#include "shared/store/SqliteRecordset.h"
+#include "shared/store/SqliteStatement.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace scv {
+
+namespace {
+
+const QString StoredQueriesTable = QStringLiteral("_StoredQueries");
+// Long enough to outlast another program's short write to a shared file.
+constexpr int BusyTimeoutMs = 5000;
+
+} // namespace
+
+SqliteDatabase::SqliteDatabase(const QString& path, bool readOnly)
+    : m_path(path), m_readOnly(readOnly) {}
+
+SqliteDatabase::~SqliteDatabase() {
+    close();
+}
+
+std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, bool readOnly) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        throw ScvError(ErrorNumber::CouldNotFindFile,
+                       QStringLiteral("Could not find file '%1'.").arg(path));
+    if (info.isFile() && info.size() == 0)
+        throw ScvError(ErrorNumber::UnrecognizedFormat,
+                       QStringLiteral("Unrecognized database format '%1'.").arg(path));
+
+    std::shared_ptr<SqliteDatabase> database(new SqliteDatabase(path, readOnly));
+    // Each connection is used by one thread only, so the engine need not lock on every call.
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    const int code =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &database->m_db, flags, nullptr);
+    if (code != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errstr(code));
+        database->close();
+        throw ScvError(ErrorNumber::CannotOpenDatabase,
+                       QStringLiteral("Cannot open database '%1': %2").arg(path, message));
+    }
+    sqlite3_extended_result_codes(database->m_db, 1);
+    sqlite3_busy_timeout(database->m_db, BusyTimeoutMs);
+    // Opening is lazy: reading the schema is what finds out whether this is a database.
+    try {
+        SqliteStatement probe(database->m_db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        probe.run();
+        if (!readOnly) {
+            // A closed file must be a self-contained copy (answer files are file copies).
+            SqliteStatement journal(database->m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+            journal.run();
+        }
+    } catch (const ScvError& error) {
+        database->close();
+        if (error.number() == ErrorNumber::UnrecognizedFormat ||
+            error.number() == ErrorNumber::CannotOpenDatabase)
+            throw ScvError(error.number(),
+                           QStringLiteral("Unrecognized database format '%1'.").arg(path));
+        throw;
+    }
+    return database;
+}
+
+void SqliteDatabase::close() {
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+sqlite3* SqliteDatabase::connection() const {
+    if (!m_db)
+        throw ScvError(ErrorNumber::ObjectInvalid,
+                       QStringLiteral("Object invalid or no longer set: the database is closed."));
+    return m_db;
+}
+
+quint64 SqliteDatabase::changeStamp() const {
+    return m_db ? quint64(sqlite3_total_changes64(m_db)) : 0;
+}
+
+bool SqliteDatabase::hasTable(const QString& table) const {
+    SqliteStatement query(connection(),
+                          QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                                         "AND name = ?1"));
+    query.bind(1, table);
+    return query.step();
+}
+
+QString SqliteDatabase::resolveTable(const QString& table) const {
+    SqliteStatement query(connection(),
+                          QStringLiteral("SELECT name FROM sqlite_master WHERE type IN "
+                                         "('table', 'view') AND name = ?1 COLLATE NOCASE "
+                                         "ORDER BY name = ?1 DESC LIMIT 1"));
+    query.bind(1, table);
+    if (!query.step())
+        throw ScvError(ErrorNumber::CannotFindTable,
+                       QStringLiteral("Cannot find the input table or query '%1'.").arg(table));
+    return query.text(0);
+}
+
+QString SqliteDatabase::resolveColumn(const QString& table, const QString& column) const {
+    SqliteStatement query(connection(), QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+    query.bind(1, table);
+    while (query.step()) {
+        const QString name = query.text(0);
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    throw ScvError(ErrorNumber::ItemNotFound,
+                   QStringLiteral("Item not found in this collection: field '%1'.").arg(column));
+}
+
+QString SqliteDatabase::primaryKeyColumn(const QString& table) const {
+    SqliteStatement query(connection(),
+                          QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0"));
+    query.bind(1, table);
+    QStringList names;
+    while (query.step())
+        names.append(query.text(0));
+    return names.size() == 1 ? names.first() : QString();
+}
+
+std::unique_ptr<Recordset> SqliteDatabase::openTable(const QString& table) {
+    return SqliteRecordset::table(shared_from_this(), resolveTable(table));
+}
+
+std::unique_ptr<Recordset> SqliteDatabase::openRecordset(const QString& sql) {
+    return SqliteRecordset::query(shared_from_this(), sql);
+}
+
+void SqliteDatabase::execute(const QString& sql) {
+    // The stored texts empty a table with "DELETE * FROM"; SQLite's form has no "*".
+    static const QRegularExpression deleteStar(QStringLiteral("^(\\s*DELETE)\\s+\\*(\\s+FROM\\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QString statement = sql;
+    statement.replace(deleteStar, QStringLiteral("\\1\\2"));
+    sqlite3* db = connection();
+    char* message = nullptr;
+    const int code = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (code != SQLITE_OK)
+        ThrowSqliteError(db, code, QString());
+}
+
+std::unique_ptr<Recordset> SqliteDatabase::searchPrefix(const QString& table, const QString& field,
+                                                        const QString& text) {
+    const QString storedTable = resolveTable(table);
+    const QString storedField = resolveColumn(storedTable, field);
+    return SqliteRecordset::search(shared_from_this(), storedTable, storedField, text);
+}
+
+QStringList SqliteDatabase::tableNames() {
+    SqliteStatement query(connection(),
+                          QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                         "AND name <> ?1 ORDER BY name COLLATE NOCASE"));
+    query.bind(1, StoredQueriesTable);
+    QStringList names;
+    while (query.step())
+        names.append(query.text(0));
+    return names;
+}
+
+void SqliteDatabase::setQuerySql(const QString& name, const QString& sql) {
+    if (!hasTable(StoredQueriesTable))
+        throw ScvError(ErrorNumber::ItemNotFound,
+                       QStringLiteral("Item not found in this collection: query '%1'.").arg(name));
+    SqliteStatement update(connection(),
+                           QStringLiteral("UPDATE \"_StoredQueries\" SET \"SQL\" = ?1 "
+                                          "WHERE \"Name\" = ?2"));
+    update.bind(1, sql);
+    update.bind(2, name);
+    update.run();
+    if (sqlite3_changes(connection()) == 0)
+        throw ScvError(ErrorNumber::ItemNotFound,
+                       QStringLiteral("Item not found in this collection: query '%1'.").arg(name));
+}
+
+void SqliteDatabase::executeQuery(const QString& name) {
+    QString sql;
+    {
+        if (!hasTable(StoredQueriesTable))
+            throw ScvError(
+                ErrorNumber::ItemNotFound,
+                QStringLiteral("Item not found in this collection: query '%1'.").arg(name));
+        SqliteStatement query(connection(),
+                              QStringLiteral("SELECT \"SQL\" FROM "
+                                             "\"_StoredQueries\" WHERE \"Name\" = ?1"));
+        query.bind(1, name);
+        if (!query.step())
+            throw ScvError(
+                ErrorNumber::ItemNotFound,
+                QStringLiteral("Item not found in this collection: query '%1'.").arg(name));
+        sql = query.text(0);
+    }
+    execute(sql);
+}
+
+} // namespace scv

@@ -1,0 +1,137 @@
+#include "shared/tdf/TemplateDefinitionFile.h"
+
+#include "shared/core/ScvError.h"
+#include "shared/tdf/TemplateDefinition.h"
+
+#include <QDir>
+
+namespace scv {
+
+namespace {
+
+// Fails with a message that names the file, the table and the field it lacks.
+void requireFields(const QString& path, const QString& table, Recordset& cursor,
+                   const QStringList& fields) {
+    for (const QString& field : fields) {
+        bool found = false;
+        for (int i = 0; i < cursor.fieldCount() && !found; ++i)
+            found = cursor.fieldName(i).compare(field, Qt::CaseInsensitive) == 0;
+        if (!found)
+            throw ScvError(ErrorNumber::ItemNotFound,
+                           QStringLiteral("The template definition file '%1' lacks the field "
+                                          "[%2].[%3].")
+                               .arg(path, table, field));
+    }
+}
+
+std::unique_ptr<Recordset> openTable(Database& database, const QString& path,
+                                     const QString& table) {
+    try {
+        return database.openTable(table);
+    } catch (const ScvError& error) {
+        if (error.number() != ErrorNumber::CannotFindTable)
+            throw;
+        throw ScvError(error.number(),
+                       QStringLiteral("The template definition file '%1' lacks the table [%2].")
+                           .arg(path, table));
+    }
+}
+
+} // namespace
+
+TemplateDefinitionFile::TemplateDefinitionFile() = default;
+
+TemplateDefinitionFile::~TemplateDefinitionFile() {
+    close();
+}
+
+void TemplateDefinitionFile::open(const QString& path) {
+    close();
+    try {
+        m_database.open(path);
+        m_declarations = openTable(m_database, path, tdf::DeclarationsTable);
+        requireFields(path, tdf::DeclarationsTable, *m_declarations,
+                      {tdf::VariableField, tdf::KindOfVariableField, tdf::DefaultValueField,
+                       tdf::DefaultChoicesField, tdf::DatabaseFilenameField, tdf::DatabaseTypeField,
+                       tdf::DatabaseTableField, tdf::DatabaseFieldField, tdf::DatabaseUpdatesField,
+                       tdf::FileDirectoryField});
+        openTable(m_database, path, tdf::FormOrderTable); // names the table if it is missing
+        m_formOrder = m_database.openRecordset(tdf::FormOrderSql);
+        requireFields(path, tdf::FormOrderTable, *m_formOrder,
+                      {tdf::IdField, tdf::VariableField, tdf::MessageField});
+        m_templates = openTable(m_database, path, tdf::TemplatesTable);
+        requireFields(path, tdf::TemplatesTable, *m_templates, {tdf::TemplateField});
+        m_autoSave = openTable(m_database, path, tdf::AutoSaveTable);
+        requireFields(path, tdf::AutoSaveTable, *m_autoSave,
+                      {tdf::BaseDirectoryField, tdf::AutoSaveField});
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void TemplateDefinitionFile::close() {
+    m_declarations.reset();
+    m_formOrder.reset();
+    m_templates.reset();
+    m_autoSave.reset();
+    m_database.close();
+}
+
+namespace {
+
+Recordset& require(const std::unique_ptr<Recordset>& cursor) {
+    if (!cursor)
+        throw ScvError(ErrorNumber::ObjectInvalid,
+                       QStringLiteral("Object invalid or no longer set: no template definition "
+                                      "file is open."));
+    return *cursor;
+}
+
+} // namespace
+
+Recordset& TemplateDefinitionFile::DeclarationsRst() {
+    return require(m_declarations);
+}
+
+Recordset& TemplateDefinitionFile::FormOrderRst() {
+    return require(m_formOrder);
+}
+
+Recordset& TemplateDefinitionFile::TemplatesRst() {
+    return require(m_templates);
+}
+
+Recordset& TemplateDefinitionFile::AutoSaveRst() {
+    return require(m_autoSave);
+}
+
+QString ResolveDatabaseFilename(const QString& value, const QString& programDir) {
+    QString directory = programDir;
+    if (directory.endsWith(QLatin1Char('/')) || directory.endsWith(QLatin1Char('\\')))
+        directory.chop(1);
+    const QString& marker = tdf::CurrentMarker;
+    QString result;
+    qsizetype from = 0;
+    for (qsizetype at = value.indexOf(marker); at >= 0; at = value.indexOf(marker, from)) {
+        result += QStringView(value).mid(from, at - from);
+        result += directory;
+        from = at + marker.size();
+        if (from < value.size() && value[from] == QLatin1Char('\\')) {
+            result += QLatin1Char('/');
+            ++from;
+        }
+    }
+    result += QStringView(value).mid(from);
+    return result;
+}
+
+QString ResolveTemplatePath(const QString& value, const QString& programDir) {
+    return QDir::isAbsolutePath(value) ? value : programDir + value;
+}
+
+QString ResolveCurrentDirectory(const QString& value) {
+    return value == tdf::CurrentMarker ? QDir::currentPath() : value;
+}
+
+} // namespace scv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "shared/store/RecordStore.h"
+
+#include <QString>
+#include <memory>
+
+namespace scv {
+
+// An open template definition file with the cursors on its four tables: Declarations,
+// Templates and Auto Save as table cursors, Form Order through its ordered query.
+class TemplateDefinitionFile {
+public:
+    TemplateDefinitionFile();
+    ~TemplateDefinitionFile();
+    TemplateDefinitionFile(const TemplateDefinitionFile&) = delete;
+    TemplateDefinitionFile& operator=(const TemplateDefinitionFile&) = delete;
+
+    // Opens the file read-write and its four cursors. A file that is not a database, or
+    // lacks one of the tables or fields, throws and leaves nothing open.
+    void open(const QString& path);
+    void close();
+    bool isOpen() const { return m_database.isOpen(); }
+
+    Database& database() { return m_database; }
+    // Each throws ObjectInvalid when the file is not open.
+    Recordset& DeclarationsRst();
+    Recordset& FormOrderRst();
+    Recordset& TemplatesRst();
+    Recordset& AutoSaveRst();
+
+private:
+    Database m_database;
+    std::unique_ptr<Recordset> m_declarations;
+    std::unique_ptr<Recordset> m_formOrder;
+    std::unique_ptr<Recordset> m_templates;
+    std::unique_ptr<Recordset> m_autoSave;
+};
+
+// Database Filename: every "/current/" stands for the program directory (programDir ends
+// with a separator, which is dropped); a backslash right after the marker is read as the
+// separator.
+QString ResolveDatabaseFilename(const QString& value, const QString& programDir);
+// Template: an absolute path is used unchanged, any other is taken below programDir.
+QString ResolveTemplatePath(const QString& value, const QString& programDir);
+// File Directory, Base Directory: the whole value "/current/" is the current directory.
+QString ResolveCurrentDirectory(const QString& value);
+
+} // namespace scv

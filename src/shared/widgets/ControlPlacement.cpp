@@ -1,0 +1,68 @@
+#include "shared/widgets/ControlPlacement.h"
+
+#include "shared/widgets/Twips.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace scv {
+
+namespace {
+
+// What the caption needs. A push button's own size hint adds the style's minimum button
+// width, which is not about its caption, so only its text and a small frame are counted.
+QSize captionSize(QWidget* control) {
+    if (qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control))
+        return control->sizeHint();
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        const QFontMetrics metrics = button->fontMetrics();
+        QString caption = button->text();
+        caption.remove(QLatin1Char('&'));
+        constexpr int Frame = 6;
+        return QSize(metrics.horizontalAdvance(caption) + 2 * Frame, metrics.height() + Frame);
+    }
+    return QSize();
+}
+
+} // namespace
+
+void PlaceControl(QWidget* control, int left, int top, int width, int height) {
+    QRect rect = TwipsRect(left, top, width, height);
+    const QSize needed = captionSize(control);
+    rect.setWidth(qMax(rect.width(), needed.width()));
+    rect.setHeight(qMax(rect.height(), needed.height()));
+    control->setGeometry(rect);
+}
+
+} // namespace scv
+
+namespace scv {
+
+void KeepFieldsClearOfLabels(const QList<QLabel*>& labels, const QList<QWidget*>& fields) {
+    constexpr int Gap = 4;
+    int left = 0;
+    for (const QWidget* field : fields)
+        left = qMax(left, field->x());
+    for (const QLabel* label : labels)
+        left = qMax(left, label->x() + label->sizeHint().width() + Gap);
+    for (QWidget* field : fields) {
+        QRect rect = field->geometry();
+        rect.setLeft(left);
+        field->setGeometry(rect);
+    }
+    for (QLabel* label : labels) {
+        QRect rect = label->geometry();
+        rect.setRight(qMin(rect.right(), left - Gap - 1));
+        label->setGeometry(rect);
+    }
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
+    auto* label = MakeControl<QLabel>(parent, name);
+    label->setText(caption);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+} // namespace scv
