@@ -1,7 +1,10 @@
+#include "FileSizeLimit.h"
 #include "FillTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
 
 using namespace scv;
 using namespace scv::fill;
@@ -13,6 +16,8 @@ private slots:
     void saveAsWithoutName();
     void saveAsOverwrite_data();
     void saveAsOverwrite();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
     void loadAnswerFile();
     void openMissingFile();
     void autoSave_data();
@@ -79,6 +84,52 @@ void TestCoreAnswers::saveAsOverwrite() {
     }
     QCOMPARE(readAnswerFile(path).value("V0"), QStringLiteral("new"));
     QCOMPARE(h.core->State.ANSFilename, path);
+}
+
+void TestCoreAnswers::failedSaveKeepsTheOldFile_data() {
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("Save As over another file") << true;
+    QTest::newRow("Save onto the answer file") << false;
+}
+
+void TestCoreAnswers::failedSaveKeepsTheOldFile() {
+    QFETCH(bool, saveAs);
+    FillHarness h;
+    h.load(memoForm(1));
+    const QString path = makeAnswerFile(h.dir, "old.ans", {{"V0", "old"}});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    if (saveAs) {
+        h.ui.chooseFileName(path);
+        h.ui.answer(MessageResult::Yes);
+    } else {
+        h.core->State.ANSFilename = path;
+    }
+    h.core->Memo.tbxData_Change(QStringLiteral("new"));
+    {
+        // The copy may not grow past its first page, as on a nearly full disk.
+        FileSizeLimit full(4096);
+        if (saveAs)
+            h.core->SaveAsCode();
+        else
+            h.core->SaveCode();
+    }
+    QCOMPARE(h.ui.boxes.size(), saveAs ? 2 : 1);
+    QCOMPARE(h.ui.boxes.last().text, "Error: Cannot write " + path + ": " + qt_error_string(EFBIG) +
+                                         " " + QString::number(ErrorNumber::PathFileAccess));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(readAnswerFile(path).value("V0"), QStringLiteral("old"));
+    QVERIFY(h.core->State.AnswersChanged);
+    QCOMPARE(QDir(h.dir.path()).entryList({"*.ans*"}, QDir::Files | QDir::Hidden),
+             QStringList{"old.ans"});
+    // The values being entered are still there and can be saved once there is room.
+    QCOMPARE(h.value("V0"), QStringLiteral("new"));
+    h.core->State.ANSFilename = path;
+    h.core->SaveCode();
+    QCOMPARE(readAnswerFile(path).value("V0"), QStringLiteral("new"));
 }
 
 void TestCoreAnswers::loadAnswerFile() {

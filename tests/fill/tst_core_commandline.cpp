@@ -1,8 +1,11 @@
+#include "FileSizeLimit.h"
 #include "FillTestSupport.h"
 #include "fill/core/CommandLine.h"
 #include "fill/core/HeadlessGenerate.h"
 #include "shared/core/ScvError.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -21,6 +24,9 @@ private slots:
     void headless_data();
     void headless();
     void headlessProgram();
+    void generateOntoFullDisk();
+    void staleScratchFolders_data();
+    void staleScratchFolders();
 };
 
 void TestCoreCommandLine::cutSwitchValue_data() {
@@ -187,6 +193,98 @@ void TestCoreCommandLine::headlessProgram() {
     QVERIFY(run.waitForFinished());
     QCOMPARE(run.exitCode(), 0);
     QVERIFY(dir.read("s.rtf").startsWith("{\\rtf1"));
+}
+
+void TestCoreCommandLine::generateOntoFullDisk() {
+    TestDir dir;
+    FormSpec spec;
+    spec.variables = {{"Name", tdf::KindMemoInsert, "", ""}};
+    spec.steps = {{"Name", "n"}};
+    dir.write("letter.rtf", "{\\rtf1 [<Name>]}");
+    const QString form = makeForm(dir, "f.tdf", spec);
+    dir.write("out.rtf", "old letter");
+    QVERIFY(QDir(dir.path()).mkdir("tmp"));
+
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.insert("TMPDIR", dir.filePath("tmp"));
+    run.setProcessEnvironment(environment);
+    // Room for the run-state database, not for the letter: each omega is written "\u937?".
+    run.setChildProcessModifier([] { FileSizeLimit::applyInChild(90000); });
+    run.start(TestDir::appDir() + "scvfill",
+              {"--generate", form, "--set", "Name=" + QString(20000, QChar(0x3a9)), "--output",
+               dir.filePath("out.rtf")});
+    QVERIFY(run.waitForFinished());
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 1);
+    const QString reported =
+        QString::fromUtf8(run.readAllStandardError() + run.readAllStandardOutput());
+    QVERIFY2(reported.contains("Error creating generated letter: Cannot write " +
+                               dir.filePath("out.rtf") + ": File too large: 75"),
+             qPrintable(reported));
+    QCOMPARE(dir.read("out.rtf"), QByteArray("old letter"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"f.tdf", "letter.rtf", "out.rtf", "tmp"}));
+    // Its scratch folder went with it.
+    QCOMPARE(QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+
+    // With room, the same run writes the letter.
+    run.setChildProcessModifier({});
+    run.start(TestDir::appDir() + "scvfill",
+              {"--generate", form, "--set", "Name=" + QString(20000, QChar(0x3a9)), "--output",
+               dir.filePath("out.rtf")});
+    QVERIFY(run.waitForFinished());
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(dir.read("out.rtf").contains("\\u937?\\u937?"));
+}
+
+void TestCoreCommandLine::staleScratchFolders_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("removed");
+    const QString dead = QString::number(DeadProcessId());
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    QTest::newRow("of a killed run") << "scvfill-generate-" + dead + "-aB3dE9"
+                                     << QStringList{"OnExec.mdb", "OnExec.mdb-journal"} << true;
+    QTest::newRow("killed while copying")
+        << "scvfill-generate-" + dead + "-aB3dE9"
+        << QStringList{".OnExec.mdb.scvtmp-" + dead + "-Zz9Yy8"} << true;
+    QTest::newRow("empty") << "scvfill-generate-" + dead + "-aB3dE9" << QStringList{} << true;
+    QTest::newRow("of a running process")
+        << "scvfill-generate-" + own + "-aB3dE9" << QStringList{"OnExec.mdb"} << false;
+    QTest::newRow("holding a file of the user") << "scvfill-generate-" + dead + "-aB3dE9"
+                                                << QStringList{"OnExec.mdb", "notes.txt"} << false;
+    QTest::newRow("not our name") << "scvfill-generate-old" << QStringList{"OnExec.mdb"} << false;
+    QTest::newRow("another program's")
+        << "other-" + dead + "-aB3dE9" << QStringList{"OnExec.mdb"} << false;
+}
+
+void TestCoreCommandLine::staleScratchFolders() {
+    QFETCH(QString, folder);
+    QFETCH(QStringList, files);
+    QFETCH(bool, removed);
+    TestDir dir;
+    dir.copyFromApp("OnExec.mdb");
+    dir.copyFromApp("sample.rtf");
+    QVERIFY(QDir(dir.path()).mkpath("tmp/" + folder));
+    for (const QString& file : files)
+        dir.write("tmp/" + folder + "/" + file, "left behind");
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.filePath("tmp").toLocal8Bit());
+    const int exitCode =
+        HeadlessGenerate::run(dir.path(), {"--generate", TestDir::appDir() + "sample.tdf",
+                                           "--output", dir.filePath("s.rtf")});
+    qputenv("TMPDIR", previous);
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             removed ? QStringList() : QStringList{folder});
+    if (!removed)
+        QCOMPARE(QDir(dir.filePath("tmp/" + folder))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .size(),
+                 files.size());
 }
 
 QTEST_GUILESS_MAIN(TestCoreCommandLine)

@@ -58,6 +58,8 @@ private slots:
     void escapeIsACancel();
     void lineBreakIsRefused();
     void keyOutsideTheListMustBeChosen();
+    void everyCharacterKept_data();
+    void everyCharacterKept();
 };
 
 void HKFormTest::controls_data() {
@@ -288,6 +290,41 @@ void HKFormTest::keyOutsideTheListMustBeChosen() {
     click(form, "cmdOk");
     QVERIFY(!form.isVisible());
     QCOMPARE(form.keydata, QStringLiteral("2A"));
+}
+
+void HKFormTest::everyCharacterKept_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    const QString nbsp(QChar(0x00a0));
+    const QString lineSeparator(QChar::LineSeparator);
+    QTest::newRow("no-break space, untouched") << "Kind" + nbsp + "regards"
+                                               << ""
+                                               << "Kind" + nbsp + "regards";
+    QTest::newRow("line separator, untouched") << "Kind" + lineSeparator + "regards"
+                                               << ""
+                                               << "Kind" + lineSeparator + "regards";
+    QTest::newRow("no-break space typed") << "Kind" << nbsp + "regards"
+                                          << "Kind" + nbsp + "regards";
+    QTest::newRow("typed after a no-break space") << "Kind" + nbsp << "regards"
+                                                  << "Kind" + nbsp + "regards";
+}
+
+void HKFormTest::everyCharacterKept() {
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    ScriptedInteraction interaction;
+    HKForm form(QStringLiteral("2A"), stored);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* box = form.findChild<QPlainTextEdit*>("tbxTextdata");
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, typed);
+    click(form, "cmdOk");
+    QVERIFY(interaction.boxes.isEmpty());
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(form.textdata, text);
 }
 
 QTEST_MAIN(HKFormTest)

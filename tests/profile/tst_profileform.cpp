@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "Layout.h"
 #include "ScriptedInteraction.h"
 #include "TestDir.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <functional>
 
 using namespace scv;
@@ -131,6 +133,9 @@ private slots:
     void failedWriteKeepsTheWindowOpen();
     void roundTrip_data();
     void roundTrip();
+    void fullDiskOnExitIsNoSave();
+    void everyCharacterKept_data();
+    void everyCharacterKept();
 };
 
 void ProfileFormTest::controls_data() {
@@ -647,6 +652,96 @@ void ProfileFormTest::roundTrip() {
     QCOMPARE(read.Geometry, geometry);
     QCOMPARE(interaction.boxTexts(), (QStringList{Question, "Settings saved."}));
     QVERIFY(interaction.unexpected.isEmpty());
+}
+
+void ProfileFormTest::fullDiskOnExitIsNoSave() {
+    ScriptedInteraction interaction;
+    TestDir dir;
+    const QByteArray original = settingsFile("Jane", ThreeHotKeys);
+    dir.write("settings.txt", original);
+    ScrivanaProfileForm form(dir.path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* name = control<QLineEdit>(form, "tbxName");
+    name->clear();
+    QTest::keyClicks(name, "Joan");
+
+    interaction.answer(MessageResult::Yes);
+    {
+        // Room for the first record only, as on a nearly full disk.
+        FileSizeLimit full(40);
+        click(form, "cmdExit");
+    }
+    QVERIFY(form.isVisible());
+    QCOMPARE(interaction.boxes.size(), 2);
+    QCOMPARE(interaction.boxes[1].title, QStringLiteral("Error!"));
+    QCOMPARE(interaction.boxes[1].text,
+             "Error saving settings: Cannot write " + dir.filePath("settings.txt") + ": " +
+                 qt_error_string(EFBIG) + ": " + QString::number(ErrorNumber::PathFileAccess) +
+                 "\n\nThe settings were not saved; the window stays open.");
+    QVERIFY(!interaction.boxTexts().contains(QStringLiteral("Settings saved.")));
+    QCOMPARE(dir.read("settings.txt"), original);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.txt"});
+    QCOMPARE(name->text(), QStringLiteral("Joan"));
+}
+
+void ProfileFormTest::everyCharacterKept_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("salutation");
+    QTest::addColumn<QString>("typed"); // typed over the salutation; "" leaves it untouched
+    QTest::addColumn<QString>("saved");
+    const QString nbsp(QChar(0x00a0));
+    const QString lineSeparator(QChar::LineSeparator);
+    const QString paragraphSeparator(QChar::ParagraphSeparator);
+    QTest::newRow("no-break spaces") << "Jane" + nbsp + "Doe"
+                                     << "Yours" + nbsp + "sincerely,\r\nJane" + nbsp + "Doe"
+                                     << ""
+                                     << "Yours" + nbsp + "sincerely,\r\nJane" + nbsp + "Doe";
+    QTest::newRow("line separator") << "Jane"
+                                    << "Yours," + lineSeparator + "Jane"
+                                    << ""
+                                    << "Yours," + lineSeparator + "Jane";
+    QTest::newRow("paragraph separator") << "Jane"
+                                         << "Yours," + paragraphSeparator + "Jane"
+                                         << ""
+                                         << "Yours," + paragraphSeparator + "Jane";
+    QTest::newRow("lone CR") << "Jane"
+                             << "Yours,\rJane"
+                             << ""
+                             << "Yours,\rJane";
+    QTest::newRow("no-break space typed") << "Jane"
+                                          << "old"
+                                          << "Dear" + nbsp + "Sir"
+                                          << "Dear" + nbsp + "Sir";
+}
+
+void ProfileFormTest::everyCharacterKept() {
+    QFETCH(QString, name);
+    QFETCH(QString, salutation);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    ScriptedInteraction interaction;
+    TestDir dir;
+    const QString hotKeys = "2A<referenced to>Kind" + QString(QChar(0x00a0)) + "regards";
+    SettingsRecords records;
+    records.texts = {name, salutation, hotKeys, QStringLiteral("/usr/bin/editor"), QString()};
+    dir.write("settings.txt", FormatSettingsRecords(records));
+    ScrivanaProfileForm form(dir.path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (!typed.isEmpty()) {
+        auto* box = control<QPlainTextEdit>(form, "tbxSalutation");
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+    }
+    interaction.answer(MessageResult::Yes);
+    QVERIFY(form.close());
+    QCOMPARE(interaction.boxTexts(), (QStringList{Question, "Settings saved."}));
+    UserSettings read;
+    ReadSettings(dir.filePath("settings.txt"), read);
+    QCOMPARE(read.Name, name);
+    QCOMPARE(read.Salutation, saved);
+    QCOMPARE(read.HotKeyBlock, hotKeys);
 }
 
 QTEST_MAIN(ProfileFormTest)

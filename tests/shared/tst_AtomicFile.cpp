@@ -1,12 +1,32 @@
 // Files written for the user are replaced only once the new content is whole.
+#include "FileSizeLimit.h"
 #include "TestDir.h"
 #include "shared/core/AtomicFile.h"
+#include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTest>
+#include <cerrno>
+#include <optional>
+#include <sys/mount.h>
 
 using namespace scv;
+
+namespace {
+
+QStringList entries(const TestDir& dir) {
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString ownPid() {
+    return QString::number(QCoreApplication::applicationPid());
+}
+
+} // namespace
 
 class AtomicFileTest : public QObject {
     Q_OBJECT
@@ -15,6 +35,14 @@ private slots:
     void copyReplacesTheTarget();
     void failedCopyLeavesTheTargetWhole();
     void failedWriteLeavesNoTemporaryFile();
+    void failedWriteLeavesOldFileWhole_data();
+    void failedWriteLeavesOldFileWhole();
+    void fullDiskLeavesOldFileWhole();
+    void writeFailureNamesTheReason_data();
+    void writeFailureNamesTheReason();
+    void staleTemporaries_data();
+    void staleTemporaries();
+    void linkAndPermissionsKept();
 };
 
 void AtomicFileTest::copyReplacesTheTarget() {
@@ -23,6 +51,7 @@ void AtomicFileTest::copyReplacesTheTarget() {
     dir.write("target", "old");
     CopyFileAtomically(dir.filePath("source"), dir.filePath("target"));
     QCOMPARE(dir.read("target"), QByteArray("new content"));
+    QCOMPARE(entries(dir), (QStringList{"source", "target"}));
 }
 
 void AtomicFileTest::failedCopyLeavesTheTargetWhole() {
@@ -42,7 +71,154 @@ void AtomicFileTest::failedWriteLeavesNoTemporaryFile() {
     QDir(dir.path()).mkdir("folder");
     // A directory stands where the file should go: the write fails and leaves nothing behind.
     QVERIFY_THROWS_EXCEPTION(ScvError, WriteFileAtomically(dir.filePath("folder"), "x"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(entries(dir), QStringList{"folder"});
+}
+
+void AtomicFileTest::failedWriteLeavesOldFileWhole_data() {
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<int>("size");  // bytes of the new content
+    QTest::addColumn<int>("limit"); // bytes a file may grow to
+    // A small file fits a write buffer: its failure shows only when the buffer is flushed.
+    QTest::newRow("small write") << false << 200 << 64;
+    QTest::newRow("large write") << false << 300000 << 4096;
+    QTest::newRow("copy") << true << 300000 << 4096;
+    QTest::newRow("write of exactly one byte too many") << false << 65 << 64;
+}
+
+void AtomicFileTest::failedWriteLeavesOldFileWhole() {
+    QFETCH(bool, copy);
+    QFETCH(int, size);
+    QFETCH(int, limit);
+    TestDir dir;
+    const QByteArray content(size, 'n');
+    dir.write("source", content);
+    dir.write("target", "old content");
+    std::optional<ScvError> failure;
+    {
+        FileSizeLimit full(limit);
+        try {
+            if (copy)
+                CopyFileAtomically(dir.filePath("source"), dir.filePath("target"));
+            else
+                WriteFileAtomically(dir.filePath("target"), content);
+        } catch (const ScvError& error) {
+            failure = error;
+        }
+    }
+    QVERIFY2(failure, "a write that could not be completed was reported as done");
+    QCOMPARE(failure->number(), int(ErrorNumber::PathFileAccess));
+    QCOMPARE(failure->description(),
+             "Cannot write " + dir.filePath("target") + ": " + qt_error_string(EFBIG));
+    QCOMPARE(dir.read("target"), QByteArray("old content"));
+    QCOMPARE(entries(dir), (QStringList{"source", "target"}));
+}
+
+void AtomicFileTest::fullDiskLeavesOldFileWhole() {
+    TestDir dir;
+    QDir(dir.path()).mkdir("disk");
+    const QString disk = dir.filePath("disk");
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("a small file system cannot be mounted here; the file-size limit tests cover this");
+    struct Unmount {
+        QString path;
+        ~Unmount() { ::umount(QFile::encodeName(path).constData()); }
+    } unmount{disk};
+    QFile old(disk + "/letter.rtf");
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    QCOMPARE(old.write("old letter"), 10);
+    old.close();
+
+    try {
+        WriteFileAtomically(disk + "/letter.rtf", QByteArray(200000, 'x'));
+        QFAIL("a write onto a full disk was reported as done");
+    } catch (const ScvError& error) {
+        QCOMPARE(error.number(), int(ErrorNumber::DiskFull));
+        QCOMPARE(error.description(),
+                 "Cannot write " + disk + "/letter.rtf: No space left on device");
+    }
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old letter"));
+    QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"letter.rtf"});
+}
+
+void AtomicFileTest::writeFailureNamesTheReason_data() {
+    QTest::addColumn<int>("systemError"); // 0: a real write onto /dev/full
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("device with no space")
+        << 0 << int(ErrorNumber::DiskFull) << "No space left on device";
+    QTest::newRow("no space") << int(ENOSPC) << int(ErrorNumber::DiskFull)
+                              << "No space left on device";
+    QTest::newRow("quota") << int(EDQUOT) << int(ErrorNumber::DiskFull) << "Disk quota exceeded";
+    QTest::newRow("input/output") << int(EIO) << int(ErrorNumber::PathFileAccess)
+                                  << "Input/output error";
+}
+
+void AtomicFileTest::writeFailureNamesTheReason() {
+    QFETCH(int, systemError);
+    QFETCH(int, number);
+    QFETCH(QString, reason);
+    std::optional<ScvError> error;
+    if (systemError == 0) {
+        QFile full("/dev/full");
+        QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(full.write("x"), -1);
+        error = WriteFailure("/x/letter.rtf", full);
+    } else {
+        error = WriteFailure("/x/letter.rtf", systemError);
+    }
+    QCOMPARE(error->number(), number);
+    QCOMPARE(error->description(), "Cannot write /x/letter.rtf: " + reason);
+    QVERIFY(!plainErrorMessage(*error).contains("Unknown error"));
+}
+
+void AtomicFileTest::staleTemporaries_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    const QString dead = QString::number(DeadProcessId());
+    QTest::newRow("of a process that is gone") << ".answers.ans.scvtmp-" + dead + "-Ab12Cd" << true;
+    QTest::newRow("of a process still running")
+        << ".answers.ans.scvtmp-" + ownPid() + "-Ab12Cd" << false;
+    QTest::newRow("of another file") << ".other.ans.scvtmp-" + dead + "-Ab12Cd" << false;
+    QTest::newRow("the user's look-alike") << "answers.ans.Ab12Cd" << false;
+    QTest::newRow("no process id") << ".answers.ans.scvtmp-x" + dead + "-Ab12Cd" << false;
+    QTest::newRow("longer random part") << ".answers.ans.scvtmp-" + dead + "-Ab12Cde" << false;
+    QTest::newRow("something appended") << ".answers.ans.scvtmp-" + dead + "-Ab12Cd.txt" << false;
+}
+
+void AtomicFileTest::staleTemporaries() {
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    TestDir dir;
+    dir.write(name, "a whole copy left by a killed save");
+    dir.write("answers.ans", "old");
+    WriteFileAtomically(dir.filePath("answers.ans"), "new");
+    QCOMPARE(dir.read("answers.ans"), QByteArray("new"));
+    QCOMPARE(QFile::exists(dir.filePath(name)), !removed);
+
+    // A folder of that name is never ours to remove.
+    if (removed) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+        WriteFileAtomically(dir.filePath("answers.ans"), "newer");
+        QVERIFY(QFileInfo(dir.filePath(name)).isDir());
+    }
+}
+
+void AtomicFileTest::linkAndPermissionsKept() {
+    TestDir dir;
+    dir.write("real.txt", "old");
+    QVERIFY(QFile::setPermissions(dir.filePath("real.txt"), QFileDevice::ReadOwner |
+                                                                QFileDevice::WriteOwner |
+                                                                QFileDevice::ReadGroup));
+    QVERIFY(QFile::link(dir.filePath("real.txt"), dir.filePath("link.txt")));
+    WriteFileAtomically(dir.filePath("link.txt"), "new");
+    QVERIFY(QFileInfo(dir.filePath("link.txt")).isSymLink());
+    QCOMPARE(dir.read("real.txt"), QByteArray("new"));
+    const QFileDevice::Permissions user =
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    QCOMPARE(QFile::permissions(dir.filePath("real.txt")) & ~user,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
 }
 
 QTEST_GUILESS_MAIN(AtomicFileTest)

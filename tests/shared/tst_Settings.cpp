@@ -1,10 +1,15 @@
+#include "FileSizeLimit.h"
 #include "ScriptedInteraction.h"
 #include "TestDir.h"
 #include "shared/core/ScvError.h"
 #include "shared/settings/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
+#include <optional>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace scv;
@@ -39,8 +44,16 @@ private slots:
     void quickSettingsReadsRecordFourAsStored();
     void badHotKeyEntryReportedAndDropped();
     void textsAndGeometryWrittenOverTheFileAsItIsNow();
+    void failedWriteLeavesOldFileWhole_data();
     void failedWriteLeavesOldFileWhole();
     void windows1252FileIsRead();
+    void lineEnds_data();
+    void lineEnds();
+    void measureOutOfRangeIsUnset_data();
+    void measureOutOfRangeIsUnset();
+    void measureClampedWhenWritten_data();
+    void measureClampedWhenWritten();
+    void concurrentSavesKeepEachOthersRecords();
 };
 
 void SettingsTest::exampleReadsAndWritesBackByteForByte() {
@@ -82,8 +95,10 @@ void SettingsTest::damagedFile_data() {
     QTest::newRow("text record without quote") << lines({"name"});
     QTest::newRow("number is garbage")
         << lines({"\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "12x", "1", "1", "1", "1", "1"});
-    QTest::newRow("number out of range")
-        << lines({"\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "40000", "1", "1", "1", "1", "1"});
+    QTest::newRow("number with a plus sign")
+        << lines({"\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "+5", "1", "1", "1", "1", "1"});
+    QTest::newRow("number record missing")
+        << lines({"\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "1", "1", "1", "1", "1"});
     QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe garbage\x01", 13);
 }
 
@@ -201,28 +216,44 @@ void SettingsTest::textsAndGeometryWrittenOverTheFileAsItIsNow() {
     QCOMPARE(result.Name, QStringLiteral("Jane Doe"));
 }
 
+void SettingsTest::failedWriteLeavesOldFileWhole_data() {
+    QTest::addColumn<int>("writer"); // 0 all records, 1 the texts, 2 the geometry
+    QTest::newRow("whole file") << 0;
+    QTest::newRow("texts over the file") << 1;
+    QTest::newRow("geometry over the file") << 2;
+}
+
 void SettingsTest::failedWriteLeavesOldFileWhole() {
+    QFETCH(int, writer);
     TestDir dir;
     QVERIFY_THROWS_EXCEPTION(ScvError,
                              WriteSettings(dir.filePath("missing/settings.txt"), UserSettings()));
 
     dir.write("settings.txt", Example);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     UserSettings settings;
     settings.Name = "lost";
-    bool failed = false;
-    try {
-        WriteSettings(dir.filePath("settings.txt"), settings);
-    } catch (const ScvError& error) {
-        failed = true;
-        QVERIFY(error.description().contains("settings.txt"));
+    settings.Geometry = {1, 2, 3, 4, 5, 6};
+    const QString path = dir.filePath("settings.txt");
+    std::optional<ScvError> failure;
+    {
+        // The file may not grow past its second record, as on a nearly full disk.
+        FileSizeLimit full(30);
+        try {
+            if (writer == 0)
+                WriteSettings(path, settings);
+            else if (writer == 1)
+                WriteSettingsTexts(path, settings);
+            else
+                WriteSettingsGeometry(path, settings);
+        } catch (const ScvError& error) {
+            failure = error;
+        }
     }
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!failed && getuid() == 0)
-        QSKIP("running as root: the directory cannot be made read-only");
-    QVERIFY(failed);
+    QVERIFY2(failure, "a failed write was reported as done");
+    QCOMPARE(failure->description(), "Cannot write " + path + ": " + qt_error_string(EFBIG));
     QCOMPARE(dir.read("settings.txt"), Example);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"settings.txt"});
 }
 
 void SettingsTest::windows1252FileIsRead() {
@@ -233,6 +264,151 @@ void SettingsTest::windows1252FileIsRead() {
     ReadSettings(dir.filePath("settings.txt"), settings);
     QCOMPARE(settings.Name, QStringLiteral("Zoë"));
     QCOMPARE(settings.Salutation, QStringLiteral("€ 5"));
+}
+
+void SettingsTest::lineEnds_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray lf = Example;
+    lf.replace("\r\n", "\n");
+    QTest::newRow("LF") << lf;
+    QTest::newRow("CR LF, last one missing") << Example.chopped(2);
+    QTest::newRow("LF, last one missing") << lf.chopped(1);
+    QByteArray mixed = Example;
+    mixed.replace("Jane Doe\"\r\n", "Jane Doe\"\n");
+    QTest::newRow("mixed") << mixed;
+}
+
+void SettingsTest::lineEnds() {
+    QFETCH(QByteArray, bytes);
+    TestDir dir;
+    dir.write("settings.txt", bytes);
+    ScriptedInteraction script;
+    UserSettings settings;
+    ReadSettings(dir.filePath("settings.txt"), settings);
+    QVERIFY(script.boxes.isEmpty());
+    QCOMPARE(settings.Name, QStringLiteral("Jane Doe"));
+    QCOMPARE(settings.Salutation, QStringLiteral("Yours sincerely,\r\nJane Doe"));
+    QCOMPARE(settings.HotKeys.Pairs,
+             (QList<Pair>{{"2A", "Kind regards"}, {"51", "See \"terms\""}}));
+    QCOMPARE(settings.TDFFilename, QStringLiteral("C:\\LETTERS\\OFFER.TDF"));
+    QCOMPARE(settings.Geometry, (std::array<int, 6>{1200, 900, 9600, 7200, -1, -1}));
+    QCOMPARE(QuickSettings(dir.filePath("settings.txt")), QStringLiteral("C:\\APPS\\EDITOR.EXE"));
+
+    // Whatever was read, CR LF is written, and a save of one program keeps the other's records.
+    settings.Geometry = {1, 2, 3, 4, 5, 6};
+    WriteSettingsGeometry(dir.filePath("settings.txt"), settings);
+    QByteArray expected = Example;
+    expected.replace("1200\r\n900\r\n9600\r\n7200\r\n-1\r\n-1\r\n",
+                     "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
+    QCOMPARE(dir.read("settings.txt"), expected);
+}
+
+void SettingsTest::measureOutOfRangeIsUnset_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("too wide") << QByteArray("32768");
+    QTest::newRow("far left") << QByteArray("-32769");
+    QTest::newRow("huge") << QByteArray("123456789012345678901234567890");
+    QTest::newRow("huge negative") << QByteArray("-99999999999");
+}
+
+void SettingsTest::measureOutOfRangeIsUnset() {
+    QFETCH(QByteArray, stored);
+    for (int record = 0; record < 6; ++record) {
+        QList<QByteArray> numbers{"1200", "900", "9600", "7200", "3000", "2000"};
+        numbers[record] = stored;
+        TestDir dir;
+        dir.write("settings.txt",
+                  lines(QList<QByteArray>{"\"Jane\"", "\"\"", "\"\"", "\"\"", "\"\""} + numbers));
+        UserSettings settings;
+        ReadSettings(dir.filePath("settings.txt"), settings);
+        std::array<int, 6> expected{1200, 900, 9600, 7200, 3000, 2000};
+        expected[record] = -1;
+        QCOMPARE(settings.Geometry, expected);
+        QCOMPARE(settings.Name, QStringLiteral("Jane"));
+    }
+}
+
+void SettingsTest::measureClampedWhenWritten_data() {
+    QTest::addColumn<int>("measure");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("window wider than a record holds") << 40000 << 32767;
+    QTest::newRow("largest") << 32767 << 32767;
+    QTest::newRow("far left") << -40000 << -32768;
+    QTest::newRow("smallest") << -32768 << -32768;
+}
+
+void SettingsTest::measureClampedWhenWritten() {
+    QFETCH(int, measure);
+    QFETCH(int, stored);
+    TestDir dir;
+    UserSettings settings;
+    settings.Geometry = {measure, 900, measure, 7200, measure, -1};
+    WriteSettingsGeometry(dir.filePath("settings.txt"), settings);
+    const QByteArray number = QByteArray::number(stored);
+    QCOMPARE(dir.read("settings.txt"), lines({"\"\"", "\"\"", "\"\"", "\"\"", "\"\"", number, "900",
+                                              number, "7200", number, "-1"}));
+    UserSettings read;
+    ReadSettings(dir.filePath("settings.txt"), read);
+    QCOMPARE(read.Geometry, (std::array<int, 6>{stored, 900, stored, 7200, stored, -1}));
+}
+
+void SettingsTest::concurrentSavesKeepEachOthersRecords() {
+    // The settings tool saves its texts while the fill-in program saves its geometry, again
+    // and again. Each checks, before and after each of its saves, that the file still holds
+    // what it saved last: a save of the other built on an older file would have undone it.
+    TestDir dir;
+    const QString path = dir.filePath("settings.txt");
+    WriteSettings(path, UserSettings());
+    constexpr int Rounds = 200;
+    auto lost = [&path](bool texts, int round) {
+        UserSettings now;
+        try {
+            ReadSettings(path, now);
+        } catch (const ScvError&) {
+            return true; // a torn file
+        }
+        return texts ? now.Name != QString::number(round)
+                     : now.Geometry[UserSettings::MainLeft] != round;
+    };
+    auto run = [&](bool texts) {
+        int losses = 0;
+        for (int round = 1; round <= Rounds; ++round) {
+            UserSettings mine;
+            mine.Name = QString::number(round);
+            mine.Geometry.fill(round);
+            if (texts)
+                WriteSettingsTexts(path, mine);
+            else
+                WriteSettingsGeometry(path, mine);
+            losses += lost(texts, round);
+            usleep(200);
+            losses += lost(texts, round);
+        }
+        return losses;
+    };
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        int losses = 0;
+        try {
+            losses = run(false);
+        } catch (...) {
+            _exit(100);
+        }
+        _exit(losses > 99 ? 99 : losses);
+    }
+    const int toolLosses = run(true);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(toolLosses, 0);
+    UserSettings last;
+    ReadSettings(path, last);
+    QCOMPARE(last.Name, QString::number(Rounds));
+    QCOMPARE(last.Geometry[UserSettings::MainLeft], Rounds);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"settings.txt"});
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)

@@ -5,11 +5,13 @@
 #include "fill/core/NullFillView.h"
 #include "fill/core/ProgramEnd.h"
 #include "shared/core/AtomicFile.h"
+#include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/text/LineBreaks.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -17,6 +19,11 @@
 namespace scv::fill {
 
 namespace {
+
+const QString ScratchPrefix = QStringLiteral("scvfill-generate");
+// What SQLite and the copy make in the scratch folder.
+const QStringList RunStateFiles{QStringLiteral("OnExec.mdb"), QStringLiteral("OnExec.mdb-journal"),
+                                QStringLiteral("OnExec.mdb-wal"), QStringLiteral("OnExec.mdb-shm")};
 
 // Installs a console seam for the run and counts what it reports.
 class ConsoleScope {
@@ -31,8 +38,11 @@ private:
 int generate(const QString& programDir, const CommandLine::GenerateArguments& arguments,
              const ConsoleScope& console) {
     // A private copy of the run-state database: a window of the program may be running on
-    // the program directory's own, and the program directory may be read-only.
-    QTemporaryDir scratch;
+    // the program directory's own, and the program directory may be read-only. Its folder
+    // carries this process's id, so a later run removes it if this one is killed.
+    const QString tempPath = QDir::tempPath();
+    RemoveStaleScratchDirs(tempPath, ScratchPrefix, RunStateFiles);
+    QTemporaryDir scratch(ScratchDirTemplate(tempPath, ScratchPrefix));
     if (!scratch.isValid()) {
         ShowError(QStringLiteral("Error starting up: cannot make a temporary directory"));
         return 1;

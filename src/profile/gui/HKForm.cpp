@@ -42,6 +42,7 @@ HKForm::HKForm(const QString& keydataIn, const QString& textdataIn, QWidget* par
     auto* label1 = MakeLabel(this, "Label1", QStringLiteral("Hotkey text"));
     m_tbxTextdata = MakeControl<QPlainTextEdit>(this, "tbxTextdata");
     m_tbxTextdata->setTabChangesFocus(true);
+    m_text = StoredTextBox(m_tbxTextdata);
     m_cmdOk = MakeControl<QPushButton>(this, "cmdOk");
     m_cmdOk->setText(QStringLiteral("&Ok"));
     m_cmdCancel = MakeControl<QPushButton>(this, "cmdCancel");
@@ -74,7 +75,7 @@ HKForm::HKForm(const QString& keydataIn, const QString& textdataIn, QWidget* par
         m_lbxTheKey->setCurrentItem(matches.constFirst());
         m_lbxTheKey->scrollToItem(matches.constFirst(), QAbstractItemView::PositionAtTop);
     }
-    m_tbxTextdata->setPlainText(ToWidgetText(textdata));
+    m_text.setStoredText(textdata);
 
     connect(m_cmdOk, &QPushButton::clicked, this, &HKForm::cmdOk_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &HKForm::cmdCancel_Click);
@@ -104,10 +105,10 @@ void HKForm::cmdOk_Click() {
         m_lbxTheKey->setFocus();
         return;
     }
-    const QString text = m_tbxTextdata->toPlainText();
+    const QString text = m_text.storedText();
     // settings.txt separates hot keys by line breaks: a text holding one would be cut in two
-    // when the file is read again.
-    if (HasLineBreak(text)) {
+    // when the file is read again. A text read from the file and left as it was stays.
+    if (m_text.isChanged() && HasLineBreak(text)) {
         notice(QStringLiteral("A hot-key text cannot hold a line break, because settings.txt "
                               "keeps each hot key on one line. Please write the text on one "
                               "line."));

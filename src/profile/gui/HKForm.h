@@ -1,5 +1,7 @@
 #pragma once
 
+#include "profile/gui/StoredTextBox.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -35,6 +37,7 @@ private:
     QCheckBox* m_chkShift;
     QListWidget* m_lbxTheKey;
     QPlainTextEdit* m_tbxTextdata;
+    StoredTextBox m_text{nullptr};
     QPushButton* m_cmdOk;
     QPushButton* m_cmdCancel;
 };

@@ -3,7 +3,6 @@
 #include "profile/gui/HKForm.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
-#include "shared/text/LineBreaks.h"
 #include "shared/widgets/ControlPlacement.h"
 #include "shared/widgets/Twips.h"
 
@@ -70,6 +69,7 @@ void ScrivanaProfileForm::buildControls() {
     auto* label2 = MakeLabel(this, "Label2", QStringLiteral("Salutation (include your name)"));
     m_tbxSalutation = MakeControl<QPlainTextEdit>(this, "tbxSalutation");
     m_tbxSalutation->setTabChangesFocus(true);
+    m_salutation = StoredTextBox(m_tbxSalutation);
     auto* label7 = MakeLabel(this, "Label7", QStringLiteral("Hot keys"));
     m_lbxHotKeys = MakeControl<QListWidget>(this, "lbxHotKeys");
     m_lbxHotKeys->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -147,7 +147,7 @@ void ScrivanaProfileForm::Form_Load() {
     }
     const UserSettings& settings = m_settings.settings();
     m_tbxName->setText(settings.Name);
-    m_tbxSalutation->setPlainText(ToWidgetText(settings.Salutation));
+    m_salutation.setStoredText(settings.Salutation);
     m_hotKeys = HotKeyList(settings.HotKeys);
     m_syncingList = true;
     m_lbxHotKeys->clear();
@@ -248,7 +248,7 @@ void ScrivanaProfileForm::cmdGetTDF_Click() {
 bool ScrivanaProfileForm::cmdUpdate_Click() {
     UserSettings texts;
     texts.Name = m_tbxName->text();
-    texts.Salutation = ToStoredText(m_tbxSalutation->toPlainText());
+    texts.Salutation = m_salutation.storedText();
     texts.HotKeys = m_hotKeys.pairs();
     texts.EditorFilename = m_tbxEditorFilename->text();
     texts.TDFFilename = m_tbxTDFFilename->text();

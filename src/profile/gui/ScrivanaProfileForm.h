@@ -2,6 +2,7 @@
 
 #include "profile/core/HotKeyList.h"
 #include "profile/core/ProfileSettings.h"
+#include "profile/gui/StoredTextBox.h"
 
 #include <QWidget>
 
@@ -57,6 +58,7 @@ private:
 
     QLineEdit* m_tbxName;
     QPlainTextEdit* m_tbxSalutation;
+    StoredTextBox m_salutation{nullptr};
     QListWidget* m_lbxHotKeys;
     QPushButton* m_cmdAdd;
     QPushButton* m_cmdEdit;

@@ -1,32 +1,165 @@
 #include "shared/core/AtomicFile.h"
 
-#include "shared/core/ScvError.h"
+#include "shared/core/ScratchFiles.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace scv {
 
 namespace {
 
-[[noreturn]] void fail(const QString& path, const QString& reason) {
-    throw ScvError(ErrorNumber::PathFileAccess,
-                   QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + reason);
+QString cannotWrite(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + reason;
 }
+
+bool isDiskFull(int systemError) {
+#ifdef EDQUOT
+    if (systemError == EDQUOT)
+        return true;
+#endif
+    return systemError == ENOSPC;
+}
+
+std::filesystem::path nativePath(const QString& path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// Follows links, so that a link keeps pointing at the file and the file gets the new content.
+QString finalPath(const QString& path) {
+    QFileInfo info(path);
+    int depth = 128;
+    while (info.isSymLink() && --depth > 0)
+        info.setFile(info.symLinkTarget());
+    return depth > 0 ? info.filePath() : path;
+}
+
+QString randomPart() {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString part;
+    for (int i = 0; i < 6; ++i)
+        part += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+    return part;
+}
+
+// The new content of one file, in a temporary beside it until commit() renames it into
+// place; removed when not committed.
+class PendingFile {
+public:
+    explicit PendingFile(const QString& path) : m_path(path), m_final(finalPath(path)) {
+        const QFileInfo existing(m_final);
+        if (existing.isDir())
+            throw ScvError(ErrorNumber::PathFileAccess,
+                           cannotWrite(m_path, QStringLiteral("it is a folder")));
+        if (existing.exists() && !existing.isWritable())
+            throw ScvError(ErrorNumber::PathFileAccess,
+                           cannotWrite(m_path, QStringLiteral("the file is read-only")));
+        RemoveStaleScratchFiles(m_final);
+        const QFileDevice::Permissions permissions =
+            existing.exists()
+                ? existing.permissions()
+                : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                      QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        const QString prefix =
+            existing.absoluteDir().filePath(ScratchFilePrefix(existing.fileName()));
+        // Unbuffered: every block reaches the system in write(), where its failure is seen.
+        const QIODevice::OpenMode mode =
+            QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered;
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            m_file.setFileName(prefix + randomPart());
+            if (m_file.open(mode, permissions))
+                break;
+            if (!QFileInfo::exists(m_file.fileName()))
+                throw ScvError(ErrorNumber::PathFileAccess,
+                               cannotWrite(m_path, m_file.errorString()));
+        }
+        if (!m_file.isOpen())
+            throw ScvError(ErrorNumber::PathFileAccess,
+                           cannotWrite(m_path, QStringLiteral("no free temporary name")));
+        // The creation mask may have narrowed the existing file's permissions.
+        if (existing.exists())
+            m_file.setPermissions(permissions);
+    }
+
+    ~PendingFile() {
+        if (!m_committed) {
+            m_file.close();
+            QFile::remove(m_file.fileName());
+        }
+    }
+
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    void write(const char* data, qint64 size) {
+        qint64 done = 0;
+        while (done < size) {
+            // A short write is retried: the next one either goes on or reports the reason.
+            const qint64 written = m_file.write(data + done, size - done);
+            if (written <= 0)
+                throw WriteFailure(m_path, m_file);
+            done += written;
+        }
+    }
+
+    void commit() {
+        if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
+            throw WriteFailure(m_path, m_file);
+#ifdef Q_OS_UNIX
+        // Some file systems report a full disk or an I/O error only here.
+        if (::fsync(m_file.handle()) != 0) {
+            const int error = errno;
+            if (error != EINVAL && error != EROFS)
+                throw WriteFailure(m_path, error);
+        }
+#endif
+        m_file.close();
+        if (m_file.error() != QFileDevice::NoError)
+            throw WriteFailure(m_path, m_file);
+        std::error_code error;
+        std::filesystem::rename(nativePath(m_file.fileName()), nativePath(m_final), error);
+        if (error)
+            throw WriteFailure(m_path, error.value());
+        m_committed = true;
+    }
+
+private:
+    QString m_path;
+    QString m_final;
+    QFile m_file;
+    bool m_committed = false;
+};
 
 } // namespace
 
+ScvError WriteFailure(const QString& path, const QFileDevice& device) {
+    // Qt marks a write that failed for want of space as a resource error.
+    const int number = device.error() == QFileDevice::ResourceError ? ErrorNumber::DiskFull
+                                                                    : ErrorNumber::PathFileAccess;
+    return ScvError(number, cannotWrite(path, device.errorString()));
+}
+
+ScvError WriteFailure(const QString& path, int systemError) {
+    return ScvError(isDiskFull(systemError) ? ErrorNumber::DiskFull : ErrorNumber::PathFileAccess,
+                    cannotWrite(path, qt_error_string(systemError)));
+}
+
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(path, reason);
-    }
-    if (!file.commit())
-        fail(path, file.errorString());
+    PendingFile file(path);
+    file.write(bytes.constData(), bytes.size());
+    file.commit();
 }
 
 void CopyFileAtomically(const QString& source, const QString& target) {
@@ -34,25 +167,19 @@ void CopyFileAtomically(const QString& source, const QString& target) {
     if (!in.open(QIODevice::ReadOnly))
         throw ScvError(ErrorNumber::FileNotFound, QStringLiteral("Cannot read ") + source +
                                                       QStringLiteral(": ") + in.errorString());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        fail(target, out.errorString());
+    PendingFile out(target);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Cannot read ") + source +
                                                             QStringLiteral(": ") +
                                                             in.errorString());
-        }
-        if (out.write(chunk) != chunk.size()) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
-            fail(target, reason);
-        }
+        out.write(chunk.constData(), chunk.size());
     }
-    if (!out.commit())
-        fail(target, out.errorString());
+    if (in.error() != QFileDevice::NoError)
+        throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Cannot read ") + source +
+                                                        QStringLiteral(": ") + in.errorString());
+    out.commit();
 }
 
 } // namespace scv

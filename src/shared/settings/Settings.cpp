@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace scv {
@@ -14,6 +17,10 @@ namespace {
 
 constexpr int TextRecords = 5;
 constexpr int NumberRecords = 6;
+constexpr int MinMeasure = -32768;
+constexpr int MaxMeasure = 32767;
+// How long a save waits for the other program's save of the file to end.
+constexpr int LockWaitMs = 10000;
 
 ScvError malformed(const QString& what) {
     return ScvError(ErrorNumber::InputPastEnd,
@@ -22,6 +29,13 @@ ScvError malformed(const QString& what) {
 
 QString escaped(QString text) {
     Replace(text, QStringLiteral("\""), QuoteCode);
+    return text;
+}
+
+// Line breaks inside a text record as the programs keep them in memory: CR LF.
+QString withCrLf(QString text) {
+    text.replace(CRLF, QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), CRLF);
     return text;
 }
 
@@ -51,7 +65,29 @@ std::optional<SettingsRecords> currentRecords(const QString& path) {
     }
 }
 
-void writeRecords(const QString& path, const SettingsRecords& records) {
+enum class Keep { Nothing, Texts, Numbers };
+
+// Writes records over the file, keeping the records of the file as it is at this moment that
+// the caller does not own. The read and the write are one step for every program that saves
+// the file: a lock file beside it serialises them, so two saves at the same moment cannot undo
+// each other.
+void writeOver(const QString& path, SettingsRecords records, Keep keep) {
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockWaitMs)) {
+        const QString reason = lock.error() == QLockFile::LockFailedError
+                                   ? QStringLiteral("another program is saving it")
+                                   : QStringLiteral("cannot make the lock file ") + lock.fileName();
+        throw ScvError(ErrorNumber::PathFileAccess,
+                       QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + reason);
+    }
+    if (keep != Keep::Nothing) {
+        if (const auto current = currentRecords(path)) {
+            if (keep == Keep::Texts)
+                records.texts = current->texts;
+            else
+                records.numbers = current->numbers;
+        }
+    }
     WriteFileAtomically(path, FormatSettingsRecords(records));
 }
 
@@ -61,11 +97,11 @@ SettingsRecords ParseSettingsRecords(const QByteArray& bytes, int recordCount) {
     const QString text = DecodeUtf8OrWindows1252(bytes);
     SettingsRecords records;
     qsizetype pos = 0;
-    auto skipLine = [&](qsizetype from) {
-        const qsizetype end = text.indexOf(CRLF, from);
-        if (end < 0)
-            throw malformed(QStringLiteral("a record does not end with a line break."));
-        pos = end + CRLF.size();
+    // A line ends with CR LF or a bare LF (a file edited on another system), and the last
+    // one may have no line end at all.
+    auto nextLine = [&text](qsizetype from) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        return end < 0 ? text.size() : end + 1;
     };
     for (int i = 0; i < TextRecords && i < recordCount; ++i) {
         if (pos >= text.size())
@@ -78,22 +114,26 @@ SettingsRecords ParseSettingsRecords(const QByteArray& bytes, int recordCount) {
         if (close < 0)
             throw malformed(QStringLiteral("record ") + QString::number(i + 1) +
                             QStringLiteral(" has no closing quote."));
-        records.texts[i] = text.mid(pos + 1, close - pos - 1);
-        skipLine(close + 1);
+        records.texts[i] = withCrLf(text.mid(pos + 1, close - pos - 1));
+        pos = nextLine(close + 1);
     }
     for (int i = 0; i < NumberRecords && TextRecords + i < recordCount; ++i) {
         const int record = TextRecords + i + 1;
-        const qsizetype end = text.indexOf(CRLF, pos);
-        if (end < 0)
+        if (pos >= text.size())
             throw malformed(QStringLiteral("it ends before record ") + QString::number(record) +
                             QLatin1Char('.'));
-        bool ok = false;
-        const int value = QStringView(text).mid(pos, end - pos).trimmed().toInt(&ok);
-        if (!ok || value < -32768 || value > 32767)
+        const qsizetype next = nextLine(pos);
+        const QString number = text.mid(pos, next - pos).trimmed();
+        static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+$"));
+        if (!decimal.match(number).hasMatch())
             throw malformed(QStringLiteral("record ") + QString::number(record) +
                             QStringLiteral(" is not a number."));
-        records.numbers[i] = value;
-        pos = end + CRLF.size();
+        // A measure the record cannot hold (a window of an older version stored too wide or
+        // too far left) counts as not set rather than making the whole file unreadable.
+        bool ok = false;
+        const qlonglong value = number.toLongLong(&ok);
+        records.numbers[i] = ok && value >= MinMeasure && value <= MaxMeasure ? int(value) : -1;
+        pos = next;
     }
     return records;
 }
@@ -102,8 +142,9 @@ QByteArray FormatSettingsRecords(const SettingsRecords& records) {
     QString text;
     for (const QString& value : records.texts)
         text += QLatin1Char('"') + value + QLatin1Char('"') + CRLF;
+    // Only what the reader takes back: a record holds a 16-bit number.
     for (int number : records.numbers)
-        text += QString::number(number) + CRLF;
+        text += QString::number(std::clamp(number, MinMeasure, MaxMeasure)) + CRLF;
     return text.toUtf8();
 }
 
@@ -127,7 +168,7 @@ void ReadSettings(const QString& path, UserSettings& settings) {
 }
 
 void WriteSettings(const QString& path, const UserSettings& settings) {
-    writeRecords(path, recordsOf(settings));
+    writeOver(path, recordsOf(settings), Keep::Nothing);
 }
 
 QString QuickSettings(const QString& path) {
@@ -142,17 +183,11 @@ QString QuickSettings(const QString& path) {
 }
 
 void WriteSettingsTexts(const QString& path, const UserSettings& settings) {
-    SettingsRecords records = recordsOf(settings);
-    if (const auto current = currentRecords(path))
-        records.numbers = current->numbers;
-    writeRecords(path, records);
+    writeOver(path, recordsOf(settings), Keep::Numbers);
 }
 
 void WriteSettingsGeometry(const QString& path, const UserSettings& settings) {
-    SettingsRecords records = recordsOf(settings);
-    if (const auto current = currentRecords(path))
-        records.texts = current->texts;
-    writeRecords(path, records);
+    writeOver(path, recordsOf(settings), Keep::Texts);
 }
 
 } // namespace scv

@@ -28,23 +28,27 @@ struct SettingsRecords {
 };
 
 // Parses the first recordCount records of a settings file's bytes (the rest keep their
-// defaults). Throws ScvError on a truncated or garbled file.
+// defaults). Lines may end in CR LF or LF, the last one in neither; line breaks inside a text
+// come back as CR LF. A measure outside -32768..32767 reads as -1 (not set). Throws ScvError
+// on a truncated or garbled file.
 SettingsRecords ParseSettingsRecords(const QByteArray& bytes, int recordCount = 11);
-// The file's bytes: UTF-8, every record ending in CR LF.
+// The file's bytes: UTF-8, every record ending in CR LF, measures clamped to -32768..32767.
 QByteArray FormatSettingsRecords(const SettingsRecords& records);
 
 // Reads the file into settings. A missing file gives empty texts and -1 measures; a file that
 // cannot be read or is malformed throws ScvError. Bad hot-key entries are reported.
 void ReadSettings(const QString& path, UserSettings& settings);
-// Replaces the whole file with the settings, atomically. Throws ScvError.
+// Replaces the whole file with the settings, atomically, under the lock of the file (see
+// below). Throws ScvError.
 void WriteSettings(const QString& path, const UserSettings& settings);
 // The editor's reader: record 4 as it stands in the file, quote codes left alone.
 QString QuickSettings(const QString& path);
 
 // Writes the five texts of settings over the six measures as they are in the file at this
 // moment (the settings tool's save), and the reverse (the fill-in program's close), so that
-// neither program undoes the other's save. A missing or unreadable file falls back to the
-// values in settings.
+// neither program undoes the other's save. The read and the write hold a lock file beside the
+// file (path + ".lock") so that saves of several processes follow one another. A missing or
+// unreadable file falls back to the values in settings.
 void WriteSettingsTexts(const QString& path, const UserSettings& settings);
 void WriteSettingsGeometry(const QString& path, const UserSettings& settings);
 

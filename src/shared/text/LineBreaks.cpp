@@ -20,6 +20,12 @@ QString ToStoredText(const QString& widgetText) {
     return text;
 }
 
+QString FromDocumentText(const QString& rawText) {
+    QString text = rawText;
+    text.replace(QChar::ParagraphSeparator, CRLF);
+    return text;
+}
+
 bool HasLineBreak(const QString& text) {
     for (const QChar c : text) {
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
