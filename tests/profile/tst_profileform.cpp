@@ -4,6 +4,7 @@
 #include "TestDir.h"
 #include "profile/gui/HKForm.h"
 #include "profile/gui/ScrivanaProfileForm.h"
+#include "shared/core/ScvError.h"
 #include "shared/settings/Settings.h"
 #include "shared/widgets/Twips.h"
 

@@ -2,6 +2,7 @@
 
 #include "shared/core/ScratchFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>

@@ -73,13 +73,12 @@ enum class Keep { Nothing, Texts, Numbers };
 // each other.
 void writeOver(const QString& path, SettingsRecords records, Keep keep) {
     QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(LockWaitMs)) {
-        const QString reason = lock.error() == QLockFile::LockFailedError
-                                   ? QStringLiteral("another program is saving it")
-                                   : QStringLiteral("cannot make the lock file ") + lock.fileName();
-        throw ScvError(ErrorNumber::PathFileAccess,
-                       QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + reason);
-    }
+    if (!lock.tryLock(LockWaitMs) && lock.error() == QLockFile::LockFailedError)
+        throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Cannot write ") + path +
+                                                        QStringLiteral(": another program is "
+                                                                       "saving it"));
+    // A lock file that cannot be made (a full disk, a folder without write access) means the
+    // file cannot be written either: the write goes on and reports the system's reason.
     if (keep != Keep::Nothing) {
         if (const auto current = currentRecords(path)) {
             if (keep == Keep::Texts)
