@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "FillTestSupport.h"
+#include "shared/core/ScvError.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <sys/mount.h>
 
 using namespace scv;
 using namespace scv::fill;
@@ -24,6 +25,7 @@ private slots:
     void headless_data();
     void headless();
     void headlessProgram();
+    void generateOntoFullDisk_data();
     void generateOntoFullDisk();
     void staleScratchFolders_data();
     void staleScratchFolders();
@@ -195,49 +197,89 @@ void TestCoreCommandLine::headlessProgram() {
     QVERIFY(dir.read("s.rtf").startsWith("{\\rtf1"));
 }
 
+void TestCoreCommandLine::generateOntoFullDisk_data() {
+    QTest::addColumn<bool>("smallDisk"); // false: a file-size limit on the program
+    QTest::addColumn<int>("omegas");     // characters of the value; each is written "\\u937?"
+    QTest::addColumn<QString>("reason");
+    // Room for the run-state database, not for the letter.
+    QTest::newRow("large letter, little room") << false << 20000 << "File too large: 75";
+    // A small letter fits a write buffer: its failure shows only when the buffer is flushed.
+    QTest::newRow("small letter, full disk") << true << 10 << "No space left on device: 61";
+}
+
 void TestCoreCommandLine::generateOntoFullDisk() {
+    QFETCH(bool, smallDisk);
+    QFETCH(int, omegas);
+    QFETCH(QString, reason);
     TestDir dir;
     FormSpec spec;
     spec.variables = {{"Name", tdf::KindMemoInsert, "", ""}};
     spec.steps = {{"Name", "n"}};
+    spec.templateField = dir.filePath("letter.rtf");
     dir.write("letter.rtf", "{\\rtf1 [<Name>]}");
     const QString form = makeForm(dir, "f.tdf", spec);
-    dir.write("out.rtf", "old letter");
     QVERIFY(QDir(dir.path()).mkdir("tmp"));
+    QVERIFY(QDir(dir.path()).mkdir("out"));
+    const QString out = dir.filePath("out");
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() {
+            if (!path.isEmpty())
+                ::umount(path.constData());
+        }
+    } unmount;
+    if (smallDisk) {
+        if (::mount("tmpfs", QFile::encodeName(out).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("a small file system cannot be mounted here; the other row covers the rest");
+        unmount.path = QFile::encodeName(out);
+    }
+    dir.write("out/letter.rtf", "old letter");
+    if (smallDisk) {
+        QFile filler(out + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'f')) > 0) {
+        }
+        filler.close();
+    }
 
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
     environment.insert("TMPDIR", dir.filePath("tmp"));
     run.setProcessEnvironment(environment);
-    // Room for the run-state database, not for the letter: each omega is written "\u937?".
-    run.setChildProcessModifier([] { FileSizeLimit::applyInChild(90000); });
-    run.start(TestDir::appDir() + "scvfill",
-              {"--generate", form, "--set", "Name=" + QString(20000, QChar(0x3a9)), "--output",
-               dir.filePath("out.rtf")});
+    if (!smallDisk)
+        run.setChildProcessModifier([] { FileSizeLimit::applyInChild(90000); });
+    const QStringList arguments{"--generate", form,
+                                "--set",      "Name=" + QString(omegas, QChar(0x3a9)),
+                                "--output",   out + "/letter.rtf"};
+    run.start(TestDir::appDir() + "scvfill", arguments);
     QVERIFY(run.waitForFinished());
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.exitCode(), 1);
     const QString reported =
         QString::fromUtf8(run.readAllStandardError() + run.readAllStandardOutput());
-    QVERIFY2(reported.contains("Error creating generated letter: Cannot write " +
-                               dir.filePath("out.rtf") + ": File too large: 75"),
+    QCOMPARE(run.exitCode(), 1);
+    QVERIFY2(reported.contains("Error creating generated letter: Cannot write " + out +
+                               "/letter.rtf: " + reason),
              qPrintable(reported));
-    QCOMPARE(dir.read("out.rtf"), QByteArray("old letter"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{"f.tdf", "letter.rtf", "out.rtf", "tmp"}));
+    QCOMPARE(dir.read("out/letter.rtf"), QByteArray("old letter"));
+    QStringList left{"letter.rtf"};
+    if (smallDisk)
+        left << "filler";
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                 QDir::Name | QDir::Reversed),
+             left);
     // Its scratch folder went with it.
     QCOMPARE(QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
 
     // With room, the same run writes the letter.
+    if (smallDisk)
+        QVERIFY(QFile::remove(out + "/filler"));
     run.setChildProcessModifier({});
-    run.start(TestDir::appDir() + "scvfill",
-              {"--generate", form, "--set", "Name=" + QString(20000, QChar(0x3a9)), "--output",
-               dir.filePath("out.rtf")});
+    run.start(TestDir::appDir() + "scvfill", arguments);
     QVERIFY(run.waitForFinished());
     QCOMPARE(run.exitCode(), 0);
-    QVERIFY(dir.read("out.rtf").contains("\\u937?\\u937?"));
+    QVERIFY(dir.read("out/letter.rtf").contains("\\u937?\\u937?"));
 }
 
 void TestCoreCommandLine::staleScratchFolders_data() {
