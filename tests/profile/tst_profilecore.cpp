@@ -42,6 +42,8 @@ private slots:
     void addAppendsASelectedNewHotKey();
     void lineBreaks_data();
     void lineBreaks();
+    void documentText_data();
+    void documentText();
     void saveKeepsTheMeasuresOnDisk();
 };
 
@@ -197,6 +199,28 @@ void ProfileCoreTest::lineBreaks() {
     QCOMPARE(ToWidgetText(stored), widget);
     QCOMPARE(HasLineBreak(widget), hasBreak);
     QCOMPARE(HasLineBreak(stored), hasBreak);
+}
+
+void ProfileCoreTest::documentText_data() {
+    QTest::addColumn<QString>("raw"); // QTextDocument::toRawText of a text box
+    QTest::addColumn<QString>("stored");
+    const QString nbsp(QChar(0x00a0));
+    const QString lineSeparator(QChar::LineSeparator);
+    const QString paragraph(QChar::ParagraphSeparator);
+    QTest::newRow("paragraphs") << "Yours," + paragraph + "Jane"
+                                << "Yours,\r\nJane";
+    QTest::newRow("no-break space") << "Jane" + nbsp + "Doe"
+                                    << "Jane" + nbsp + "Doe";
+    QTest::newRow("line separator") << "a" + lineSeparator + "b"
+                                    << "a" + lineSeparator + "b";
+    QTest::newRow("empty paragraph") << "a" + paragraph + paragraph + "b"
+                                     << "a\r\n\r\nb";
+}
+
+void ProfileCoreTest::documentText() {
+    QFETCH(QString, raw);
+    QFETCH(QString, stored);
+    QCOMPARE(FromDocumentText(raw), stored);
 }
 
 void ProfileCoreTest::saveKeepsTheMeasuresOnDisk() {
