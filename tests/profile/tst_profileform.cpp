@@ -7,15 +7,20 @@
 #include "shared/core/ScvError.h"
 #include "shared/settings/Settings.h"
 #include "shared/widgets/Twips.h"
+#include "shared/widgets/WidgetInteraction.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 #include <functional>
 
@@ -135,6 +140,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void fullDiskOnExitIsNoSave();
+    void fullDiskWithTheRealBoxes();
     void everyCharacterKept_data();
     void everyCharacterKept();
 };
@@ -684,6 +690,45 @@ void ProfileFormTest::fullDiskOnExitIsNoSave() {
     QCOMPARE(dir.read("settings.txt"), original);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.txt"});
     QCOMPARE(name->text(), QStringLiteral("Joan"));
+}
+
+void ProfileFormTest::fullDiskWithTheRealBoxes() {
+    WidgetInteraction real;
+    TestDir dir;
+    const QByteArray original = settingsFile("Jane", ThreeHotKeys);
+    dir.write("settings.txt", original);
+    ScrivanaProfileForm form(dir.path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClicks(control<QLineEdit>(form, "tbxName"), " Doe");
+
+    // Answers each box as it opens: Yes to the question, OK to anything else.
+    QStringList seen;
+    QPointer<QMessageBox> answered;
+    QTimer answerer;
+    answerer.setInterval(20);
+    connect(&answerer, &QTimer::timeout, &form, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == answered)
+            return;
+        answered = box;
+        seen << box->text();
+        QAbstractButton* button = box->button(QMessageBox::Yes);
+        QTest::mouseClick(button ? button : box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    answerer.start();
+    {
+        FileSizeLimit full(40);
+        click(form, "cmdExit");
+    }
+    answerer.stop();
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0], Question);
+    QVERIFY2(seen[1].startsWith("Error saving settings: Cannot write " +
+                                dir.filePath("settings.txt") + ": " + qt_error_string(EFBIG)),
+             qPrintable(seen[1]));
+    QVERIFY(form.isVisible());
+    QCOMPARE(dir.read("settings.txt"), original);
 }
 
 void ProfileFormTest::everyCharacterKept_data() {
