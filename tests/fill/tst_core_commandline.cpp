@@ -29,6 +29,7 @@ private slots:
     void generateOntoFullDisk();
     void staleScratchFolders_data();
     void staleScratchFolders();
+    void killedRunLeftOverRemovedByTheNext();
 };
 
 void TestCoreCommandLine::cutSwitchValue_data() {
@@ -327,6 +328,35 @@ void TestCoreCommandLine::staleScratchFolders() {
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                      .size(),
                  files.size());
+}
+
+void TestCoreCommandLine::killedRunLeftOverRemovedByTheNext() {
+    TestDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("tmp"));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.insert("TMPDIR", dir.filePath("tmp"));
+    run.setProcessEnvironment(environment);
+    const QStringList arguments{"--generate", TestDir::appDir() + "sample.tdf", "--output",
+                                dir.filePath("s.rtf")};
+    // Killed while it copies the run-state database into its scratch folder.
+    run.setChildProcessModifier([] { FileSizeLimit::killInChildPast(4096); });
+    run.start(TestDir::appDir() + "scvfill", arguments);
+    QVERIFY(run.waitForFinished());
+    QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    const QStringList left =
+        QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(left.size(), 1);
+    QVERIFY(left[0].startsWith("scvfill-generate-"));
+
+    run.setChildProcessModifier({});
+    run.start(TestDir::appDir() + "scvfill", arguments);
+    QVERIFY(run.waitForFinished());
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(dir.read("s.rtf").startsWith("{\\rtf1"));
 }
 
 QTEST_GUILESS_MAIN(TestCoreCommandLine)

@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QTest>
 #include <cerrno>
+#include <csignal>
 #include <optional>
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace scv;
 
@@ -43,6 +46,7 @@ private slots:
     void staleTemporaries_data();
     void staleTemporaries();
     void linkAndPermissionsKept();
+    void killedWriteLeftOverRemovedByTheNext();
 };
 
 void AtomicFileTest::copyReplacesTheTarget() {
@@ -219,6 +223,33 @@ void AtomicFileTest::linkAndPermissionsKept() {
         QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
     QCOMPARE(QFile::permissions(dir.filePath("real.txt")) & ~user,
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+}
+
+void AtomicFileTest::killedWriteLeftOverRemovedByTheNext() {
+    TestDir dir;
+    dir.write("answers.ans", "old answers");
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        FileSizeLimit::killInChildPast(4096);
+        try {
+            WriteFileAtomically(dir.filePath("answers.ans"), QByteArray(100000, 'n'));
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGXFSZ);
+    const QStringList left = entries(dir);
+    QCOMPARE(left.size(), 2);
+    QCOMPARE(ScratchFileOwner(left[0], "answers.ans"), qint64(child));
+    QCOMPARE(dir.read("answers.ans"), QByteArray("old answers"));
+
+    WriteFileAtomically(dir.filePath("answers.ans"), "new answers");
+    QCOMPARE(entries(dir), QStringList{"answers.ans"});
+    QCOMPARE(dir.read("answers.ans"), QByteArray("new answers"));
 }
 
 QTEST_GUILESS_MAIN(AtomicFileTest)

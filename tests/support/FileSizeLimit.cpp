@@ -28,6 +28,16 @@ void FileSizeLimit::applyInChild(qint64 bytes) {
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+void FileSizeLimit::killInChildPast(qint64 bytes) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 pid_t DeadProcessId() {
     const pid_t child = fork();
     if (child == 0)

@@ -17,6 +17,9 @@ public:
     // For a child process before it starts its program (QProcess::setChildProcessModifier):
     // the same limit, for good.
     static void applyInChild(qint64 bytes);
+    // For a child process: the first write past `bytes` kills it (SIGXFSZ, no core file), as
+    // a program killed in the middle of a save.
+    static void killInChildPast(qint64 bytes);
 
 private:
     rlimit m_previous{};
