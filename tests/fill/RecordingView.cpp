@@ -73,6 +73,10 @@ void RecordingView::setDateFrame(const QString& prompt, const QStringList&, int 
     yearText = year;
 }
 
+void RecordingView::setFrameInputEnabled(bool enabled) {
+    frameInputEnabled = enabled;
+}
+
 void RecordingView::closeToolWindows() {
     ++toolWindowCloses;
 }

@@ -23,6 +23,7 @@ public:
     void setListFrame(const QString& prompt, const QStringList& choices, int selected) override;
     void setDateFrame(const QString& prompt, const QStringList& months, int month,
                       const QString& dayText, const QString& yearText) override;
+    void setFrameInputEnabled(bool enabled) override;
     void closeToolWindows() override;
     void repaint() override;
     void endProgram() override;
@@ -49,6 +50,7 @@ public:
     int month = -1;
     QString dayText;
     QString yearText;
+    bool frameInputEnabled = true;
     int toolWindowCloses = 0;
     bool ended = false;
 };

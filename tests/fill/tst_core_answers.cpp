@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTest>
 #include <cerrno>
+#include <unistd.h>
 
 using namespace scv;
 using namespace scv::fill;
@@ -23,6 +24,10 @@ private slots:
     void openMissingFile();
     void autoSave_data();
     void autoSave();
+    void openFileRefused_data();
+    void openFileRefused();
+    void failedSaveKeepsName_data();
+    void failedSaveKeepsName();
     void queryChange_data();
     void queryChange();
 };
@@ -179,11 +184,13 @@ void TestCoreAnswers::autoSave_data() {
     QTest::newRow("empty value") << "Smith"
                                  << ""
                                  << "Matter is empty!";
-    for (const char* unsafe : {"a/b", "a\\b", "..", ".", "   "}) {
+    for (const char* unsafe : {"a/b", "a\\b", "..", ".", "   ", "Smith\r\nJones", "Smith\nJones",
+                               "Tab\there", "Smith\x7f", "Smith\xc2\x85"}) {
         QTest::newRow(qPrintable(QStringLiteral("refused %1").arg(unsafe)))
-            << QString::fromLatin1(unsafe) << "Lease"
+            << QString::fromUtf8(unsafe) << "Lease"
             << "The value of Client cannot name a folder or file of the auto-save path: it may "
-               "not hold \"/\" or \"\\\", be \".\" or \"..\", or be only blanks.";
+               "not hold \"/\", \"\\\" or a control character such as a line break, be \".\" or "
+               "\"..\", or be only blanks.";
     }
 }
 
@@ -273,6 +280,163 @@ void TestCoreAnswers::queryChange() {
         QCOMPARE(readAnswerFile(h.dir.filePath(ansFile)).value("V0"), QStringLiteral("new"));
     QCOMPARE(h.ui.pendingAnswers(), 0);
     QCOMPARE(h.ui.pendingFiles(), 0);
+}
+
+namespace {
+
+// A form whose auto-save names Client and Matter below base, loaded with Smith and Lease.
+void loadAutoSaveForm(FillHarness& h, const QString& base) {
+    FormSpec spec;
+    spec.variables = {{"Client", tdf::KindMemoInsert, "Smith", ""},
+                      {"Matter", tdf::KindMemoInsert, "Lease", ""}};
+    spec.steps = {{"Client", "c"}, {"Matter", "m"}};
+    spec.baseDirectory = base;
+    spec.autoSave = {"Client", "Matter"};
+    h.load(spec);
+}
+
+} // namespace
+
+void TestCoreAnswers::openFileRefused_data() {
+    QTest::addColumn<QString>("command"); // "save as", "auto-save" or "save"
+    QTest::addColumn<QString>("target");  // how the open file is named
+    QTest::addColumn<QString>("role");
+    const QString form = QStringLiteral("the loaded form");
+    const QString values = QStringLiteral("the database of the values entered");
+    for (const char* command : {"save as", "auto-save", "save"}) {
+        const auto row = [&](const char* target, const QString& role) {
+            QTest::addRow("%s onto %s", command, target) << command << target << role;
+        };
+        row("form", form);
+        row("form through ./", form);
+        row("form through a symbolic link", form);
+        row("form through a hard link", form);
+        row("run-state database", values);
+        row("lock file", QStringLiteral("the program's lock file"));
+    }
+}
+
+void TestCoreAnswers::openFileRefused() {
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    QFETCH(QString, role);
+    FillHarness h;
+    QVERIFY(h.core->startUp()); // takes the lock file
+    const QString base = h.dir.filePath(QStringLiteral("LETTERS"));
+    QVERIFY(QDir().mkdir(base));
+    loadAutoSaveForm(h, base);
+    const QString form = h.core->State.TDFFilename;
+    const QString runState = h.dir.filePath(QStringLiteral("OnExec.mdb"));
+    QString path;
+    if (target == "form") {
+        path = form;
+    } else if (target == "form through ./") {
+        path = h.dir.path() + QStringLiteral("./LETTERS/../form.tdf");
+    } else if (target == "form through a symbolic link") {
+        path = h.dir.filePath(QStringLiteral("link.ans"));
+        QVERIFY(QFile::link(form, path));
+    } else if (target == "form through a hard link") {
+        path = h.dir.filePath(QStringLiteral("hard.ans"));
+        QCOMPARE(::link(QFile::encodeName(form).constData(), QFile::encodeName(path).constData()),
+                 0);
+    } else if (target == "run-state database") {
+        path = runState;
+    } else {
+        path = h.dir.filePath(QStringLiteral("scvfill.lock"));
+        QVERIFY(QFileInfo::exists(path));
+    }
+    QFile formFile(form);
+    QVERIFY(formFile.open(QIODevice::ReadOnly));
+    const QByteArray formBytes = formFile.readAll();
+    formFile.close();
+    QFile lockFile(h.dir.filePath(QStringLiteral("scvfill.lock")));
+    QVERIFY(lockFile.open(QIODevice::ReadOnly));
+    const QByteArray lockBytes = lockFile.readAll();
+    lockFile.close();
+
+    h.core->Memo.tbxData_Change(QStringLiteral("Jones"));
+    h.core->UpdateTitle();
+    const QString title = h.view.title;
+    if (command == "save") {
+        // An answer file named on the command line can be the form itself.
+        h.core->State.ANSFilename = path;
+        h.core->SaveCode();
+    } else {
+        h.ui.chooseFileName(path);
+        if (command == "save as")
+            h.core->SaveAsCode();
+        else
+            h.core->AutoSaveCode();
+    }
+    // Refused with one message, before the overwrite question; nothing is written.
+    QCOMPARE(h.ui.boxTexts(),
+             QStringList{QStringLiteral("Error: The answers cannot be saved "
+                                        "over %1: the program has this file "
+                                        "open as %2. 70")
+                             .arg(command == "auto-save" ? QDir::cleanPath(path) : path, role)});
+    QCOMPARE(h.ui.boxes.first().title, QStringLiteral("Scrivana Wizard 32"));
+    QCOMPARE(h.ui.pendingFiles(), 0);
+    QVERIFY(formFile.open(QIODevice::ReadOnly));
+    QCOMPARE(formFile.readAll(), formBytes);
+    QVERIFY(lockFile.open(QIODevice::ReadOnly));
+    QCOMPARE(lockFile.readAll(), lockBytes);
+    QCOMPARE(QDir(base).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QCOMPARE(h.core->State.ANSFilename, command == "save" ? path : QString());
+    QCOMPARE(h.view.title, title);
+    QVERIFY(h.core->State.AnswersChanged);
+    // The program goes on with its values where they were.
+    QCOMPARE(h.value("Client"), QStringLiteral("Jones"));
+    h.core->Memo.tbxData_Change(QStringLiteral("Brown"));
+    QCOMPARE(h.value("Client"), QStringLiteral("Brown"));
+}
+
+void TestCoreAnswers::failedSaveKeepsName_data() {
+    QTest::addColumn<QString>("command"); // "save as" or "auto-save"
+    QTest::addColumn<QString>("chosen");  // below the scratch directory
+    QTest::newRow("save as into a missing folder") << "save as"
+                                                   << "missing/a.ans";
+    QTest::newRow("auto-save into a missing folder") << "auto-save"
+                                                     << "missing/Smith/Lease.ans";
+    QTest::newRow("auto-save, base directory without its leading /") << "auto-save"
+                                                                     << "%1LETTERS/Smith/Lease.ans";
+}
+
+void TestCoreAnswers::failedSaveKeepsName() {
+    QFETCH(QString, command);
+    QFETCH(QString, chosen);
+    FillHarness h;
+    const QString base = h.dir.filePath(QStringLiteral("LETTERS"));
+    QVERIFY(QDir().mkdir(base));
+    loadAutoSaveForm(h, base);
+    const QString old = makeAnswerFile(h.dir, "old.ans", {{"Client", "Old"}});
+    h.core->State.ANSFilename = old;
+    h.core->UpdateTitle();
+    const QString title = h.view.title;
+    h.core->Memo.tbxData_Change(QStringLiteral("Smith"));
+    h.core->State.AnswersChanged = true;
+
+    // As the dialog gave it when the proposal lost its leading "/": below the directory the
+    // dialog opened at, here the scratch directory.
+    const QString path = h.dir.path() + chosen.arg(h.dir.path().mid(1));
+    h.ui.chooseFileName(path);
+    if (command == "save as")
+        h.core->SaveAsCode();
+    else
+        h.core->AutoSaveCode();
+    QVERIFY(h.ui.unexpected.isEmpty());
+    QCOMPARE(h.ui.boxes.size(), 1);
+    QVERIFY2(h.ui.boxes.first().text.startsWith("Error: "), qPrintable(h.ui.boxes.first().text));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(h.core->State.ANSFilename, old);
+    QCOMPARE(h.view.title, title);
+    QVERIFY(h.core->State.AnswersChanged);
+    QCOMPARE(readAnswerFile(old).value("Client"), QStringLiteral("Old"));
+    if (command == "auto-save") // the listed folder is made where the base directory is
+        QVERIFY(QFileInfo(base + "/Smith").isDir());
+    // Save goes on writing to the old answer file.
+    h.core->SaveCode();
+    QCOMPARE(readAnswerFile(old).value("Client"), QStringLiteral("Smith"));
+    QVERIFY(!h.core->State.AnswersChanged);
 }
 
 QTEST_GUILESS_MAIN(TestCoreAnswers)

@@ -3,6 +3,12 @@
 #include "shared/core/ScvError.h"
 
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace scv;
 using namespace scv::fill;
@@ -21,6 +27,8 @@ private slots:
     void mergeLetter();
     void readTemplateFile_data();
     void readTemplateFile();
+    void templateNotRead_data();
+    void templateNotRead();
     void generate_data();
     void generate();
 
@@ -137,6 +145,65 @@ void TestCoreMerge::readTemplateFile() {
     TestDir dir;
     dir.write(QStringLiteral("t.rtf"), bytes);
     QCOMPARE(LetterMerge::ReadTemplateFile(dir.filePath(QStringLiteral("t.rtf"))), text);
+}
+
+void TestCoreMerge::templateNotRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error"); // 0: read
+    QTest::addColumn<QString>("description");
+    const int limit = int(LetterMerge::MaxTemplateLength);
+    QTest::newRow("at the limit") << QStringLiteral("bytes %1").arg(limit) << 0 << "";
+    QTest::newRow("one byte over the limit")
+        << QStringLiteral("bytes %1").arg(limit + 1) << int(ErrorNumber::Overflow)
+        << QStringLiteral("The template %1 is longer than 65534 characters");
+    QTest::newRow("named pipe") << "fifo" << int(ErrorNumber::PathFileAccess)
+                                << "The template %1 is not a regular file";
+    QTest::newRow("device") << "/dev/zero" << int(ErrorNumber::PathFileAccess)
+                            << "The template %1 is not a regular file";
+    QTest::newRow("directory") << "directory" << int(ErrorNumber::PathFileAccess)
+                               << "The template %1 is not a regular file";
+}
+
+void TestCoreMerge::templateNotRead() {
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QFETCH(QString, description);
+    TestDir dir;
+    QString path = dir.filePath(QStringLiteral("t.rtf"));
+    if (kind.startsWith("bytes ")) {
+        dir.write(QStringLiteral("t.rtf"), QByteArray(kind.mid(6).toInt(), 'x'));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "directory") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        path = kind;
+    }
+    // Should the pipe be opened after all, a writer comes and goes so that the test ends.
+    std::atomic<bool> done{false};
+    std::thread valve([&] {
+        while (kind == "fifo" && !done) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            QThread::msleep(20);
+        }
+    });
+    int number = 0;
+    QString text;
+    try {
+        text = LetterMerge::ReadTemplateFile(path);
+    } catch (const ScvError& failure) {
+        number = failure.number();
+        text = failure.description();
+    }
+    done = true;
+    valve.join();
+    QCOMPARE(number, error);
+    if (error == 0)
+        QCOMPARE(text.size(), LetterMerge::MaxTemplateLength);
+    else
+        QCOMPARE(text, description.arg(path));
 }
 
 void TestCoreMerge::generate_data() {

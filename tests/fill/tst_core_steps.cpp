@@ -18,6 +18,7 @@ private slots:
     void jump();
     void jumpEntryText_data();
     void jumpEntryText();
+    void undeclaredStep_data();
     void undeclaredStep();
     void listFrame_data();
     void listFrame();
@@ -182,20 +183,36 @@ void TestCoreSteps::jumpEntryText() {
     }
 }
 
+void TestCoreSteps::undeclaredStep_data() {
+    QTest::addColumn<QString>("kind"); // "" = not declared
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("not declared")
+        << ""
+        << QStringList{"Tried to search for [formorder rst]::variable but couldn't find in "
+                       "[declarations rst] or [onexecution rst]."};
+    QTest::newRow("unknown kind") << "Spreadsheet" << QStringList();
+}
+
 void TestCoreSteps::undeclaredStep() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, boxes);
     FillHarness h;
     FormSpec spec = memoForm(1);
     spec.steps << FormStep{"Ghost", "Boo"};
+    if (!kind.isEmpty())
+        spec.variables << FormVariable{"Ghost", kind, "", ""};
     h.load(spec);
+    QVERIFY(h.view.frameInputEnabled);
     h.core->Memo.tbxData_Change(QStringLiteral("kept"));
     h.core->cmdNext_Click();
-    QCOMPARE(h.ui.boxTexts(),
-             QStringList{"Tried to search for [formorder rst]::variable but couldn't find in "
-                         "[declarations rst] or [onexecution rst]."});
-    // The stale memo frame writes into no row.
+    QCOMPARE(h.ui.boxTexts(), boxes);
+    // The memo frame stays on show, takes no input and writes into no row.
+    QCOMPARE(h.view.tab, 1);
+    QVERIFY(!h.view.frameInputEnabled);
     h.core->Memo.tbxData_Change(QStringLiteral("typed"));
     QCOMPARE(h.value("V0"), QStringLiteral("kept"));
     h.core->cmdBack_Click();
+    QVERIFY(h.view.frameInputEnabled);
     QCOMPARE(h.view.memoText, QStringLiteral("kept"));
 }
 

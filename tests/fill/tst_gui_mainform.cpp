@@ -33,6 +33,12 @@ private slots:
     void memoStoresEveryChange();
     void memoLineBreaksAndCaret();
     void dateCarriesAndKeyPress();
+    void dateTabIsNoKeyPress_data();
+    void dateTabIsNoKeyPress();
+    void listFirstArrowSelectsFirst_data();
+    void listFirstArrowSelectsFirst();
+    void noFrameTakesNoInput_data();
+    void noFrameTakesNoInput();
     void exitAsks_data();
     void exitAsks();
     void exitUnchangedAsksNothing();
@@ -386,6 +392,118 @@ void TestGuiMainForm::dateCarriesAndKeyPress() {
     QTest::keyClicks(year, "12"); // four characters at most: "9712"
     QCOMPARE(year->text(), QStringLiteral("9712"));
     QCOMPARE(w.shownValue(), QStringLiteral("February 12, 9712"));
+}
+
+void TestGuiMainForm::dateTabIsNoKeyPress_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Tab in the day box") << "Date_tbxDay" << int(Qt::Key_Tab) << 0;
+    QTest::newRow("Tab in the year box") << "Date_tbxYear" << int(Qt::Key_Tab) << 0;
+    QTest::newRow("Shift+Tab in the year box")
+        << "Date_tbxYear" << int(Qt::Key_Tab) << int(Qt::ShiftModifier);
+    QTest::newRow("Backtab in the day box") << "Date_tbxDay" << int(Qt::Key_Backtab) << 0;
+}
+
+void TestGuiMainForm::dateTabIsNoKeyPress() {
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    GuiWindow w;
+    QVERIFY(w.start());
+    w.get<QComboBox>("cbxJumplist")->setCurrentIndex(9);
+    auto* edit = w.get<QLineEdit>(box);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!w.changed());
+    QCOMPARE(w.shownValue(), QStringLiteral("January 15, 2027"));
+    // Nothing was typed: closing asks nothing.
+    QVERIFY(w.form->close());
+    QVERIFY(w.ui.boxes.isEmpty());
+}
+
+void TestGuiMainForm::listFirstArrowSelectsFirst_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Down") << int(Qt::Key_Down);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+}
+
+void TestGuiMainForm::listFirstArrowSelectsFirst() {
+    QFETCH(int, key);
+    GuiWindow w;
+    FormSpec spec;
+    spec.variables = {{"Pick", tdf::KindList, "none of them",
+                       RevertDfChoices(TextList{{"Brown", "Adams", "Clark"}})}};
+    spec.steps = {{"Pick", "Who?"}};
+    QVERIFY(w.form->start({makeForm(w.dir, "list.tdf", spec)}));
+    w.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    auto* list = w.get<QListWidget>("List_lbxChoices");
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    // Getting the focus chooses nothing.
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(w.shownValue(), QStringLiteral("none of them"));
+    QVERIFY(!w.changed());
+    QTest::keyClick(list, Qt::Key(key));
+    QCOMPARE(list->currentRow(), 0);
+    QVERIFY(list->item(0)->isSelected());
+    QCOMPARE(w.shownValue(), QStringLiteral("Adams"));
+    QVERIFY(w.changed());
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(w.shownValue(), QStringLiteral("Brown"));
+}
+
+void TestGuiMainForm::noFrameTakesNoInput_data() {
+    QTest::addColumn<int>("step"); // the step before the one without a frame
+    QTest::addColumn<QString>("input");
+    QTest::newRow("memo, then a variable not declared") << 0 << "Memo_tbxData";
+    QTest::newRow("list, then a kind without a frame") << 2 << "List_lbxChoices";
+    QTest::newRow("date, then a variable not declared") << 4 << "Date_tbxDay";
+}
+
+void TestGuiMainForm::noFrameTakesNoInput() {
+    QFETCH(int, step);
+    QFETCH(QString, input);
+    GuiWindow w;
+    FormSpec spec;
+    spec.variables = {
+        {"Text", tdf::KindMemoInsert, "kept", ""},
+        {"Pick", tdf::KindList, "Brown", RevertDfChoices(TextList{{"Brown", "Adams"}})},
+        {"Due", tdf::KindDate, "", ""},
+        {"Odd", QStringLiteral("Spreadsheet"), "", ""}};
+    spec.steps = {{"Text", "t"}, {"Ghost", "g"}, {"Pick", "p"},
+                  {"Odd", "o"},  {"Due", "d"},   {"Ghost", "g"}};
+    QVERIFY(w.form->start({makeForm(w.dir, "odd.tdf", spec)}));
+    auto* jump = w.get<QComboBox>("cbxJumplist");
+    jump->setCurrentIndex(step);
+    auto* widget = w.get<QWidget>(input);
+    QVERIFY(widget->isEnabled());
+    const auto content = [&]() -> QString {
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
+            return memo->toPlainText();
+        if (auto* list = qobject_cast<QListWidget*>(widget))
+            return QString::number(list->currentRow());
+        return qobject_cast<QLineEdit*>(widget)->text();
+    };
+    const QString before = content();
+    const QString value = w.shownValue();
+    QTest::mouseClick(w.get<QPushButton>("cmdNext"), Qt::LeftButton);
+    QCOMPARE(jump->currentIndex(), step + 1);
+    // The frame stays on show but takes nothing that could not be stored.
+    for (const QString& name : {"Memo_tbxData", "Memo_cmdClear", "List_lbxChoices", "Date_lbxMonth",
+                                "Date_tbxDay", "Date_tbxYear"})
+        QVERIFY2(!w.get<QWidget>(name)->isEnabled(), qPrintable(name));
+    QTest::keyClicks(widget, "12");
+    QTest::keyClick(widget, Qt::Key_Down);
+    QCOMPARE(content(), before);
+    QTest::mouseClick(w.get<QPushButton>("Memo_cmdClear"), Qt::LeftButton);
+    QVERIFY(!w.changed());
+    // Back on the step, its frame takes input again, with its value as it was.
+    QTest::mouseClick(w.get<QPushButton>("cmdBack"), Qt::LeftButton);
+    QVERIFY(widget->isEnabled());
+    QCOMPARE(content(), before);
+    QCOMPARE(w.shownValue(), value);
 }
 
 void TestGuiMainForm::exitAsks_data() {

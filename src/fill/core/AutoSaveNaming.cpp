@@ -7,6 +7,11 @@ namespace scv::fill {
 bool AutoSaveNaming::isSafeComponent(const QString& value) {
     if (value.contains(QLatin1Char('/')) || value.contains(QLatin1Char('\\')))
         return false;
+    // A line break or any other control character would end up in a folder's name.
+    for (const QChar c : value) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
     if (value == QStringLiteral(".") || value == QStringLiteral(".."))
         return false;
     return !value.trimmed().isEmpty();

@@ -23,8 +23,8 @@ public:
 
     static Result build(const QString& baseDirectory, const QStringList& entries,
                         const ValueLookup& lookup);
-    // A value names one folder or file below the base directory: no separator, not "." or
-    // "..", not only blanks.
+    // A value names one folder or file below the base directory: no separator and no control
+    // character, not "." or "..", not only blanks.
     static bool isSafeComponent(const QString& value);
 };
 

@@ -44,6 +44,7 @@ bool FillController::startUp() {
         FillMessages::showNotice(QStringLiteral("Scrivana Wizard is already running!"));
         return false;
     }
+    Fn.setLockFile(m_instance->lockFile());
     try {
         ReadSettings(State.ProgramDir + QStringLiteral("settings.txt"), State.Settings);
     } catch (const ScvError& error) {
@@ -212,6 +213,14 @@ void FillController::SaveAsCode() {
         if (!commandStep([&] { chosen = Interaction::instance().saveFileName(request); }) ||
             chosen.isEmpty())
             return;
+        // Refused before the overwrite question: the answers never go over the form or
+        // another file the program has open.
+        try {
+            Fn.checkSaveTarget(chosen);
+        } catch (const ScvError& error) {
+            FillMessages::showPlainError(error);
+            return;
+        }
         if (!QFileInfo::exists(chosen) || chosen == State.ANSFilename)
             break;
         // The copy replaces the old file only once it is whole, so the old file is not
@@ -219,8 +228,11 @@ void FillController::SaveAsCode() {
         if (FillMessages::askOverwrite())
             break;
     }
-    State.ANSFilename = chosen;
-    commandStep([this] { Fn.ANSSave(State.ANSFilename); });
+    // A failed save changes neither the answer file nor the title.
+    commandStep([&] {
+        Fn.ANSSave(chosen);
+        State.ANSFilename = chosen;
+    });
     UpdateTitle();
 }
 

@@ -57,6 +57,10 @@ public:
     virtual void setListFrame(const QString& prompt, const QStringList& choices, int selected) = 0;
     virtual void setDateFrame(const QString& prompt, const QStringList& months, int month,
                               const QString& dayText, const QString& yearText) = 0;
+    // Whether the inputs of the memo, list and date frames take the user's input. Off after a
+    // step for which no frame could be set up: the frame left on show has no row to store
+    // into, so it must not take typing that would be lost.
+    virtual void setFrameInputEnabled(bool enabled) = 0;
 
     // Closes the memo tool windows (Defaults, File Insertion, Database Search) if open.
     virtual void closeToolWindows() = 0;

@@ -64,7 +64,22 @@ void FnObject::Generate() {
     }
 }
 
+QList<SaveTarget::OpenFile> FnObject::openFiles() const {
+    QList<SaveTarget::OpenFile> files =
+        SaveTarget::databaseFiles(m_state.TDFFilename, QStringLiteral("the loaded form"));
+    files << SaveTarget::databaseFiles(m_state.RunStatePath(),
+                                       QStringLiteral("the database of the values entered"));
+    if (!m_lockFile.isEmpty())
+        files << SaveTarget::OpenFile{m_lockFile, QStringLiteral("the program's lock file")};
+    return files;
+}
+
+void FnObject::checkSaveTarget(const QString& target) const {
+    SaveTarget::check(target, openFiles());
+}
+
 void FnObject::ANSSave(const QString& filename) {
+    checkSaveTarget(filename);
     const QString noted = m_state.currentVariable();
     if (m_state.OnExecutionRst)
         m_state.OnExecutionRst->close();
@@ -123,7 +138,8 @@ void FnObject::AutoSave() {
         FillMessages::showNotice(
             QStringLiteral("The value of ") + naming.variable +
             QStringLiteral(" cannot name a folder or file of the auto-save path: it may not "
-                           "hold \"/\" or \"\\\", be \".\" or \"..\", or be only blanks."));
+                           "hold \"/\", \"\\\" or a control character such as a line break, be "
+                           "\".\" or \"..\", or be only blanks."));
         return;
     }
 
@@ -135,18 +151,25 @@ void FnObject::AutoSave() {
         CDlg.fileName = naming.path + QStringLiteral(".ans");
         CDlg.title = QStringLiteral("Save As");
         chosen = Interaction::instance().saveFileName(CDlg);
+        // The file goes where the path names it from here on, whatever directory is current
+        // when it is written or read again.
+        if (!chosen.isEmpty()) {
+            chosen = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
+            checkSaveTarget(chosen);
+        }
     } catch (const ScvError& error) {
         if (error.number() != ErrorNumber::FileDialogCancelled)
             FillMessages::showPlainError(error);
         return;
     }
+    if (chosen.isEmpty())
+        return;
 
     if (QFileInfo::exists(chosen) && chosen != m_state.ANSFilename) {
         // Not deleted first: the copy replaces it only once whole (see SaveAsCode).
         if (!FillMessages::askOverwrite())
             return;
     }
-    m_state.ANSFilename = chosen;
     // Made after the dialog, whether or not the user changed the path there.
     for (const QString& directory : naming.directoriesToCreate) {
         if (!QDir().mkdir(directory))
@@ -154,7 +177,9 @@ void FnObject::AutoSave() {
                 ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error")));
     }
     try {
-        ANSSave(m_state.ANSFilename);
+        ANSSave(chosen);
+        // A failed save leaves the title and the answer file as they were.
+        m_state.ANSFilename = chosen;
     } catch (const ScvError& error) {
         FillMessages::showPlainError(error);
     }

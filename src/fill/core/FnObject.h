@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fill/core/SaveTarget.h"
 #include "shared/seam/Interaction.h"
 
 #include <QString>
@@ -27,15 +28,25 @@ public:
 
     // Copies the run-state database to filename while it is closed, then reopens it and puts
     // OnExecutionRst back on the step's row, also when the copy fails. Clears AnswersChanged
-    // on success. Throws ScvError.
+    // on success. Throws ScvError, also before anything is closed when filename is a file
+    // the program holds open.
     void ANSSave(const QString& filename);
 
     // The auto-save of the current values below BaseDirectory. Returns normally also when it
-    // stops early; failures of its steps are reported and the next step runs.
+    // stops early; failures of its steps are reported and the next step runs. ANSFilename
+    // takes the chosen path only once the answers are saved there.
     void AutoSave();
+
+    // The files the program holds open while a form is loaded: the form and the run-state
+    // database (with their journals) and the program's lock file.
+    QList<SaveTarget::OpenFile> openFiles() const;
+    // Throws ScvError when answers may not be saved at target (see SaveTarget).
+    void checkSaveTarget(const QString& target) const;
+    void setLockFile(const QString& path) { m_lockFile = path; }
 
 private:
     RunState& m_state;
+    QString m_lockFile;
 };
 
 } // namespace scv::fill

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace scv::fill {
 
@@ -36,12 +37,28 @@ QString LetterMerge::TemplatePath(const QString& templateField, const QString& p
 }
 
 QString LetterMerge::ReadTemplateFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists())
         throw ScvError(ErrorNumber::FileNotFound, QStringLiteral("File not found"));
+    // A device never ends and a pipe may never deliver: only a regular file is read.
+    if (!info.isFile())
+        throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("The template ") + path +
+                                                        QStringLiteral(" is not a regular file"));
+    const auto tooLong = [&path] {
+        return ScvError(ErrorNumber::Overflow,
+                        QStringLiteral("The template ") + path +
+                            QStringLiteral(" is longer than %1 characters").arg(MaxTemplateLength));
+    };
+    if (info.size() > MaxTemplateLength)
+        throw tooLong();
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
-    const QString bytes = DecodeWindows1252(file.readAll());
+    // Read no further than the limit, also when the file grew since it was measured.
+    const QByteArray read = file.read(MaxTemplateLength + 1);
+    if (read.size() > MaxTemplateLength)
+        throw tooLong();
+    const QString bytes = DecodeWindows1252(read);
     QString text;
     text.reserve(bytes.size());
     for (qsizetype k = 0; k < bytes.size(); ++k) {

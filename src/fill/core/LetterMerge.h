@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/settings/Settings.h"
+#include "shared/text/TextCodecs.h"
 
 #include <QDate>
 #include <QString>
@@ -19,8 +20,14 @@ public:
 
     // The template's path: an absolute path as it stands, anything else below programDir.
     static QString TemplatePath(const QString& templateField, const QString& programDir);
+    // The longest template the merge can take: every bracket stands within the first 32,767
+    // characters, and what follows the last one goes whole into a letter of at most 32,767.
+    static constexpr qsizetype MaxTemplateLength = 2 * MaxTextLength;
+
     // The file's lines joined with their line ends (CR LF or a lone CR) dropped; a lone LF
-    // stays. Windows-1252 bytes. Throws ScvError when the file cannot be read.
+    // stays. Windows-1252 bytes. Throws ScvError when the file cannot be read, is no regular
+    // file (a device, a pipe, a directory) or is longer than MaxTemplateLength bytes; nothing
+    // is read then.
     static QString ReadTemplateFile(const QString& path);
     // The name between the section's first "<" and its first ">" (everything before ">"
     // without a "<"). Throws ScvError (5) when ">" is missing or stands before "<".

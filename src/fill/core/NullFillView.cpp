@@ -29,6 +29,8 @@ MemoSelection NullFillView::memoSelection() const {
 void NullFillView::setListFrame(const QString&, const QStringList&, int) {}
 void NullFillView::setDateFrame(const QString&, const QStringList&, int, const QString&,
                                 const QString&) {}
+void NullFillView::setFrameInputEnabled(bool) {}
+
 void NullFillView::closeToolWindows() {}
 void NullFillView::repaint() {}
 

@@ -108,25 +108,29 @@ void StepEngine::ShowStep() {
     declarations.seek(QStringLiteral("="), variable);
     m_state.OnExecutionRst->seek(QStringLiteral("="), variable);
     if (declarations.noMatch() || m_state.OnExecutionRst->noMatch()) {
+        m_view.setFrameInputEnabled(false);
         ShowError(QStringLiteral("Tried to search for [formorder rst]::variable ") +
                   QStringLiteral("but couldn't find in [declarations rst] or [onexecution rst]."));
         return;
     }
 
     const QString kind = declarations.text(tdf::KindOfVariableField);
-    if (kind == tdf::KindMemoInsert) {
-        m_state.ShownVariable = variable;
-        m_memo.ShowMemoFrame(message, declarations, MemoObject::InsertMode);
-    } else if (kind == tdf::KindMemoOverwrite) {
-        m_state.ShownVariable = variable;
-        m_memo.ShowMemoFrame(message, declarations, MemoObject::OverwriteMode);
-    } else if (kind == tdf::KindList) {
-        m_state.ShownVariable = variable;
-        m_list.ShowListFrame(message, declarations);
-    } else if (kind == tdf::KindDate) {
-        m_state.ShownVariable = variable;
-        m_date.ShowDateFrame(message, declarations);
+    if (kind != tdf::KindMemoInsert && kind != tdf::KindMemoOverwrite && kind != tdf::KindList &&
+        kind != tdf::KindDate) {
+        // No frame for this kind: the last frame stays on show and takes no input.
+        m_view.setFrameInputEnabled(false);
+        return;
     }
+    m_view.setFrameInputEnabled(true);
+    m_state.ShownVariable = variable;
+    if (kind == tdf::KindMemoInsert)
+        m_memo.ShowMemoFrame(message, declarations, MemoObject::InsertMode);
+    else if (kind == tdf::KindMemoOverwrite)
+        m_memo.ShowMemoFrame(message, declarations, MemoObject::OverwriteMode);
+    else if (kind == tdf::KindList)
+        m_list.ShowListFrame(message, declarations);
+    else
+        m_date.ShowDateFrame(message, declarations);
 }
 
 } // namespace scv::fill

@@ -516,6 +516,12 @@ void MainForm::addToolWindow(QWidget* window) {
     m_toolWindows << window;
 }
 
+void MainForm::setFrameInputEnabled(bool enabled) {
+    for (QWidget* input : std::initializer_list<QWidget*>{m_memoData, m_memoClear, m_listChoices,
+                                                          m_dateMonth, m_dateDay, m_dateYear})
+        input->setEnabled(enabled);
+}
+
 void MainForm::closeToolWindows() {
     for (const QPointer<QWidget>& window : std::as_const(m_toolWindows)) {
         if (window)
@@ -623,9 +629,14 @@ void MainForm::setListFrame(const QString& prompt, const QStringList& choices, i
     const QSignalBlocker blocker(m_listChoices);
     m_listChoices->clear();
     m_listChoices->addItems(choices);
-    m_listChoices->setCurrentRow(selected);
-    if (selected < 0)
+    if (selected >= 0) {
+        m_listChoices->setCurrentRow(selected);
+    } else {
+        // No current entry either: the list would otherwise make its first entry current when
+        // it gets the focus, and the first arrow key would then go on to the second.
+        m_listChoices->setCurrentIndex(QModelIndex());
         m_listChoices->clearSelection();
+    }
 }
 
 void MainForm::setDateFrame(const QString& prompt, const QStringList& months, int month,
@@ -657,8 +668,9 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
         tbxData_KeyDown(memoKey.keyCode, memoKey.shift);
         if (memoKey.swallowed())
             return true;
-    } else if (!key->text().isEmpty()) {
-        // A typed character, before the box changes its text.
+    } else if (!key->text().isEmpty() && key->key() != Qt::Key_Tab &&
+               key->key() != Qt::Key_Backtab) {
+        // A typed character, before the box changes its text. Tab only moves the focus on.
         if (watched == m_dateDay)
             m_controller->Date.tbxDay_KeyPress();
         else if (watched == m_dateYear)

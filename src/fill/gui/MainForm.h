@@ -72,6 +72,7 @@ public:
     void setListFrame(const QString& prompt, const QStringList& choices, int selected) override;
     void setDateFrame(const QString& prompt, const QStringList& months, int month,
                       const QString& dayText, const QString& yearText) override;
+    void setFrameInputEnabled(bool enabled) override;
     void closeToolWindows() override;
     void repaint() override;
     void endProgram() override;

@@ -14,4 +14,8 @@ bool SingleInstance::acquire() {
     return m_lock.error() != QLockFile::LockFailedError;
 }
 
+QString SingleInstance::lockFile() const {
+    return m_lock.fileName();
+}
+
 } // namespace scv

@@ -14,6 +14,8 @@ public:
     // False when another running instance holds the lock. A directory where no lock can be
     // made (read-only) does not stop the program.
     bool acquire();
+    // The lock file's path; a file the program holds open while it runs.
+    QString lockFile() const;
 
 private:
     QLockFile m_lock;
