@@ -491,9 +491,9 @@ void TestGuiMainForm::noFrameTakesNoInput() {
     QTest::mouseClick(w.get<QPushButton>("cmdNext"), Qt::LeftButton);
     QCOMPARE(jump->currentIndex(), step + 1);
     // The frame stays on show but takes nothing that could not be stored.
-    for (const QString& name : {"Memo_tbxData", "Memo_cmdClear", "List_lbxChoices", "Date_lbxMonth",
-                                "Date_tbxDay", "Date_tbxYear"})
-        QVERIFY2(!w.get<QWidget>(name)->isEnabled(), qPrintable(name));
+    for (const char* name : {"Memo_tbxData", "Memo_cmdClear", "List_lbxChoices", "Date_lbxMonth",
+                             "Date_tbxDay", "Date_tbxYear"})
+        QVERIFY2(!w.get<QWidget>(QLatin1String(name))->isEnabled(), name);
     QTest::keyClicks(widget, "12");
     QTest::keyClick(widget, Qt::Key_Down);
     QCOMPARE(content(), before);
