@@ -184,10 +184,15 @@ void TestCoreAnswers::autoSave_data() {
     QTest::newRow("empty value") << "Smith"
                                  << ""
                                  << "Matter is empty!";
-    for (const char* unsafe : {"a/b", "a\\b", "..", ".", "   ", "Smith\r\nJones", "Smith\nJones",
-                               "Tab\there", "Smith\x7f", "Smith\xc2\x85"}) {
-        QTest::newRow(qPrintable(QStringLiteral("refused %1").arg(unsafe)))
-            << QString::fromUtf8(unsafe) << "Lease"
+    const QList<QPair<const char*, const char*>> unsafe = {
+        {"separator", "a/b"},   {"backslash", "a\\b"},
+        {"dot dot", ".."},      {"dot", "."},
+        {"blanks", "   "},      {"CR LF", "Smith\r\nJones"},
+        {"LF", "Smith\nJones"}, {"tab", "Tab\there"},
+        {"DEL", "Smith\x7f"},   {"next line U+0085", "Smith\xc2\x85"}};
+    for (const auto& [tag, value] : unsafe) {
+        QTest::addRow("refused: %s", tag)
+            << QString::fromUtf8(value) << "Lease"
             << "The value of Client cannot name a folder or file of the auto-save path: it may "
                "not hold \"/\", \"\\\" or a control character such as a line break, be \".\" or "
                "\"..\", or be only blanks.";

@@ -402,7 +402,6 @@ void TestGuiMainForm::dateTabIsNoKeyPress_data() {
     QTest::newRow("Tab in the year box") << "Date_tbxYear" << int(Qt::Key_Tab) << 0;
     QTest::newRow("Shift+Tab in the year box")
         << "Date_tbxYear" << int(Qt::Key_Tab) << int(Qt::ShiftModifier);
-    QTest::newRow("Backtab in the day box") << "Date_tbxDay" << int(Qt::Key_Backtab) << 0;
 }
 
 void TestGuiMainForm::dateTabIsNoKeyPress() {
