@@ -398,17 +398,26 @@ void TestCoreAnswers::openFileRefused() {
 void TestCoreAnswers::failedSaveKeepsName_data() {
     QTest::addColumn<QString>("command"); // "save as" or "auto-save"
     QTest::addColumn<QString>("chosen");  // below the scratch directory
+    // The chosen file exists with other answers, and the write fails on a file-size limit.
+    QTest::addColumn<bool>("overExisting");
     QTest::newRow("save as into a missing folder") << "save as"
-                                                   << "missing/a.ans";
+                                                   << "missing/a.ans" << false;
     QTest::newRow("auto-save into a missing folder") << "auto-save"
-                                                     << "missing/Smith/Lease.ans";
-    QTest::newRow("auto-save, base directory without its leading /") << "auto-save"
-                                                                     << "%1LETTERS/Smith/Lease.ans";
+                                                     << "missing/Smith/Lease.ans" << false;
+    QTest::newRow("auto-save, base directory without its leading /")
+        << "auto-save"
+        << "%1LETTERS/Smith/Lease.ans" << false;
+    QTest::newRow("save as over another answer file, write fails") << "save as"
+                                                                   << "other.ans" << true;
+    QTest::newRow("auto-save over its answer file, write fails")
+        << "auto-save"
+        << "LETTERS/Smith/Lease.ans" << true;
 }
 
 void TestCoreAnswers::failedSaveKeepsName() {
     QFETCH(QString, command);
     QFETCH(QString, chosen);
+    QFETCH(bool, overExisting);
     FillHarness h;
     const QString base = h.dir.filePath(QStringLiteral("LETTERS"));
     QVERIFY(QDir().mkdir(base));
@@ -423,11 +432,48 @@ void TestCoreAnswers::failedSaveKeepsName() {
     // As the dialog gave it when the proposal lost its leading "/": below the directory the
     // dialog opened at, here the scratch directory.
     const QString path = h.dir.path() + chosen.arg(h.dir.path().mid(1));
+    QByteArray existing;
+    if (overExisting) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(QFile::copy(makeAnswerFile(h.dir, "source.ans", {{"Client", "Other"}}), path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        existing = file.readAll();
+        h.ui.answer(MessageResult::Yes); // overwrite
+    }
     h.ui.chooseFileName(path);
-    if (command == "save as")
-        h.core->SaveAsCode();
-    else
-        h.core->AutoSaveCode();
+    const auto save = [&] {
+        if (command == "save as")
+            h.core->SaveAsCode();
+        else
+            h.core->AutoSaveCode();
+    };
+    if (overExisting) {
+        {
+            // The copy may not grow past its first page, as on a nearly full disk.
+            FileSizeLimit full(4096);
+            save();
+        }
+        QVERIFY(h.ui.unexpected.isEmpty());
+        QCOMPARE(h.ui.boxes.size(), 2); // the overwrite question, then the failure
+        QCOMPARE(h.ui.boxes.last().text, "Error: Cannot write " + path + ": " +
+                                             qt_error_string(EFBIG) + " " +
+                                             QString::number(ErrorNumber::PathFileAccess));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), existing);
+        // No scratch copy is left beside it.
+        const QString name = QFileInfo(path).fileName();
+        QCOMPARE(QDir(QFileInfo(path).path())
+                     .entryList({QLatin1Char('*') + name + QLatin1Char('*')},
+                                QDir::Files | QDir::Hidden),
+                 QStringList{name});
+        QCOMPARE(h.core->State.ANSFilename, old);
+        QCOMPARE(h.view.title, title);
+        QVERIFY(h.core->State.AnswersChanged);
+        return;
+    }
+    save();
     QVERIFY(h.ui.unexpected.isEmpty());
     QCOMPARE(h.ui.boxes.size(), 1);
     QVERIFY2(h.ui.boxes.first().text.startsWith("Error: "), qPrintable(h.ui.boxes.first().text));
