@@ -633,7 +633,8 @@ void MainForm::setListFrame(const QString& prompt, const QStringList& choices, i
         m_listChoices->setCurrentRow(selected);
     } else {
         // No current entry either: the list would otherwise make its first entry current when
-        // it gets the focus, and the first arrow key would then go on to the second.
+        // it gets the focus (raising the click, which stores it), and the first arrow key
+        // would then go on to the second.
         m_listChoices->setCurrentIndex(QModelIndex());
         m_listChoices->clearSelection();
     }
