@@ -1,15 +1,19 @@
 #include "FillTestSupport.h"
+#include "ModalWidget.h"
 #include "fill/gui/AboutForm.h"
 #include "fill/gui/ShapeRect.h"
 #include "shared/text/LineBreaks.h"
 #include "shared/widgets/Twips.h"
+#include "shared/widgets/WidgetInteraction.h"
 #include "tst_gui_support.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -42,6 +46,8 @@ private slots:
     void exitAsks_data();
     void exitAsks();
     void exitUnchangedAsksNothing();
+    void questionOutlivesMinimise_data();
+    void questionOutlivesMinimise();
     void aboutBox();
     void helpRequests();
     void autoSaveMenuHidden();
@@ -576,6 +582,97 @@ void TestGuiMainForm::exitUnchangedAsksNothing() {
 
 namespace {
 
+enum class Minimise { MainWindow, Box, BoxTakenAway };
+
+} // namespace
+
+void TestGuiMainForm::questionOutlivesMinimise_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<Minimise>("minimise");
+    QTest::newRow("exit, main window minimised") << "mnuFileItem_11" << Minimise::MainWindow;
+    QTest::newRow("exit, box minimised") << "mnuFileItem_11" << Minimise::Box;
+    QTest::newRow("exit, box taken away unanswered") << "mnuFileItem_11" << Minimise::BoxTakenAway;
+    QTest::newRow("new, main window minimised") << "mnuFileItem_0" << Minimise::MainWindow;
+    QTest::newRow("open, main window minimised") << "mnuFileItem_1" << Minimise::MainWindow;
+    QTest::newRow("load form, main window minimised") << "mnuFileItem_7" << Minimise::MainWindow;
+    QTest::newRow("load form, box taken away unanswered")
+        << "mnuFileItem_7" << Minimise::BoxTakenAway;
+}
+
+// The real question box: minimising the program (or the box) while it is open leaves it open,
+// and a box that goes without an answer counts as Cancel, so no change is lost.
+void TestGuiMainForm::questionOutlivesMinimise() {
+    QFETCH(QString, command);
+    QFETCH(Minimise, minimise);
+    GuiWindow w;
+    QVERIFY(w.start());
+    w.get<QComboBox>("cbxJumplist")->setCurrentIndex(2);
+    QTest::keyClicks(w.get<QPlainTextEdit>("Memo_tbxData"), "Miller");
+    auto* tool = new QWidget(w.form.get(), Qt::Tool);
+    tool->show();
+    WidgetInteraction real;
+
+    // A file dialog would mean the question was taken for "No": record and cancel it.
+    int fileDialogs = 0;
+    QTimer guard;
+    connect(&guard, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            ++fileDialogs;
+            dialog->reject();
+        }
+    });
+    guard.start(20);
+    bool asked = false;
+    bool boxStayed = false;
+    bool toolHidden = false;
+    onNextModal<QMessageBox>([&](QMessageBox* box) {
+        if (!box)
+            return;
+        asked = box->text().startsWith("Do you want to save your changes first");
+        switch (minimise) {
+        case Minimise::MainWindow:
+            w.form->showMinimized();
+            QTest::qWait(50);
+            toolHidden = !tool->isVisible();
+            boxStayed = box->isVisible();
+            w.form->showNormal();
+            break;
+        case Minimise::Box:
+            box->showMinimized();
+            QTest::qWait(50);
+            boxStayed = box->isVisible();
+            box->showNormal();
+            break;
+        case Minimise::BoxTakenAway:
+            box->hide();
+            return;
+        }
+        if (box->isVisible())
+            box->button(QMessageBox::Cancel)->click();
+    });
+    w.trigger(command);
+    guard.stop();
+
+    QVERIFY(asked);
+    if (minimise != Minimise::BoxTakenAway)
+        QVERIFY(boxStayed);
+    if (minimise == Minimise::MainWindow) {
+        QVERIFY(toolHidden);
+        QVERIFY(tool->isVisible());
+    }
+    // Cancel: nothing else happened.
+    QCOMPARE(fileDialogs, 0);
+    QVERIFY(w.form->isVisible());
+    QVERIFY(w.form->controller().State.loaded());
+    QVERIFY(w.changed());
+    QCOMPARE(w.shownValue(), QStringLiteral("Miller"));
+    UserSettings written;
+    ReadSettings(w.dir.filePath("settings.txt"), written);
+    QCOMPARE(written.Geometry[UserSettings::MainWidth], -1);
+}
+
+namespace {
+
 void checkAbout(AboutForm* about) {
     QVERIFY(about);
     QCOMPARE(about->windowTitle(), QStringLiteral("About..."));
@@ -584,8 +681,13 @@ void checkAbout(AboutForm* about) {
     QCOMPARE(about->size(), TwipsRect(0, 0, 3612, 2808).size());
     QCOMPARE(about->minimumSize(), about->maximumSize());
     const Qt::WindowFlags flags = about->windowFlags();
-    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                       Qt::WindowSystemMenuHint)));
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    // With a button named the window manager is sent decorations without minimise and
+    // maximise; with none it gets no decorations hint and draws its own full set. (Naming a
+    // button also brings the window menu.)
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
     auto* name = about->findChild<QLabel*>("Label1");
     QVERIFY(name);
     QCOMPARE(name->text(), QStringLiteral("Scrivana Wizard"));

@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "Layout.h"
+#include "ModalWidget.h"
 #include "ScriptedInteraction.h"
 #include "TestDir.h"
 #include "profile/gui/HKForm.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <cerrno>
 #include <functional>
 
@@ -133,6 +136,8 @@ private slots:
     void malformedHotKeyIsDroppedOnSave();
     void fileChooser_data();
     void fileChooser();
+    void realChoosersStart_data();
+    void realChoosersStart();
     void help();
     void damagedFile_data();
     void damagedFile();
@@ -457,38 +462,60 @@ void ProfileFormTest::malformedHotKeyIsDroppedOnSave() {
 void ProfileFormTest::fileChooser_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("preset"); // the box's text before the click
     QTest::addColumn<QString>("filter");
     QTest::addColumn<int>("filterIndex");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("initialDir"); // "<program>": the program directory
+    QTest::addColumn<bool>("executablesOnly");
     QTest::addColumn<QString>("chosen"); // empty: cancelled
     QTest::addColumn<QString>("result");
-    const QString editorFilter = QStringLiteral("Wordprocessors (*.EXE)|*.exe");
+    // Programs have no extension on this platform: the chooser lists what can be run.
+    const QString editorFilter = QStringLiteral("Wordprocessors|*");
     const QString tdfFilter = QStringLiteral("All Files (*.*)|*.*|TDF Files (*.TDF)|*.tdf");
     const QString editorTitle = QStringLiteral("Select a text editor that supports RTF");
     const QString tdfTitle = QStringLiteral("Select the default TDF File");
     QTest::newRow("editor cancelled")
         << "cmdGetFile"
-        << "tbxEditorFilename" << editorFilter << 1 << editorTitle << ""
+        << "tbxEditorFilename"
+        << "/usr/bin/editor" << editorFilter << 1 << editorTitle << "/usr/bin" << true << ""
         << "/usr/bin/editor";
-    QTest::newRow("editor chosen")
+    QTest::newRow("editor chosen") << "cmdGetFile"
+                                   << "tbxEditorFilename"
+                                   << "/usr/bin/editor" << editorFilter << 1 << editorTitle
+                                   << "/usr/bin" << true << "/opt/writer/writer.exe"
+                                   << "/opt/writer/writer.exe";
+    QTest::newRow("editor without preset")
         << "cmdGetFile"
-        << "tbxEditorFilename" << editorFilter << 1 << editorTitle << "/opt/writer/writer.exe"
-        << "/opt/writer/writer.exe";
-    QTest::newRow("tdf cancelled") << "cmdGetTDF"
-                                   << "tbxTDFFilename" << tdfFilter << 2 << tdfTitle << ""
-                                   << "/letters/offer.tdf";
+        << "tbxEditorFilename"
+        << "" << editorFilter << 1 << editorTitle << "/usr/bin" << true << "/usr/bin/lowriter"
+        << "/usr/bin/lowriter";
+    QTest::newRow("tdf cancelled")
+        << "cmdGetTDF"
+        << "tbxTDFFilename"
+        << "/letters/offer.tdf" << tdfFilter << 2 << tdfTitle << "<program>" << false << ""
+        << "/letters/offer.tdf";
     QTest::newRow("tdf chosen") << "cmdGetTDF"
-                                << "tbxTDFFilename" << tdfFilter << 2 << tdfTitle
-                                << "/letters/quote.tdf"
+                                << "tbxTDFFilename"
+                                << "/letters/offer.tdf" << tdfFilter << 2 << tdfTitle << "<program>"
+                                << false << "/letters/quote.tdf"
                                 << "/letters/quote.tdf";
+    QTest::newRow("tdf without preset")
+        << "cmdGetTDF"
+        << "tbxTDFFilename"
+        << "" << tdfFilter << 2 << tdfTitle << "<program>" << false << ""
+        << "";
 }
 
 void ProfileFormTest::fileChooser() {
     QFETCH(QString, button);
     QFETCH(QString, box);
+    QFETCH(QString, preset);
     QFETCH(QString, filter);
     QFETCH(int, filterIndex);
     QFETCH(QString, title);
+    QFETCH(QString, initialDir);
+    QFETCH(bool, executablesOnly);
     QFETCH(QString, chosen);
     QFETCH(QString, result);
     WanderingInteraction interaction;
@@ -500,7 +527,7 @@ void ProfileFormTest::fileChooser() {
     const QString workingDir = QDir::currentPath();
     QVERIFY(workingDir != QDir(elsewhere.path()).canonicalPath());
     auto* text = control<QLineEdit>(form, qPrintable(box));
-    const QString preset = text->text();
+    text->setText(preset);
     if (chosen.isEmpty())
         interaction.cancelFileDialog();
     else
@@ -514,12 +541,89 @@ void ProfileFormTest::fileChooser() {
     QCOMPARE(request.filterIndex, filterIndex);
     QCOMPARE(request.title, title);
     QCOMPARE(request.fileName, preset);
+    if (initialDir == QLatin1String("<program>"))
+        initialDir = QDir::cleanPath(dir.path());
+    QCOMPARE(request.initialDir, initialDir);
+    QCOMPARE(request.executablesOnly, executablesOnly);
     QCOMPARE(request.flags, FileDialogFlag::FileMustExist | FileDialogFlag::PathMustExist |
                                 FileDialogFlag::HideReadOnly);
     QCOMPARE(text->text(), result);
     QCOMPARE(QDir::currentPath(), workingDir);
     QVERIFY(interaction.boxes.isEmpty());
     QVERIFY(interaction.unexpected.isEmpty());
+}
+
+void ProfileFormTest::realChoosersStart_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("startsIn"); // "<program>": the program directory
+    QTest::addColumn<bool>("executablesOnly");
+    QTest::newRow("word processor") << "cmdGetFile"
+                                    << "tbxEditorFilename"
+                                    << "/usr/bin" << true;
+    QTest::newRow("form") << "cmdGetTDF"
+                          << "tbxTDFFilename"
+                          << "<program>" << false;
+}
+
+void ProfileFormTest::realChoosersStart() {
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QFETCH(QString, startsIn);
+    QFETCH(bool, executablesOnly);
+    ScriptedInteraction scripted;
+    TestDir dir;
+    dir.write("settings.txt", settingsFile("Jane", ThreeHotKeys));
+    ScrivanaProfileForm form(dir.path());
+    if (startsIn == QLatin1String("<program>"))
+        startsIn = QDir::cleanPath(dir.path());
+    control<QLineEdit>(form, qPrintable(box))->clear();
+    WidgetInteraction real;
+
+    // A dialog elsewhere first: the chooser must not start where that one was.
+    QTemporaryDir elsewhere;
+    onNextModal<QFileDialog>([](QFileDialog* dialog) {
+        if (dialog)
+            dialog->reject();
+    });
+    FileDialogRequest before;
+    before.initialDir = elsewhere.path();
+    before.cancelError = false;
+    real.openFileName(before);
+
+    QString directory;
+    QStringList notRunnable;
+    int files = 0;
+    onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+        if (!dialog)
+            return;
+        directory = dialog->directory().absolutePath();
+        auto* view = dialog->findChild<QTreeView*>();
+        if (!QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; },
+                             10000)) {
+            dialog->reject();
+            return;
+        }
+        QTest::qWait(200);
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+            const QFileInfo info(directory + QLatin1Char('/') +
+                                 view->model()->index(row, 0, root).data().toString());
+            if (info.isDir())
+                continue;
+            ++files;
+            if (!info.isExecutable())
+                notRunnable << info.fileName();
+        }
+        dialog->reject();
+    });
+    click(form, qPrintable(button));
+    QCOMPARE(directory, startsIn);
+    if (executablesOnly) {
+        QVERIFY(files > 0);
+        QCOMPARE(notRunnable, QStringList());
+    }
+    QVERIFY(scripted.boxes.isEmpty());
 }
 
 void ProfileFormTest::help() {

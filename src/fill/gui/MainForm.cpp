@@ -496,6 +496,10 @@ void MainForm::AdjustSubWindows() {
             if (window == this || !window->isVisible() || type == Qt::Popup ||
                 type == Qt::ToolTip || type == Qt::Desktop)
                 continue;
+            // Hiding a modal box or dialog would end it without an answer, and hiding the
+            // window it stands on would take it along: both stay, minimised with the program.
+            if (window->isModal() || carriesModalWindow(window))
+                continue;
             m_hiddenWindows << window;
             window->hide();
         }
@@ -510,6 +514,14 @@ void MainForm::AdjustSubWindows() {
     case ResizeTracker::SubWindows::Keep:
         break;
     }
+}
+
+bool MainForm::carriesModalWindow(const QWidget* window) {
+    for (QWidget* modal = QApplication::activeModalWidget(); modal; modal = modal->parentWidget()) {
+        if (modal->window() == window)
+            return true;
+    }
+    return false;
 }
 
 void MainForm::addToolWindow(QWidget* window) {

@@ -98,6 +98,8 @@ private:
     const Control* find(const QString& name) const;
     void apply(const Control& control);
     void Form_Resize();
+    // Whether window is the one a modal box or dialog that is open stands on.
+    static bool carriesModalWindow(const QWidget* window);
     void recordGeometry();
 
     // The memo box's key-down, before the box handles the key: the memo tools' hot keys and

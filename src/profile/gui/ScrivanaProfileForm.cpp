@@ -217,12 +217,7 @@ void ScrivanaProfileForm::cmdRemove_Click() {
     showSelection();
 }
 
-void ScrivanaProfileForm::chooseFile(QLineEdit* target, const QString& filter, int filterIndex,
-                                     const QString& title) {
-    FileDialogRequest request;
-    request.filter = filter;
-    request.filterIndex = filterIndex;
-    request.title = title;
+void ScrivanaProfileForm::chooseFile(QLineEdit* target, FileDialogRequest& request) {
     request.fileName = target->text();
     request.flags = FileDialogFlag::FileMustExist | FileDialogFlag::PathMustExist |
                     FileDialogFlag::HideReadOnly;
@@ -236,13 +231,29 @@ void ScrivanaProfileForm::chooseFile(QLineEdit* target, const QString& filter, i
 }
 
 void ScrivanaProfileForm::cmdGetFile_Click() {
-    chooseFile(m_tbxEditorFilename, QStringLiteral("Wordprocessors (*.EXE)|*.exe"), 1,
-               QStringLiteral("Select a text editor that supports RTF"));
+    FileDialogRequest request;
+#ifdef Q_OS_WIN
+    request.filter = QStringLiteral("Wordprocessors (*.EXE)|*.exe");
+#else
+    // Programs have no extension here: the dialog lists the files that can be run, starting
+    // where installed programs are.
+    request.filter = QStringLiteral("Wordprocessors|*");
+    request.executablesOnly = true;
+    request.initialDir = QStringLiteral("/usr/bin");
+#endif
+    request.filterIndex = 1;
+    request.title = QStringLiteral("Select a text editor that supports RTF");
+    chooseFile(m_tbxEditorFilename, request);
 }
 
 void ScrivanaProfileForm::cmdGetTDF_Click() {
-    chooseFile(m_tbxTDFFilename, QStringLiteral("All Files (*.*)|*.*|TDF Files (*.TDF)|*.tdf"), 2,
-               QStringLiteral("Select the default TDF File"));
+    FileDialogRequest request;
+    request.filter = QStringLiteral("All Files (*.*)|*.*|TDF Files (*.TDF)|*.tdf");
+    request.filterIndex = 2;
+    request.title = QStringLiteral("Select the default TDF File");
+    // Without a preset the dialog starts beside the program, not wherever the last one was.
+    request.initialDir = QDir::cleanPath(m_programDir);
+    chooseFile(m_tbxTDFFilename, request);
 }
 
 bool ScrivanaProfileForm::cmdUpdate_Click() {

@@ -15,6 +15,8 @@ class QPushButton;
 
 namespace scv {
 
+struct FileDialogRequest;
+
 // The settings window: name, salutation, hot keys, word processor and default template
 // definition file of the installation's user, read from settings.txt in the program directory
 // when the window is made and saved there only when the user agrees on closing.
@@ -47,8 +49,7 @@ private:
     bool editHotKey(int index);
     // Shows the model's selection in the list box and enables the buttons that need one.
     void showSelection();
-    void chooseFile(QLineEdit* target, const QString& filter, int filterIndex,
-                    const QString& title);
+    void chooseFile(QLineEdit* target, FileDialogRequest& request);
 
     QString m_programDir;
     ProfileSettings m_settings;

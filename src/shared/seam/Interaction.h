@@ -29,6 +29,8 @@ struct FileDialogRequest {
     QString title;
     int flags = 0;
     bool cancelError = true; // a cancel raises error 32755 instead of returning ""
+    // Only folders and files the user may run are listed (where programs have no extension).
+    bool executablesOnly = false;
 };
 
 // The one seam through which the programs block on the user or leave the process: message

@@ -2,14 +2,24 @@
 
 #include "shared/core/ScvError.h"
 #include "shared/seam/FileDialogFilter.h"
+#include "shared/widgets/DialogFlags.h"
 #include "shared/widgets/HelpViewer.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QTimer>
+#include <QTreeView>
 
 namespace scv {
 
@@ -45,7 +55,9 @@ QMessageBox::StandardButtons qtButtons(MessageButtons buttons) {
     return QMessageBox::Ok;
 }
 
-MessageResult resultOf(int button) {
+// The answer of a box. A box closed without an answer (the window manager, the title-bar button)
+// counts as Cancel where it offers Cancel, as No on a Yes/No question and as OK otherwise.
+MessageResult resultOf(QMessageBox::StandardButton button, MessageButtons buttons) {
     switch (button) {
     case QMessageBox::Yes:
         return MessageResult::Yes;
@@ -53,9 +65,21 @@ MessageResult resultOf(int button) {
         return MessageResult::No;
     case QMessageBox::Cancel:
         return MessageResult::Cancel;
-    default:
+    case QMessageBox::Ok:
         return MessageResult::Ok;
+    default:
+        break;
     }
+    switch (buttons) {
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel:
+        return MessageResult::Cancel;
+    case MessageButtons::YesNo:
+        return MessageResult::No;
+    case MessageButtons::Ok:
+        break;
+    }
+    return MessageResult::Ok;
 }
 
 // Boxes open over the program's window even in the moment between two boxes, when no
@@ -71,6 +95,131 @@ QWidget* dialogParent() {
     return nullptr;
 }
 
+// Brings a modal dialog back at once when it is minimised. A minimised modal dialog blocks a
+// program the user can no longer see, and window managers that minimise a dialog together with
+// the window it stands on would take the whole program away.
+class KeepShown : public QObject {
+public:
+    explicit KeepShown(QDialog& dialog) : m_dialog(dialog) { dialog.installEventFilter(this); }
+    ~KeepShown() override { m_dialog.removeEventFilter(this); }
+    KeepShown(const KeepShown&) = delete;
+    KeepShown& operator=(const KeepShown&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_dialog && event->type() == QEvent::WindowStateChange &&
+            m_dialog.isMinimized()) {
+            QDialog* dialog = &m_dialog;
+            QTimer::singleShot(0, dialog, [dialog] {
+                dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+                dialog->show();
+                dialog->raise();
+                dialog->activateWindow();
+            });
+        }
+        return false;
+    }
+
+private:
+    QDialog& m_dialog;
+};
+
+int execModal(QDialog& dialog) {
+    const KeepShown keepShown(dialog);
+    return dialog.exec();
+}
+
+// The nearest folder at or above path that exists; "" when none does.
+QString nearestExistingFolder(QString path) {
+    path = QDir::cleanPath(path);
+    while (!QFileInfo(path).isDir()) {
+        const QString up = QFileInfo(path).path();
+        if (up == path)
+            return QString();
+        path = up;
+    }
+    return path;
+}
+
+// Qt's file dialog, refusing a path whose folder does not exist when the request says so.
+class FileDialog : public QFileDialog {
+public:
+    FileDialog(QWidget* parent, const QString& title, bool pathMustExist)
+        : QFileDialog(parent, title), m_pathMustExist(pathMustExist) {
+        setWindowFlags(DialogWindowFlags);
+    }
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (m_pathMustExist && !files.isEmpty()) {
+            const QFileInfo chosen(files.constFirst());
+            if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+                QMessageBox box(QMessageBox::Warning, windowTitle(),
+                                QDir::toNativeSeparators(chosen.absoluteFilePath()) +
+                                    QStringLiteral("\nThe folder does not exist.\nCheck the path "
+                                                   "and try again."),
+                                QMessageBox::Ok, this);
+                box.setWindowFlags(DialogWindowFlags);
+                execModal(box);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool m_pathMustExist;
+};
+
+// Lists folders and the files the user may run. The file model's own permission filter cannot
+// say this: it also hides every file that is readable or writable without being asked for.
+class ExecutablesOnly : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files)
+            return true;
+        const QModelIndex index = files->index(row, 0, parent);
+        return files->isDir(index) || files->fileInfo(index).isExecutable();
+    }
+};
+
+// Qt sizes the Size, Type and Date columns for texts shorter than the ones it shows in them;
+// widen them for their usual texts and the dialog so that every column fits beside the name.
+void makeRoomForColumns(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>();
+    if (!view)
+        return;
+    QHeaderView* header = view->header();
+    if (header->count() < 4)
+        return;
+    const QFontMetrics metrics(view->font());
+    const int padding = 3 * metrics.averageCharWidth();
+    const QLocale locale = QLocale::system();
+    int size = 0;
+    for (const qint64 bytes :
+         {qint64(1023) * 1000, qint64(1023) * 1000 * 1024, qint64(1023) * 1000 * 1024 * 1024})
+        size = std::max(size, metrics.horizontalAdvance(locale.formattedDataSize(bytes)));
+    int type = 0;
+    for (const char* sample : {"plain text document", "SQLite3 database", "RTF document"})
+        type = std::max(type, metrics.horizontalAdvance(QLatin1String(sample)));
+    const QDateTime sampleDate(QDate(2028, 12, 28), QTime(23, 58, 58));
+    const int date =
+        std::max(metrics.horizontalAdvance(locale.toString(sampleDate, QLocale::ShortFormat)),
+                 metrics.horizontalAdvance(
+                     QLocale::system().toString(sampleDate, QLocale::LongFormat).left(24)));
+    const int wanted[] = {header->sectionSize(0), size + padding, type + padding, date + padding};
+    for (int k = 1; k < 4; ++k)
+        header->resizeSection(k, std::max(header->sectionSize(k), wanted[k]));
+    const int needed =
+        header->length() + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth();
+    const QSize hint = dialog.sizeHint();
+    dialog.resize(hint.width() + std::max(0, needed - view->sizeHint().width()),
+                  std::max(hint.height(), 26 * metrics.lineSpacing()));
+}
+
 } // namespace
 
 WidgetInteraction::WidgetInteraction() : m_scope(this) {}
@@ -82,14 +231,16 @@ WidgetInteraction::~WidgetInteraction() {
 MessageResult WidgetInteraction::messageBox(const QString& text, const QString& title,
                                             MessageIcon icon, MessageButtons buttons) {
     QMessageBox box(qtIcon(icon), title, text, qtButtons(buttons), dialogParent());
+    box.setWindowFlags(DialogWindowFlags);
     // Escape answers Cancel where there is one, and No on a Yes/No question.
     if (buttons == MessageButtons::YesNo)
         box.setEscapeButton(QMessageBox::No);
-    return resultOf(box.exec());
+    execModal(box);
+    return resultOf(box.standardButton(box.clickedButton()), buttons);
 }
 
 int WidgetInteraction::execDialog(QDialog& dialog) {
-    return dialog.exec();
+    return execModal(dialog);
 }
 
 void WidgetInteraction::showHelp(const QString& helpFile, HelpCommand command,
@@ -115,12 +266,15 @@ void WidgetInteraction::startProgram(const QString& program, const QStringList& 
 
 std::optional<QString> WidgetInteraction::chooseFile(FileDialogKind kind,
                                                      const FileDialogRequest& request) {
-    QFileDialog dialog(dialogParent(), request.title);
+    FileDialog dialog(dialogParent(), request.title,
+                      (request.flags & FileDialogFlag::PathMustExist) != 0);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QStringList filters = QtNameFilters(request.filter);
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters.at(request.filterIndex - 1));
+    if (request.executablesOnly)
+        dialog.setProxyModel(new ExecutablesOnly(&dialog));
     if (kind == FileDialogKind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // The programs ask their own overwrite question.
@@ -133,13 +287,20 @@ std::optional<QString> WidgetInteraction::chooseFile(FileDialogKind kind,
                                : QFileDialog::AnyFile);
     }
     QString directory = request.initialDir;
-    if (directory.isEmpty() && !request.fileName.isEmpty())
+    if (!request.fileName.isEmpty() && QFileInfo(request.fileName).isAbsolute()) {
+        // A proposed path may name folders that do not exist yet: the dialog starts in the
+        // nearest one that does, with the rest of the path in the name box, so that accepting
+        // gives the proposed path whole.
+        directory = nearestExistingFolder(QFileInfo(request.fileName).absolutePath());
+    } else if (directory.isEmpty() && !request.fileName.isEmpty()) {
         directory = QFileInfo(request.fileName).absolutePath();
+    }
     if (!directory.isEmpty())
         dialog.setDirectory(directory);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    makeRoomForColumns(dialog);
+    if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
