@@ -8,6 +8,7 @@
 #include "tst_gui_support.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace scv;
@@ -48,6 +50,7 @@ private slots:
     void exitUnchangedAsksNothing();
     void questionOutlivesMinimise_data();
     void questionOutlivesMinimise();
+    void autoSaveProposalReachesTheRealDialog();
     void aboutBox();
     void helpRequests();
     void autoSaveMenuHidden();
@@ -669,6 +672,48 @@ void TestGuiMainForm::questionOutlivesMinimise() {
     UserSettings written;
     ReadSettings(w.dir.filePath("settings.txt"), written);
     QCOMPARE(written.Geometry[UserSettings::MainWidth], -1);
+}
+
+// The first auto-save for a new client, in the real save dialog, while the working directory is
+// no longer the base directory: accepting the proposal saves where it said.
+void TestGuiMainForm::autoSaveProposalReachesTheRealDialog() {
+    const QString workingDir = QDir::currentPath();
+    QTemporaryDir base;
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir::setCurrent(base.path())); // the sample's base directory is "/current/"
+    GuiWindow w;
+    const bool started = w.start();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    QVERIFY(started);
+    w.get<QComboBox>("cbxJumplist")->setCurrentIndex(2);
+    QTest::keyClicks(w.get<QPlainTextEdit>("Memo_tbxData"), "Miller");
+    WidgetInteraction real;
+    QString startedIn;
+    QString typed;
+    onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+        if (!dialog)
+            return;
+        startedIn = dialog->directory().absolutePath();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        typed = name->text();
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    w.trigger("mnuFileItemAS");
+    QVERIFY(QDir::setCurrent(workingDir));
+
+    QCOMPARE(startedIn, base.path());
+    QVERIFY2(typed.startsWith("Miller/"), qPrintable(typed));
+    const QStringList saved = QDir(base.filePath("Miller")).entryList(QDir::Files);
+    QCOMPARE(saved.size(), 1);
+    const QString answers = base.filePath("Miller/" + saved.constFirst());
+    QCOMPARE(answers, base.filePath(typed));
+    QCOMPARE(readAnswerFile(answers).value("LastName"), QStringLiteral("Miller"));
+    QVERIFY(!w.changed());
+    QVERIFY(w.form->windowTitle().endsWith(" - " + answers));
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+    QVERIFY(w.ui.boxes.isEmpty());
 }
 
 namespace {
