@@ -4,7 +4,6 @@
 #include "shared/seam/Interaction.h"
 #include "shared/text/LineBreaks.h"
 #include "shared/widgets/ControlPlacement.h"
-#include "shared/widgets/DialogFlags.h"
 #include "shared/widgets/Twips.h"
 
 #include <QCheckBox>
@@ -24,7 +23,8 @@ const QString Title = QStringLiteral("Hot Keys");
 } // namespace
 
 HKForm::HKForm(const QString& keydataIn, const QString& textdataIn, QWidget* parent)
-    : QDialog(parent, DialogWindowFlags), keydata(keydataIn), textdata(textdataIn) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      keydata(keydataIn), textdata(textdataIn) {
     setObjectName(QStringLiteral("HKForm"));
     setWindowTitle(Title);
     setModal(true);

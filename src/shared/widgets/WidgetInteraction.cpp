@@ -2,7 +2,6 @@
 
 #include "shared/core/ScvError.h"
 #include "shared/seam/FileDialogFilter.h"
-#include "shared/widgets/DialogFlags.h"
 #include "shared/widgets/HelpViewer.h"
 
 #include <QApplication>
@@ -24,6 +23,12 @@
 namespace scv {
 
 namespace {
+
+// The window flags of the boxes and file dialogs: a title and a close button. Naming a button
+// makes the toolkit send the window manager decorations without minimise and maximise buttons;
+// with no button named it sends no decorations at all and the window manager draws its full set.
+constexpr Qt::WindowFlags DialogWindowFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
     switch (icon) {
@@ -195,8 +200,9 @@ void makeRoomForColumns(QFileDialog& dialog) {
     QHeaderView* header = view->header();
     if (header->count() < 4)
         return;
+    // The widest texts these dialogs usually show: sizes below 1024 of each unit, the type
+    // names of letters, forms and answer files, and a date with two-digit day and hour.
     const QFontMetrics metrics(view->font());
-    const int padding = 3 * metrics.averageCharWidth();
     const QLocale locale = QLocale::system();
     int size = 0;
     for (const qint64 bytes :
@@ -205,14 +211,12 @@ void makeRoomForColumns(QFileDialog& dialog) {
     int type = 0;
     for (const char* sample : {"plain text document", "SQLite3 database", "RTF document"})
         type = std::max(type, metrics.horizontalAdvance(QLatin1String(sample)));
-    const QDateTime sampleDate(QDate(2028, 12, 28), QTime(23, 58, 58));
-    const int date =
-        std::max(metrics.horizontalAdvance(locale.toString(sampleDate, QLocale::ShortFormat)),
-                 metrics.horizontalAdvance(
-                     QLocale::system().toString(sampleDate, QLocale::LongFormat).left(24)));
-    const int wanted[] = {header->sectionSize(0), size + padding, type + padding, date + padding};
-    for (int k = 1; k < 4; ++k)
-        header->resizeSection(k, std::max(header->sectionSize(k), wanted[k]));
+    const int date = metrics.horizontalAdvance(
+        locale.toString(QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat));
+    const int padding = 3 * metrics.averageCharWidth();
+    const int wanted[] = {size + padding, type + padding, date + padding};
+    for (int k = 0; k < 3; ++k)
+        header->resizeSection(k + 1, std::max(header->sectionSize(k + 1), wanted[k]));
     const int needed =
         header->length() + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth();
     const QSize hint = dialog.sizeHint();
