@@ -1,4 +1,3 @@
-#include "fill/gui/MemoKey.h"
 #include "fill/gui/TagLayout.h"
 
 #include <QTest>
@@ -21,8 +20,6 @@ private slots:
     void resize_data();
     void resize();
     void subWindows();
-    void memoKey_data();
-    void memoKey();
 };
 
 void TestGuiLayout::adjustByTag_data() {
@@ -175,32 +172,6 @@ void TestGuiLayout::subWindows() {
                                          {S::Minimised, W::Hide}, {S::Normal, W::Show}};
     for (const auto& [state, expected] : sequence)
         QCOMPARE(tracker.AdjustSubWindows(state), expected);
-}
-
-void TestGuiLayout::memoKey_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("keyCode");
-    QTest::addColumn<int>("shift");
-
-    QTest::newRow("A") << int(Qt::Key_A) << int(Qt::NoModifier) << 65 << 0;
-    QTest::newRow("Shift+Z") << int(Qt::Key_Z) << int(Qt::ShiftModifier) << 90 << 1;
-    QTest::newRow("Ctrl+0") << int(Qt::Key_0) << int(Qt::ControlModifier) << 48 << 2;
-    QTest::newRow("Alt+D") << int(Qt::Key_D) << int(Qt::AltModifier) << 68 << 4;
-    QTest::newRow("Ctrl+Alt+Shift+9")
-        << int(Qt::Key_9) << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << 57
-        << 7;
-}
-
-void TestGuiLayout::memoKey() {
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(int, keyCode);
-    QFETCH(int, shift);
-    const MemoKey memoKey = MemoKey::fromQt(key, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(memoKey.keyCode, keyCode);
-    QCOMPARE(memoKey.shift, shift);
-    QVERIFY(!memoKey.swallowed());
 }
 
 QTEST_GUILESS_MAIN(TestGuiLayout)

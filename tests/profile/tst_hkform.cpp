@@ -11,6 +11,7 @@
 #include <QTest>
 
 using namespace scv;
+using namespace scv::profile;
 
 namespace {
 

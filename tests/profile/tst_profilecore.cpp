@@ -1,7 +1,6 @@
 #include "ScriptedInteraction.h"
 #include "TestDir.h"
 #include "profile/core/HotKeyList.h"
-#include "profile/core/KeyData.h"
 #include "profile/core/ProfileSettings.h"
 #include "shared/core/ScvError.h"
 #include "shared/text/LineBreaks.h"
@@ -9,6 +8,7 @@
 #include <QTest>
 
 using namespace scv;
+using namespace scv::profile;
 
 namespace {
 
@@ -33,8 +33,6 @@ class ProfileCoreTest : public QObject {
 private slots:
     void parsed_data();
     void parsed();
-    void keyDataRoundTrip_data();
-    void keyDataRoundTrip();
     void loadSelectsTheFirst_data();
     void loadSelectsTheFirst();
     void removeSelectsTheEntryAbove_data();
@@ -76,43 +74,6 @@ void ProfileCoreTest::parsed() {
     QFETCH(QString, keydata);
     QFETCH(QString, shown);
     QCOMPARE(HotKeyList::Parsed(keydata), shown);
-}
-
-void ProfileCoreTest::keyDataRoundTrip_data() {
-    QTest::addColumn<QString>("keydata");
-    QTest::addColumn<bool>("shift");
-    QTest::addColumn<bool>("control");
-    QTest::addColumn<bool>("alt");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("written");
-    QTest::newRow("5Q") << "5Q" << true << false << true << "Q"
-                        << "5Q";
-    QTest::newRow("2A") << "2A" << false << true << false << "A"
-                        << "2A";
-    QTest::newRow("07") << "07" << false << false << false << "7"
-                        << "07";
-    QTest::newRow("7Z") << "7Z" << true << true << true << "Z"
-                        << "7Z";
-    // Hand-edited: no modifiers, the rest as the key.
-    QTest::newRow("letter first") << "QQ" << false << false << false << "Q"
-                                  << "0Q";
-    QTest::newRow("one character") << "A" << false << false << false << ""
-                                   << "0";
-}
-
-void ProfileCoreTest::keyDataRoundTrip() {
-    QFETCH(QString, keydata);
-    QFETCH(bool, shift);
-    QFETCH(bool, control);
-    QFETCH(bool, alt);
-    QFETCH(QString, key);
-    QFETCH(QString, written);
-    const KeyData data = KeyData::fromText(keydata);
-    QCOMPARE(data.shift, shift);
-    QCOMPARE(data.control, control);
-    QCOMPARE(data.alt, alt);
-    QCOMPARE(data.key, key);
-    QCOMPARE(data.toText(), written);
 }
 
 void ProfileCoreTest::loadSelectsTheFirst_data() {

@@ -28,6 +28,7 @@
 #include <functional>
 
 using namespace scv;
+using namespace scv::profile;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "ScriptedInteraction.h"
 #include "shared/core/ScvError.h"
 #include "shared/text/TextCodecs.h"
+#include "shared/text/TextDecoding.h"
 
 #include <QTest>
 
@@ -26,7 +27,7 @@ private slots:
     void replace();
     void replaceOverflow_data();
     void replaceOverflow();
-    void replaceMatchesSpecifiedCascadeOnRandomTexts();
+    void replaceEqualsRescanFromStartOnRandomTexts();
 
     void splitList_data();
     void splitList();
@@ -37,6 +38,9 @@ private slots:
     void pairList();
     void hotKeysAreNotUnescaped();
     void pairEncoders();
+    void windows1252_data();
+    void windows1252();
+    void windows1252EveryByteRoundTrips();
 };
 
 void TextCodecsTest::replace_data() {
@@ -132,7 +136,7 @@ void TextCodecsTest::replaceOverflow() {
 
 // The scan that skips known-clean text must give exactly what searching again from the
 // start after every replacement gives.
-void TextCodecsTest::replaceMatchesSpecifiedCascadeOnRandomTexts() {
+void TextCodecsTest::replaceEqualsRescanFromStartOnRandomTexts() {
     auto naive = [](QString text, const QString& search, const QString& replacement) {
         for (qsizetype found = text.indexOf(search); found >= 0; found = text.indexOf(search))
             text = text.left(found) + replacement + text.mid(found + search.size());
@@ -269,6 +273,46 @@ void TextCodecsTest::pairEncoders() {
     PairList back;
     SplitPairList(back, RevertDBUpdates(pairs));
     QCOMPARE(back.Pairs, pairs.Pairs);
+}
+
+void TextCodecsTest::windows1252_data() {
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("character");
+    QTest::newRow("ASCII") << 0x41 << 0x41;
+    QTest::newRow("euro") << 0x80 << 0x20AC;
+    QTest::newRow("undefined 81") << 0x81 << 0x81;
+    QTest::newRow("low quote") << 0x82 << 0x201A;
+    QTest::newRow("undefined 8D") << 0x8D << 0x8D;
+    QTest::newRow("undefined 8F") << 0x8F << 0x8F;
+    QTest::newRow("undefined 90") << 0x90 << 0x90;
+    QTest::newRow("left quote") << 0x91 << 0x2018;
+    QTest::newRow("undefined 9D") << 0x9D << 0x9D;
+    QTest::newRow("Y diaeresis") << 0x9F << 0x0178;
+    QTest::newRow("no-break space") << 0xA0 << 0xA0;
+    QTest::newRow("a umlaut") << 0xE4 << 0xE4;
+    QTest::newRow("y diaeresis") << 0xFF << 0xFF;
+}
+
+// Qt's decoder, where the build has it, and the table give the same text.
+void TextCodecsTest::windows1252() {
+    QFETCH(int, byte);
+    QFETCH(int, character);
+    const QByteArray bytes = QByteArray("x") + char(byte) + "y";
+    const QString expected = QStringLiteral("x") + QChar(char16_t(character)) + QStringLiteral("y");
+    QCOMPARE(DecodeWindows1252(bytes), expected);
+    QCOMPARE(DecodeWindows1252ByTable(bytes), expected);
+    QCOMPARE(EncodeRtfWindows1252(expected), bytes);
+}
+
+void TextCodecsTest::windows1252EveryByteRoundTrips() {
+    QByteArray bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        bytes.append(char(byte));
+    const QString text = DecodeWindows1252(bytes);
+    QCOMPARE(text, DecodeWindows1252ByTable(bytes));
+    QCOMPARE(EncodeRtfWindows1252(text), bytes);
+    // A character outside the code page is written as its escape.
+    QCOMPARE(EncodeRtfWindows1252(QStringLiteral("\u3042")), QByteArray("\\u12354?"));
 }
 
 QTEST_GUILESS_MAIN(TextCodecsTest)

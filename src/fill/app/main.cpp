@@ -1,22 +1,47 @@
 #include "fill/core/CommandLine.h"
 #include "fill/core/HeadlessGenerate.h"
 #include "fill/gui/MainForm.h"
+#include "shared/core/DisplayCheck.h"
+#include "shared/core/ScvError.h"
 #include "shared/widgets/WidgetInteraction.h"
 
 #include <QApplication>
+#include <cstdio>
 
 using scv::fill::CommandLine;
 
 int main(int argc, char* argv[]) {
-    QStringList arguments;
+    QStringList given;
     for (int k = 1; k < argc; ++k)
-        arguments << QString::fromLocal8Bit(argv[k]);
+        given << QString::fromLocal8Bit(argv[k]);
 
-    if (CommandLine::modeOf(arguments) != CommandLine::Mode::Window) {
+    if (CommandLine::modeOf(given) != CommandLine::Mode::Window) {
         // The headless command needs no display.
         QCoreApplication application(argc, argv);
         return scv::fill::HeadlessGenerate::run(
-            QCoreApplication::applicationDirPath() + QLatin1Char('/'), arguments);
+            QCoreApplication::applicationDirPath() + QLatin1Char('/'), given);
+    }
+
+    // Wrong options are told on the console before any window, like the headless command's.
+    // The markers' own failures stay the window's error box.
+    const QStringList arguments = scv::WithoutPlatformArgument(given);
+    if (!CommandLine::hasMarkers(arguments)) {
+        try {
+            CommandLine::parseWindow(arguments);
+        } catch (const scv::ScvError& error) {
+            std::fprintf(stderr, "%s\n%s",
+                         qUtf8Printable(scv::errorMessage(
+                             QStringLiteral("Error in command-line arguments: "), error)),
+                         qUtf8Printable(CommandLine::usage()));
+            return 2;
+        }
+    }
+    if (!scv::DisplayAvailable(given, QProcessEnvironment::systemEnvironment())) {
+        std::fputs(qUtf8Printable(scv::NoDisplayMessage(QStringLiteral("scvfill")) +
+                                  QStringLiteral("scvfill --generate makes a letter without a "
+                                                 "display; see scvfill --help.\n")),
+                   stderr);
+        return 2;
     }
 
     QApplication application(argc, argv);

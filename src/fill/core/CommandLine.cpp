@@ -2,6 +2,8 @@
 
 #include "shared/core/ScvError.h"
 
+#include <QCommandLineParser>
+
 namespace scv::fill {
 
 namespace {
@@ -23,12 +25,44 @@ ScvError argumentError(const QString& description) {
     return ScvError(ErrorNumber::InvalidArgument, description);
 }
 
-// The value of an option at position i (which is moved past it).
-QString optionValue(const QStringList& arguments, qsizetype& i) {
-    if (i + 1 >= arguments.size())
-        throw argumentError(QStringLiteral("Missing value after %1").arg(arguments.at(i)));
-    return arguments.at(++i);
-}
+// The conventional options, with the program name that QCommandLineParser expects first.
+class OptionParser {
+public:
+    explicit OptionParser(const QList<QCommandLineOption>& options) {
+        // "-answers" is "--answers", never "-a -n -s ...".
+        m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        m_parser.addOptions(options);
+    }
+
+    // Throws an argument error naming what is wrong.
+    const QCommandLineParser& parse(const QStringList& arguments) {
+        if (m_parser.parse(QStringList{QStringLiteral("scvfill")} + arguments))
+            return m_parser;
+        const QStringList unknown = m_parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            throw argumentError(QStringLiteral("Unknown option %1")
+                                    .arg(asWritten(arguments, unknown.constFirst())));
+        // The only other failure: an option that takes a value stands last, without one.
+        throw argumentError(QStringLiteral("Missing value after %1")
+                                .arg(arguments.isEmpty() ? QString() : arguments.constLast()));
+    }
+
+private:
+    // The option as the user typed it ("-x" or "--x", without "=value").
+    static QString asWritten(const QStringList& arguments, const QString& name) {
+        for (const QString& argument : arguments) {
+            const QString option = argument.section(QLatin1Char('='), 0, 0);
+            if (option == QStringLiteral("-") + name || option == QStringLiteral("--") + name)
+                return option;
+        }
+        return QStringLiteral("--") + name;
+    }
+
+    QCommandLineParser m_parser;
+};
+
+const QCommandLineOption AnswersOption(QStringLiteral("answers"), QString(),
+                                       QStringLiteral("FILE.ans"));
 
 } // namespace
 
@@ -54,31 +88,25 @@ QString CommandLine::CutSwitchValue(const QString& marker, const QString& comman
         return QString();
     const qsizetype length = second - first - marker.size();
     if (length < 0)
-        throw ScvError(ErrorNumber::InvalidArgument,
-                       QStringLiteral("Invalid procedure call or argument"));
+        throw ScvError::invalidArgument();
     return trimBlanks(commandLine.mid(first + marker.size(), length));
 }
 
 CommandLine::WindowArguments CommandLine::parseWindow(const QStringList& arguments) {
     WindowArguments result;
-    const QString joined = arguments.join(QLatin1Char(' '));
-    if (joined.contains(DMarker) || joined.contains(SMarker)) {
+    if (hasMarkers(arguments)) {
+        const QString joined = arguments.join(QLatin1Char(' '));
         result.tdf = CutSwitchValue(DMarker, joined);
         result.ans = CutSwitchValue(SMarker, joined);
         return result;
     }
-    bool formSeen = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (argument == QStringLiteral("--answers")) {
-            result.ans = optionValue(arguments, i);
-        } else if (argument.startsWith(QStringLiteral("--")) || formSeen) {
-            throw argumentError(QStringLiteral("Unexpected argument %1").arg(argument));
-        } else {
-            result.tdf = argument;
-            formSeen = true;
-        }
-    }
+    OptionParser options({AnswersOption});
+    const QCommandLineParser& parsed = options.parse(arguments);
+    const QStringList forms = parsed.positionalArguments();
+    if (forms.size() > 1)
+        throw argumentError(QStringLiteral("Unexpected argument %1").arg(forms.at(1)));
+    result.tdf = forms.value(0);
+    result.ans = parsed.value(AnswersOption);
     return result;
 }
 
@@ -86,28 +114,33 @@ CommandLine::GenerateArguments CommandLine::parseGenerate(const QStringList& arg
     GenerateArguments result;
     if (arguments.isEmpty() || arguments.first() != QStringLiteral("--generate"))
         throw argumentError(QStringLiteral("Expected --generate"));
-    qsizetype i = 0;
-    result.tdf = optionValue(arguments, i);
-    for (++i; i < arguments.size(); ++i) {
-        const QString& option = arguments.at(i);
-        if (option == QStringLiteral("--answers")) {
-            result.ans = optionValue(arguments, i);
-        } else if (option == QStringLiteral("--output")) {
-            result.output = optionValue(arguments, i);
-        } else if (option == QStringLiteral("--set")) {
-            const QString assignment = optionValue(arguments, i);
-            const qsizetype equals = assignment.indexOf(QLatin1Char('='));
-            if (equals <= 0)
-                throw argumentError(
-                    QStringLiteral("--set needs NAME=VALUE, not %1").arg(assignment));
-            result.sets.append({assignment.left(equals), assignment.mid(equals + 1)});
-        } else {
-            throw argumentError(QStringLiteral("Unexpected argument %1").arg(option));
-        }
+    const QCommandLineOption generate(QStringLiteral("generate"), QString(),
+                                      QStringLiteral("FORM.tdf"));
+    const QCommandLineOption output(QStringLiteral("output"), QString(),
+                                    QStringLiteral("LETTER.rtf"));
+    const QCommandLineOption set(QStringLiteral("set"), QString(), QStringLiteral("NAME=VALUE"));
+    OptionParser options({generate, AnswersOption, output, set});
+    const QCommandLineParser& parsed = options.parse(arguments);
+    if (!parsed.positionalArguments().isEmpty())
+        throw argumentError(QStringLiteral("Unexpected argument %1")
+                                .arg(parsed.positionalArguments().constFirst()));
+    result.tdf = parsed.value(generate);
+    result.ans = parsed.value(AnswersOption);
+    result.output = parsed.value(output);
+    for (const QString& assignment : parsed.values(set)) {
+        const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            throw argumentError(QStringLiteral("--set needs NAME=VALUE, not %1").arg(assignment));
+        result.sets.append({assignment.left(equals), assignment.mid(equals + 1)});
     }
     if (result.tdf.isEmpty())
         throw argumentError(QStringLiteral("--generate needs a template definition file"));
     return result;
+}
+
+bool CommandLine::hasMarkers(const QStringList& arguments) {
+    const QString joined = arguments.join(QLatin1Char(' '));
+    return joined.contains(DMarker) || joined.contains(SMarker);
 }
 
 QString CommandLine::usage() {

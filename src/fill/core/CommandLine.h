@@ -22,9 +22,13 @@ public:
     // overlaps the first.
     static QString CutSwitchValue(const QString& marker, const QString& commandLine);
 
+    // Whether the arguments joined by blanks hold a "/d/" or "/s/" marker; the conventional
+    // options are then not read.
+    static bool hasMarkers(const QStringList& arguments);
+
     // The form and answer file the window starts with: the markers over the arguments joined
     // by blanks when a marker is present, else [FORM.tdf] [--answers FILE.ans]. Throws
-    // ScvError for an unknown option or a missing value.
+    // ScvError (5) for an unknown option, a missing value or a second form.
     struct WindowArguments {
         QString tdf;
         QString ans;

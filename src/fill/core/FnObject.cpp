@@ -173,8 +173,7 @@ void FnObject::AutoSave() {
     // Made after the dialog, whether or not the user changed the path there.
     for (const QString& directory : naming.directoriesToCreate) {
         if (!QDir().mkdir(directory))
-            FillMessages::showPlainError(
-                ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error")));
+            FillMessages::showPlainError(ScvError::pathFileAccess());
     }
     try {
         ANSSave(chosen);

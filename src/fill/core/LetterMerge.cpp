@@ -17,11 +17,6 @@ namespace {
 const QString Eoln = QStringLiteral("<eoln>");
 const QString ParBreak = QStringLiteral("<eoln>\\par ");
 
-ScvError invalidArgument() {
-    return ScvError(ErrorNumber::InvalidArgument,
-                    QStringLiteral("Invalid procedure call or argument"));
-}
-
 // Positions of the scan are 16-bit numbers.
 void checkPosition(qsizetype position) {
     if (position + 1 > MaxTextLength)
@@ -39,7 +34,7 @@ QString LetterMerge::TemplatePath(const QString& templateField, const QString& p
 QString LetterMerge::ReadTemplateFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
-        throw ScvError(ErrorNumber::FileNotFound, QStringLiteral("File not found"));
+        throw ScvError::fileNotFound();
     // A device never ends and a pipe may never deliver: only a regular file is read.
     if (!info.isFile())
         throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("The template ") + path +
@@ -53,7 +48,7 @@ QString LetterMerge::ReadTemplateFile(const QString& path) {
         throw tooLong();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
+        throw ScvError::pathFileAccess();
     // Read no further than the limit, also when the file grew since it was measured.
     const QByteArray read = file.read(MaxTemplateLength + 1);
     if (read.size() > MaxTemplateLength)
@@ -78,7 +73,7 @@ QString LetterMerge::ExtractVariableName(const QString& section) {
     const qsizetype b = section.indexOf(QLatin1Char('>')) + 1;
     const qsizetype length = b - a - 1;
     if (length < 0)
-        throw invalidArgument();
+        throw ScvError::invalidArgument();
     return section.mid(a, length);
 }
 
@@ -112,7 +107,7 @@ QString LetterMerge::MergeLetter(const QString& templateText, const ValueLookup&
         }
         const qsizetype length = close - p - 1;
         if (length < 0)
-            throw invalidArgument();
+            throw ScvError::invalidArgument();
         QString section = t.mid(p + 1, length);
         const QString name = ExtractVariableName(section);
         const std::optional<QString> value = lookup(name);

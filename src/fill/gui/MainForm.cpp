@@ -2,13 +2,14 @@
 
 #include "fill/core/FillController.h"
 #include "fill/core/FillMessages.h"
-#include "fill/gui/AboutForm.h"
-#include "fill/gui/MemoKey.h"
-#include "fill/gui/ProgramIcon.h"
 #include "fill/gui/ShapeRect.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
+#include "shared/text/HotKey.h"
 #include "shared/text/LineBreaks.h"
+#include "shared/widgets/AboutForm.h"
+#include "shared/widgets/ControlPlacement.h"
+#include "shared/widgets/ProgramIcon.h"
 #include "shared/widgets/Twips.h"
 
 #include <QAction>
@@ -37,49 +38,6 @@ const QString TagProperty = QStringLiteral("Tag");
 constexpr int DesignWidth = 7008;
 constexpr int DesignHeight = 5256;
 
-template <typename T> T* makeControl(QWidget* parent, const QString& name) {
-    auto* control = new T(parent);
-    control->setObjectName(name);
-    return control;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, bool wrap) {
-    auto* label = makeControl<QLabel>(parent, name);
-    // Prompts come from the form's author: shown as they stand, never read as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setText(caption);
-    label->setWordWrap(wrap);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
-    auto* button = makeControl<QPushButton>(parent, name);
-    button->setText(caption);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QFrame* makeLine(QWidget* parent, const QString& name) {
-    auto* line = makeControl<QFrame>(parent, name);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-// What a fixed caption needs, so that the font of the screen never clips it.
-QSize captionSize(const QWidget* widget) {
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
-        return label->sizeHint();
-    if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
-        QString caption = button->text();
-        caption.remove(QLatin1Char('&'));
-        constexpr int Frame = 6;
-        const QFontMetrics metrics = button->fontMetrics();
-        return QSize(metrics.horizontalAdvance(caption) + 2 * Frame, metrics.height() + Frame);
-    }
-    return QSize();
-}
-
 // Runs the core's handler of a user's action. A record-store failure while a value is stored
 // is reported like a command's error, and the program goes on: an exception must never leave
 // an event handler of the toolkit.
@@ -102,7 +60,7 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
       m_resize(QSize(TagLayout::MinimumWidth, TagLayout::MinimumHeight)) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(AppTitle);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(ProgramIcon(ProgramEmblem::Pen));
     // The frame objects bind to this view as the core creates them.
     m_controller = std::make_unique<FillController>(*this, programDir);
 
@@ -177,15 +135,15 @@ QWidget* MainForm::place(QWidget* widget, const ControlPlacement& placement, boo
 }
 
 void MainForm::buildControls() {
-    m_client = makeControl<QWidget>(this, QStringLiteral("MainFormClient"));
+    m_client = MakeControl<QWidget>(this, QStringLiteral("MainFormClient"));
     setCentralWidget(m_client);
 
-    m_picContainer = makeControl<QWidget>(m_client, QStringLiteral("picContainer"));
+    m_picContainer = MakeControl<QWidget>(m_client, QStringLiteral("picContainer"));
     m_picContainer->setGeometry(TwipsRect(2400, 0, 975, 255));
     m_picContainer->hide();
 
     // Bottom first: the tabbed container, the panels over its edges, then what lies above.
-    m_fsstab = makeControl<QTabWidget>(m_client, QStringLiteral("FSSTab"));
+    m_fsstab = MakeControl<QTabWidget>(m_client, QStringLiteral("FSSTab"));
     // Only the program switches pages, so the tabs are not shown and no frame is drawn: the
     // container is a plain area, framed by the panels of CreateFrame.
     m_fsstab->tabBar()->hide();
@@ -198,7 +156,7 @@ void MainForm::buildControls() {
     const std::array<QString, 4> pictureTags = {QStringLiteral("0010"), QStringLiteral("0110"),
                                                 QStringLiteral("0001"), QStringLiteral("1001")};
     for (std::size_t k = 0; k < pictures.size(); ++k) {
-        QFrame* panel = makeControl<QFrame>(m_client, QStringLiteral("Picture1_%1").arg(k));
+        QFrame* panel = MakeControl<QFrame>(m_client, QStringLiteral("Picture1_%1").arg(k));
         panel->setFrameShape(QFrame::Box);
         panel->setAutoFillBackground(true);
         m_picture1[k] = panel;
@@ -207,22 +165,22 @@ void MainForm::buildControls() {
               ControlPlacement::control(pictureTags[k], r.x(), r.y(), r.width(), r.height()));
     }
 
-    m_cbxJumplist = makeControl<QComboBox>(m_client, QStringLiteral("cbxJumplist"));
+    m_cbxJumplist = MakeControl<QComboBox>(m_client, QStringLiteral("cbxJumplist"));
     m_cbxJumplist->setEditable(false);
     place(m_cbxJumplist, ControlPlacement::control(QStringLiteral("0010"), 4080, 240, 2772, 288));
 
-    m_cmdBack = makeButton(m_client, QStringLiteral("cmdBack"), QStringLiteral("< &Back"));
+    m_cmdBack = MakeButton(m_client, QStringLiteral("cmdBack"), QStringLiteral("< &Back"));
     m_cmdBack->setEnabled(false);
     place(m_cmdBack, ControlPlacement::control(QStringLiteral("1100"), 3840, 4560, 1455, 375),
           true);
-    m_cmdNext = makeButton(m_client, QStringLiteral("cmdNext"), QStringLiteral("&Next >"));
+    m_cmdNext = MakeButton(m_client, QStringLiteral("cmdNext"), QStringLiteral("&Next >"));
     m_cmdNext->setEnabled(false);
     place(m_cmdNext, ControlPlacement::control(QStringLiteral("1100"), 5400, 4560, 1455, 375),
           true);
 
     // Lines are drawn on the window's own surface, beneath every control: Line4 lies under
     // the container.
-    QFrame* line4 = makeLine(m_client, QStringLiteral("Line4"));
+    QFrame* line4 = MakeLine(m_client, QStringLiteral("Line4"));
     place(line4, ControlPlacement::lineFrom(QStringLiteral("1000"), 4440, 1440, 4440, 3240));
     line4->lower();
 
@@ -233,9 +191,9 @@ void MainForm::buildControls() {
     m_partRect->setObjectName(QStringLiteral("PartRect"));
     place(m_partRect, ControlPlacement::control(QStringLiteral("0110"), 120, 4596, 3612, 252));
 
-    QFrame* divider2 = makeLine(m_client, QStringLiteral("lneDivider2"));
+    QFrame* divider2 = MakeLine(m_client, QStringLiteral("lneDivider2"));
     place(divider2, ControlPlacement::lineFrom(QStringLiteral("0110"), 120, 4320, 6840, 4320));
-    QFrame* divider = makeLine(m_client, QStringLiteral("lneDivider"));
+    QFrame* divider = MakeLine(m_client, QStringLiteral("lneDivider"));
     place(divider, ControlPlacement::lineFrom(QStringLiteral("0000"), 120, 360, 4080, 360));
 
     FillController& core = *m_controller;
@@ -252,7 +210,7 @@ void MainForm::buildFrames() {
     const std::array<QString, 4> captions = {QStringLiteral("Message"), QStringLiteral("Memo"),
                                              QStringLiteral("List"), QStringLiteral("Date")};
     for (std::size_t k = 0; k < pages.size(); ++k) {
-        pages[k] = makeControl<QWidget>(nullptr, QStringLiteral("FSSTab_%1").arg(k));
+        pages[k] = MakeControl<QWidget>(nullptr, QStringLiteral("FSSTab_%1").arg(k));
         m_fsstab->addTab(pages[k], captions[k]);
     }
     const auto control = [](const char* tag, int left, int top, int width, int height) {
@@ -262,49 +220,49 @@ void MainForm::buildFrames() {
         return ControlPlacement::lineFrom(QLatin1String(tag), x1, y1, x2, y2);
     };
 
-    m_msgMessage = makeLabel(pages[0], QStringLiteral("Msg_lblMessage"), QString(), true);
+    m_msgMessage = MakeLabel(pages[0], QStringLiteral("Msg_lblMessage"), QString(), true);
     place(m_msgMessage, control("0011", 240, 360, 6255, 2175));
 
-    m_memoMessage = makeLabel(pages[1], QStringLiteral("Memo_lblMessage"), QString(), true);
+    m_memoMessage = MakeLabel(pages[1], QStringLiteral("Memo_lblMessage"), QString(), true);
     place(m_memoMessage, control("0010", 240, 360, 6255, 495));
-    m_memoData = makeControl<QPlainTextEdit>(pages[1], QStringLiteral("Memo_tbxData"));
+    m_memoData = MakeControl<QPlainTextEdit>(pages[1], QStringLiteral("Memo_tbxData"));
     m_memoData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memoData->setTabChangesFocus(true);
     m_memoData->installEventFilter(this);
     place(m_memoData, control("0011", 240, 1080, 6255, 1575));
-    m_memoClear = makeButton(pages[1], QStringLiteral("Memo_cmdClear"), QStringLiteral("Clear"));
+    m_memoClear = MakeButton(pages[1], QStringLiteral("Memo_cmdClear"), QStringLiteral("Clear"));
     place(m_memoClear, control("1100", 4920, 2880, 1575, 375), true);
 
-    m_listMessage = makeLabel(pages[2], QStringLiteral("List_lblMessage"), QString(), true);
+    m_listMessage = MakeLabel(pages[2], QStringLiteral("List_lblMessage"), QString(), true);
     place(m_listMessage, control("0010", 240, 360, 6255, 495));
     // The core hands the choices over already in a person's order (case-insensitive,
     // locale-aware); the list keeps that order.
-    m_listChoices = makeControl<QListWidget>(pages[2], QStringLiteral("List_lbxChoices"));
+    m_listChoices = MakeControl<QListWidget>(pages[2], QStringLiteral("List_lbxChoices"));
     place(m_listChoices, control("0011", 240, 1080, 6255, 2010));
 
-    m_dateMessage = makeLabel(pages[3], QStringLiteral("Date_lblMessage"), QString(), true);
+    m_dateMessage = MakeLabel(pages[3], QStringLiteral("Date_lblMessage"), QString(), true);
     place(m_dateMessage, control("0010", 240, 360, 6255, 495));
-    place(makeLabel(pages[3], QStringLiteral("lblMonth"), QStringLiteral("Month"), false),
+    place(MakeLabel(pages[3], QStringLiteral("lblMonth"), QStringLiteral("Month")),
           control("0000", 240, 960, 1095, 255), true);
-    m_dateMonth = makeControl<QListWidget>(pages[3], QStringLiteral("Date_lbxMonth"));
+    m_dateMonth = MakeControl<QListWidget>(pages[3], QStringLiteral("Date_lbxMonth"));
     place(m_dateMonth, control("0011", 240, 1560, 2052, 1008));
-    place(makeLabel(pages[3], QStringLiteral("lblDay"), QStringLiteral("Day"), false),
+    place(MakeLabel(pages[3], QStringLiteral("lblDay"), QStringLiteral("Day")),
           control("1000", 2760, 960, 735, 255), true);
-    m_dateDay = makeControl<QLineEdit>(pages[3], QStringLiteral("Date_tbxDay"));
+    m_dateDay = MakeControl<QLineEdit>(pages[3], QStringLiteral("Date_tbxDay"));
     m_dateDay->setMaxLength(2);
     m_dateDay->installEventFilter(this);
     place(m_dateDay, control("1000", 2760, 1560, 1455, 285));
-    place(makeLabel(pages[3], QStringLiteral("lblYear"), QStringLiteral("Year"), false),
+    place(MakeLabel(pages[3], QStringLiteral("lblYear"), QStringLiteral("Year")),
           control("1000", 4680, 960, 735, 255), true);
-    m_dateYear = makeControl<QLineEdit>(pages[3], QStringLiteral("Date_tbxYear"));
+    m_dateYear = MakeControl<QLineEdit>(pages[3], QStringLiteral("Date_tbxYear"));
     m_dateYear->setMaxLength(4);
     m_dateYear->installEventFilter(this);
     place(m_dateYear, control("1000", 4680, 1560, 1815, 285));
-    place(makeLine(pages[3], QStringLiteral("Line1")), line("1001", 2520, 960, 2520, 2640))
+    place(MakeLine(pages[3], QStringLiteral("Line1")), line("1001", 2520, 960, 2520, 2640))
         ->lower();
-    place(makeLine(pages[3], QStringLiteral("Line2")), line("0010", 240, 1320, 6480, 1320))
+    place(MakeLine(pages[3], QStringLiteral("Line2")), line("0010", 240, 1320, 6480, 1320))
         ->lower();
-    place(makeLine(pages[3], QStringLiteral("Line3")), line("1001", 4440, 960, 4440, 2520))
+    place(MakeLine(pages[3], QStringLiteral("Line3")), line("1001", 4440, 960, 4440, 2520))
         ->lower();
 
     FillController& core = *m_controller;
@@ -420,7 +378,7 @@ void MainForm::apply(const Control& control) {
     const QRect& r = placement.rect;
     QRect pixels = TwipsRect(r.left(), r.top(), qMax(0, r.width()), qMax(0, r.height()));
     if (control.fitCaption)
-        pixels.setSize(pixels.size().expandedTo(captionSize(widget)));
+        pixels.setSize(pixels.size().expandedTo(CaptionSize(widget)));
     widget->setGeometry(pixels);
 }
 
@@ -677,9 +635,9 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
         return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == m_memoData) {
-        MemoKey memoKey = MemoKey::fromQt(key->key(), key->modifiers());
-        tbxData_KeyDown(memoKey.keyCode, memoKey.shift);
-        if (memoKey.swallowed())
+        KeyDown keyDown = KeyDown::fromQt(key->key(), key->modifiers());
+        tbxData_KeyDown(keyDown.keyCode, keyDown.shift);
+        if (keyDown.swallowed())
             return true;
     } else if (!key->text().isEmpty() && key->key() != Qt::Key_Tab &&
                key->key() != Qt::Key_Backtab) {
@@ -705,7 +663,9 @@ void MainForm::showHelp(int command) {
 }
 
 void MainForm::showAbout() {
-    AboutForm about(this);
+    AboutForm about({QStringLiteral("About..."), QStringLiteral("Scrivana Wizard"),
+                     ProgramVersionText(), ProgramEmblem::Pen},
+                    this);
     Interaction::instance().execDialog(about);
 }
 

@@ -1,8 +1,8 @@
 #include "profile/core/HotKeyList.h"
 
-#include "profile/core/KeyData.h"
+#include "shared/text/HotKey.h"
 
-namespace scv {
+namespace scv::profile {
 
 const QString HotKeyList::NewHotKeyLine = QStringLiteral("new hotkey");
 const QString HotKeyList::NewKeyData = QStringLiteral("0A");
@@ -12,9 +12,9 @@ HotKeyList::HotKeyList(const PairList& pairs) : m_pairs(pairs) {
 }
 
 QString HotKeyList::Parsed(const QString& info) {
-    if (!KeyData::isWellFormed(info))
+    if (!HotKey::isWellFormed(info))
         return QStringLiteral("(invalid hot key \"") + info + QStringLiteral("\")");
-    const KeyData data = KeyData::fromText(info);
+    const HotKey data = HotKey::fromText(info);
     QString text;
     if (data.control)
         text += QStringLiteral("Ctrl + ");
@@ -61,4 +61,4 @@ int HotKeyList::removeSelected() {
     return removed;
 }
 
-} // namespace scv
+} // namespace scv::profile

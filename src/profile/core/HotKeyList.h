@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace scv {
+namespace scv::profile {
 
 // The settings window's hot keys: pair k holds the keydata (Left) and textdata (Right) of one
 // hot key, in file order, and at most one of them is selected. The list box shows exactly
@@ -50,4 +50,4 @@ private:
     int m_selected = -1;
 };
 
-} // namespace scv
+} // namespace scv::profile

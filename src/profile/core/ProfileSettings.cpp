@@ -1,6 +1,6 @@
 #include "profile/core/ProfileSettings.h"
 
-namespace scv {
+namespace scv::profile {
 
 ProfileSettings::ProfileSettings(const QString& programDir)
     : m_path(programDir + QStringLiteral("settings.txt")) {}
@@ -23,4 +23,4 @@ void ProfileSettings::save(const UserSettings& texts) {
     m_settings = saved;
 }
 
-} // namespace scv
+} // namespace scv::profile

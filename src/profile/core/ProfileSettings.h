@@ -2,7 +2,7 @@
 
 #include "shared/settings/Settings.h"
 
-namespace scv {
+namespace scv::profile {
 
 // settings.txt of the program directory as the settings tool reads and saves it.
 class ProfileSettings {
@@ -25,4 +25,4 @@ private:
     UserSettings m_settings;
 };
 
-} // namespace scv
+} // namespace scv::profile

@@ -1,7 +1,7 @@
 #include "profile/gui/HKForm.h"
 
-#include "profile/core/KeyData.h"
 #include "shared/seam/Interaction.h"
+#include "shared/text/HotKey.h"
 #include "shared/text/LineBreaks.h"
 #include "shared/widgets/ControlPlacement.h"
 #include "shared/widgets/Twips.h"
@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-namespace scv {
+namespace scv::profile {
 
 namespace {
 
@@ -62,7 +62,7 @@ HKForm::HKForm(const QString& keydataIn, const QString& textdataIn, QWidget* par
     move(TwipsPoint(1812, 1728));
 
     // Opening: the modifiers of keydata ticked, its key selected, the text shown.
-    const KeyData combination = KeyData::fromText(keydata);
+    const HotKey combination = HotKey::fromText(keydata);
     m_chkControl->setChecked(combination.control);
     m_chkShift->setChecked(combination.shift);
     m_chkAlt->setChecked(combination.alt);
@@ -115,7 +115,7 @@ void HKForm::cmdOk_Click() {
         m_tbxTextdata->setFocus();
         return;
     }
-    KeyData combination;
+    HotKey combination;
     combination.shift = m_chkShift->isChecked();
     combination.control = m_chkControl->isChecked();
     combination.alt = m_chkAlt->isChecked();
@@ -134,4 +134,4 @@ void HKForm::reject() {
     QDialog::reject();
 }
 
-} // namespace scv
+} // namespace scv::profile

@@ -9,7 +9,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace scv {
+namespace scv::profile {
 
 // The hot-key dialog: one combination of Control, Alt and Shift with a letter or digit, and
 // the text it inserts. The caller reads keydata and textdata after it closes; an empty
@@ -42,4 +42,4 @@ private:
     QPushButton* m_cmdCancel;
 };
 
-} // namespace scv
+} // namespace scv::profile

@@ -3,7 +3,9 @@
 #include "profile/gui/HKForm.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
+#include "shared/widgets/AboutForm.h"
 #include "shared/widgets/ControlPlacement.h"
+#include "shared/widgets/ProgramIcon.h"
 #include "shared/widgets/Twips.h"
 
 #include <QCloseEvent>
@@ -12,42 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace scv {
+namespace scv::profile {
 
 namespace {
 
 const QString Title = QStringLiteral("Scrivana Profile");
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = MakeControl<QPushButton>(parent, name);
-    button->setText(caption);
-    button->setAutoDefault(false);
-    return button;
-}
-
-// The window's own icon: a letter sheet with a key mark, drawn so no binary is shipped.
-QIcon profileIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 70, 120), 2));
-    painter.setBrush(QColor(250, 250, 245));
-    painter.drawRect(QRectF(5, 2, 22, 28));
-    painter.setPen(QPen(QColor(120, 120, 120), 1.5));
-    for (int y = 9; y <= 15; y += 3)
-        painter.drawLine(QPointF(9, y), QPointF(23, y));
-    painter.setPen(QPen(QColor(190, 130, 20), 2.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QPointF(12, 23), 3.5, 3.5);
-    painter.drawLine(QPointF(15.5, 23), QPointF(24, 23));
-    painter.drawLine(QPointF(22, 23), QPointF(22, 26));
-    return QIcon(pixmap);
-}
 
 } // namespace
 
@@ -58,7 +32,7 @@ ScrivanaProfileForm::ScrivanaProfileForm(const QString& programDir, QWidget* par
       m_programDir(programDir), m_settings(programDir) {
     setObjectName(QStringLiteral("ScrivanaProfileForm"));
     setWindowTitle(Title);
-    setWindowIcon(profileIcon());
+    setWindowIcon(ProgramIcon(ProgramEmblem::Key));
     buildControls();
     Form_Load();
 }
@@ -73,22 +47,21 @@ void ScrivanaProfileForm::buildControls() {
     auto* label7 = MakeLabel(this, "Label7", QStringLiteral("Hot keys"));
     m_lbxHotKeys = MakeControl<QListWidget>(this, "lbxHotKeys");
     m_lbxHotKeys->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_cmdAdd = makeButton(this, "cmdAdd", QStringLiteral("&Add"));
-    m_cmdEdit = makeButton(this, "cmdEdit", QStringLiteral("&Edit"));
-    m_cmdRemove = makeButton(this, "cmdRemove", QStringLiteral("&Remove"));
+    m_cmdAdd = MakeButton(this, "cmdAdd", QStringLiteral("&Add"));
+    m_cmdEdit = MakeButton(this, "cmdEdit", QStringLiteral("&Edit"));
+    m_cmdRemove = MakeButton(this, "cmdRemove", QStringLiteral("&Remove"));
     auto* label3 = MakeLabel(this, "Label3", QStringLiteral("Editor filename"));
     m_tbxEditorFilename = MakeControl<QLineEdit>(this, "tbxEditorFilename");
-    m_cmdGetFile = makeButton(this, "cmdGetFile", QStringLiteral("&Get File"));
+    m_cmdGetFile = MakeButton(this, "cmdGetFile", QStringLiteral("&Get File"));
     auto* label4 = MakeLabel(this, "Label4", QStringLiteral("Default TDF"));
     m_tbxTDFFilename = MakeControl<QLineEdit>(this, "tbxTDFFilename");
-    m_cmdGetTDF = makeButton(this, "cmdGetTDF", QStringLiteral("&Get File"));
-    m_line1 = MakeControl<QFrame>(this, "Line1");
+    m_cmdGetTDF = MakeButton(this, "cmdGetTDF", QStringLiteral("&Get File"));
+    m_line1 = MakeLine(this, "Line1");
     m_line1->setFrameShape(QFrame::HLine);
-    m_line1->setFrameShadow(QFrame::Sunken);
     m_lblVersion = MakeLabel(this, "lblVersion", QString());
-    m_cmdUpdate = makeButton(this, "cmdUpdate", QStringLiteral("&Save settings"));
-    m_cmdHelp = makeButton(this, "cmdHelp", QStringLiteral("&Help"));
-    m_cmdExit = makeButton(this, "cmdExit", QStringLiteral("E&xit"));
+    m_cmdUpdate = MakeButton(this, "cmdUpdate", QStringLiteral("&Save settings"));
+    m_cmdHelp = MakeButton(this, "cmdHelp", QStringLiteral("&Help"));
+    m_cmdExit = MakeButton(this, "cmdExit", QStringLiteral("E&xit"));
 
     PlaceControl(label1, 240, 120, 615, 255);
     PlaceControl(m_tbxName, 960, 120, 6255, 285);
@@ -132,7 +105,7 @@ void ScrivanaProfileForm::buildControls() {
 }
 
 void ScrivanaProfileForm::Form_Load() {
-    m_lblVersion->setText(QStringLiteral("32-bit, version 1.1"));
+    m_lblVersion->setText(ProgramVersionText());
     PlaceControl(m_lblVersion, 240, 5196, 2052, 216);
     try {
         m_settings.load();
@@ -302,4 +275,4 @@ void ScrivanaProfileForm::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-} // namespace scv
+} // namespace scv::profile

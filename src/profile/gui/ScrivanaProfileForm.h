@@ -13,7 +13,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace scv {
+namespace scv::profile {
 
 struct FileDialogRequest;
 
@@ -75,4 +75,4 @@ private:
     QPushButton* m_cmdExit;
 };
 
-} // namespace scv
+} // namespace scv::profile

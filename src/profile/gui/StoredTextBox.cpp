@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
-namespace scv {
+namespace scv::profile {
 
 void StoredTextBox::setStoredText(const QString& stored) {
     m_box->setPlainText(ToWidgetText(stored));
@@ -25,4 +25,4 @@ bool StoredTextBox::isChanged() const {
     return m_box->document()->toRawText() != m_shown;
 }
 
-} // namespace scv
+} // namespace scv::profile

@@ -4,7 +4,7 @@
 
 class QPlainTextEdit;
 
-namespace scv {
+namespace scv::profile {
 
 // A multi-line text box showing a stored text (line breaks CR LF) and giving back every
 // character as the user sees it: no-break spaces and line separators stay what they are,
@@ -24,4 +24,4 @@ private:
     QString m_shown;
 };
 
-} // namespace scv
+} // namespace scv::profile

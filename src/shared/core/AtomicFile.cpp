@@ -18,10 +18,6 @@ namespace scv {
 
 namespace {
 
-QString cannotWrite(const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + reason;
-}
-
 bool isDiskFull(int systemError) {
 #ifdef EDQUOT
     if (systemError == EDQUOT)
@@ -62,11 +58,9 @@ public:
     explicit PendingFile(const QString& path) : m_path(path), m_final(finalPath(path)) {
         const QFileInfo existing(m_final);
         if (existing.isDir())
-            throw ScvError(ErrorNumber::PathFileAccess,
-                           cannotWrite(m_path, QStringLiteral("it is a folder")));
+            throw ScvError::cannotWrite(m_path, QStringLiteral("it is a folder"));
         if (existing.exists() && !existing.isWritable())
-            throw ScvError(ErrorNumber::PathFileAccess,
-                           cannotWrite(m_path, QStringLiteral("the file is read-only")));
+            throw ScvError::cannotWrite(m_path, QStringLiteral("the file is read-only"));
         RemoveStaleScratchFiles(m_final);
         const QFileDevice::Permissions permissions =
             existing.exists()
@@ -83,12 +77,10 @@ public:
             if (m_file.open(mode, permissions))
                 break;
             if (!QFileInfo::exists(m_file.fileName()))
-                throw ScvError(ErrorNumber::PathFileAccess,
-                               cannotWrite(m_path, m_file.errorString()));
+                throw ScvError::cannotWrite(m_path, m_file.errorString());
         }
         if (!m_file.isOpen())
-            throw ScvError(ErrorNumber::PathFileAccess,
-                           cannotWrite(m_path, QStringLiteral("no free temporary name")));
+            throw ScvError::cannotWrite(m_path, QStringLiteral("no free temporary name"));
         // The creation mask may have narrowed the existing file's permissions.
         if (existing.exists())
             m_file.setPermissions(permissions);
@@ -149,12 +141,13 @@ ScvError WriteFailure(const QString& path, const QFileDevice& device) {
     // Qt marks a write that failed for want of space as a resource error.
     const int number = device.error() == QFileDevice::ResourceError ? ErrorNumber::DiskFull
                                                                     : ErrorNumber::PathFileAccess;
-    return ScvError(number, cannotWrite(path, device.errorString()));
+    return ScvError::cannotWrite(path, device.errorString(), number);
 }
 
 ScvError WriteFailure(const QString& path, int systemError) {
-    return ScvError(isDiskFull(systemError) ? ErrorNumber::DiskFull : ErrorNumber::PathFileAccess,
-                    cannotWrite(path, qt_error_string(systemError)));
+    return ScvError::cannotWrite(path, qt_error_string(systemError),
+                                 isDiskFull(systemError) ? ErrorNumber::DiskFull
+                                                         : ErrorNumber::PathFileAccess);
 }
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
@@ -166,20 +159,16 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
 void CopyFileAtomically(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        throw ScvError(ErrorNumber::FileNotFound, QStringLiteral("Cannot read ") + source +
-                                                      QStringLiteral(": ") + in.errorString());
+        throw ScvError::cannotRead(ErrorNumber::FileNotFound, source, in.errorString());
     PendingFile out(target);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Cannot read ") + source +
-                                                            QStringLiteral(": ") +
-                                                            in.errorString());
+            throw ScvError::cannotRead(ErrorNumber::PathFileAccess, source, in.errorString());
         out.write(chunk.constData(), chunk.size());
     }
     if (in.error() != QFileDevice::NoError)
-        throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Cannot read ") + source +
-                                                        QStringLiteral(": ") + in.errorString());
+        throw ScvError::cannotRead(ErrorNumber::PathFileAccess, source, in.errorString());
     out.commit();
 }
 

@@ -6,8 +6,8 @@
 
 namespace scv {
 
-// Error numbers the programs report; they follow the numbering users of the original
-// platform know from its messages.
+// Error numbers the programs report. Users quote them, and the message texts end in them, so
+// a number never changes once it is in use.
 namespace ErrorNumber {
 constexpr int Overflow = 6;
 constexpr int SubscriptOutOfRange = 9;
@@ -54,8 +54,37 @@ public:
     const QString& description() const { return m_description; }
     const char* what() const noexcept override;
 
+    // One factory per kind of failure, so each text is written once.
     static ScvError overflow();
     static ScvError cancelled();
+    static ScvError invalidArgument();
+    // A file the user named: the short texts of the letter merge and the answer files.
+    static ScvError fileNotFound();
+    static ScvError pathFileAccess();
+    // "Cannot read PATH: REASON", numbered by what failed (opening or reading).
+    static ScvError cannotRead(int number, const QString& path, const QString& reason);
+    // "Cannot write PATH: REASON"; DiskFull where the disk is full.
+    static ScvError cannotWrite(const QString& path, const QString& reason,
+                                int number = ErrorNumber::PathFileAccess);
+    // "The settings file is damaged: WHAT".
+    static ScvError damagedSettings(const QString& what);
+    static ScvError cannotStart(const QString& program);
+    // The record store's failures.
+    static ScvError couldNotFindFile(const QString& path);
+    static ScvError unrecognizedFormat(const QString& path,
+                                       int number = ErrorNumber::UnrecognizedFormat);
+    static ScvError tableNotFound(const QString& table);
+    static ScvError fieldNotFound(const QString& name);
+    static ScvError fieldNotFound(int index);
+    static ScvError queryNotFound(const QString& name);
+    // "Object invalid or no longer set: WHAT.", WHAT saying what is closed.
+    static ScvError objectClosed(const QString& what);
+    static ScvError readOnly();
+    static ScvError recordDeleted();
+    static ScvError noCurrentRecord();
+    static ScvError updateWithoutEdit();
+    // "Operation is not supported for this type of object", then ": DETAIL" when given.
+    static ScvError notSupported(const QString& detail = QString());
 
 private:
     int m_number;

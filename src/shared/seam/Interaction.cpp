@@ -72,7 +72,7 @@ void ConsoleInteraction::showHelp(const QString& helpFile, HelpCommand, const QS
 
 void ConsoleInteraction::startProgram(const QString& program, const QStringList& arguments) {
     if (!QProcess::startDetached(program, arguments))
-        throw ScvError(ErrorNumber::FileNotFound, QStringLiteral("Could not start ") + program);
+        throw ScvError::cannotStart(program);
 }
 
 std::optional<QString> ConsoleInteraction::chooseFile(FileDialogKind, const FileDialogRequest&) {

@@ -23,8 +23,7 @@ constexpr int MaxMeasure = 32767;
 constexpr int LockWaitMs = 10000;
 
 ScvError malformed(const QString& what) {
-    return ScvError(ErrorNumber::InputPastEnd,
-                    QStringLiteral("The settings file is damaged: ") + what);
+    return ScvError::damagedSettings(what);
 }
 
 QString escaped(QString text) {
@@ -74,9 +73,7 @@ enum class Keep { Nothing, Texts, Numbers };
 void writeOver(const QString& path, SettingsRecords records, Keep keep) {
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(LockWaitMs) && lock.error() == QLockFile::LockFailedError)
-        throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Cannot write ") + path +
-                                                        QStringLiteral(": another program is "
-                                                                       "saving it"));
+        throw ScvError::cannotWrite(path, QStringLiteral("another program is saving it"));
     // A lock file that cannot be made (a full disk, a folder without write access) means the
     // file cannot be written either: the write goes on and reports the system's reason.
     if (keep != Keep::Nothing) {
@@ -153,9 +150,7 @@ void ReadSettings(const QString& path, UserSettings& settings) {
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw ScvError(ErrorNumber::PermissionDenied, QStringLiteral("Cannot read ") + path +
-                                                          QStringLiteral(": ") +
-                                                          file.errorString());
+        throw ScvError::cannotRead(ErrorNumber::PermissionDenied, path, file.errorString());
     const SettingsRecords records = ParseSettingsRecords(file.readAll());
     settings.Name = unescaped(records.texts[0]);
     settings.Salutation = unescaped(records.texts[1]);
@@ -175,9 +170,7 @@ QString QuickSettings(const QString& path) {
     if (!file.exists())
         return QString();
     if (!file.open(QIODevice::ReadOnly))
-        throw ScvError(ErrorNumber::PermissionDenied, QStringLiteral("Cannot read ") + path +
-                                                          QStringLiteral(": ") +
-                                                          file.errorString());
+        throw ScvError::cannotRead(ErrorNumber::PermissionDenied, path, file.errorString());
     return ParseSettingsRecords(file.readAll(), 4).texts[3];
 }
 

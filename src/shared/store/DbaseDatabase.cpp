@@ -13,16 +13,6 @@ namespace scv {
 
 namespace {
 
-ScvError readOnly() {
-    return ScvError(ErrorNumber::NotUpdatable,
-                    QStringLiteral("Cannot update. Database or object is read-only."));
-}
-
-ScvError noStoredQuery(const QString& name) {
-    return ScvError(ErrorNumber::ItemNotFound,
-                    QStringLiteral("Item not found in this collection: query '%1'.").arg(name));
-}
-
 bool isTableFile(const QString& fileName) {
     return fileName.size() > 4 && fileName.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive);
 }
@@ -31,15 +21,13 @@ bool isTableFile(const QString& fileName) {
 
 std::shared_ptr<DbaseDatabase> DbaseDatabase::open(const QString& directory) {
     if (directory.isEmpty() || !QFileInfo(directory).isDir())
-        throw ScvError(ErrorNumber::CouldNotFindFile,
-                       QStringLiteral("Could not find file '%1'.").arg(directory));
+        throw ScvError::couldNotFindFile(directory);
     return std::shared_ptr<DbaseDatabase>(new DbaseDatabase(directory));
 }
 
 void DbaseDatabase::requireOpen() const {
     if (!m_open)
-        throw ScvError(ErrorNumber::ObjectInvalid,
-                       QStringLiteral("Object invalid or no longer set: the database is closed."));
+        throw ScvError::objectClosed(QStringLiteral("the database is closed"));
 }
 
 QString DbaseDatabase::tableFile(const QString& table) const {
@@ -54,8 +42,7 @@ QString DbaseDatabase::tableFile(const QString& table) const {
         if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
     }
-    throw ScvError(ErrorNumber::CannotFindTable,
-                   QStringLiteral("Cannot find the input table or query '%1'.").arg(table));
+    throw ScvError::tableNotFound(table);
 }
 
 std::unique_ptr<Recordset> DbaseDatabase::openTable(const QString& table) {
@@ -64,14 +51,12 @@ std::unique_ptr<Recordset> DbaseDatabase::openTable(const QString& table) {
 
 std::unique_ptr<Recordset> DbaseDatabase::openRecordset(const QString&) {
     requireOpen();
-    throw ScvError(ErrorNumber::OperationNotSupported,
-                   QStringLiteral("Operation is not supported for this type of object: SQL text "
-                                  "on a dBASE directory."));
+    throw ScvError::notSupported(QStringLiteral("SQL text on a dBASE directory"));
 }
 
 void DbaseDatabase::execute(const QString&) {
     requireOpen();
-    throw readOnly();
+    throw ScvError::readOnly();
 }
 
 std::unique_ptr<Recordset> DbaseDatabase::searchPrefix(const QString& table, const QString& field,
@@ -95,12 +80,12 @@ QStringList DbaseDatabase::tableNames() {
 
 void DbaseDatabase::setQuerySql(const QString& name, const QString&) {
     requireOpen();
-    throw noStoredQuery(name);
+    throw ScvError::queryNotFound(name);
 }
 
 void DbaseDatabase::executeQuery(const QString& name) {
     requireOpen();
-    throw noStoredQuery(name);
+    throw ScvError::queryNotFound(name);
 }
 
 } // namespace scv

@@ -51,8 +51,7 @@ bool isAscii(const char* text, qsizetype size) {
 DbaseFile::DbaseFile(const QString& path) : m_path(path) {
     const QFileInfo info(path);
     if (!info.isFile())
-        throw ScvError(ErrorNumber::CouldNotFindFile,
-                       QStringLiteral("Could not find file '%1'.").arg(path));
+        throw ScvError::couldNotFindFile(path);
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
     hooks.FOpen = openExact;

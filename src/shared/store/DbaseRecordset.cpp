@@ -36,9 +36,7 @@ void DbaseRecordset::loadRows(QStringList& columns, RowBuffer& rows) const {
     if (m_pattern) {
         filterField = file.fieldIndex(m_field);
         if (filterField < 0)
-            throw ScvError(
-                ErrorNumber::ItemNotFound,
-                QStringLiteral("Item not found in this collection: field '%1'.").arg(m_field));
+            throw ScvError::fieldNotFound(m_field);
     }
     columns = file.fieldNames();
     file.read(rows, filterField, m_pattern ? &*m_pattern : nullptr);

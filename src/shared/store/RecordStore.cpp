@@ -12,10 +12,6 @@ namespace scv {
 
 namespace {
 
-ScvError noCurrentRecord() {
-    return ScvError(ErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
-}
-
 bool isNumber(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -76,8 +72,7 @@ QString Database::path() const {
 
 DatabaseHandle& Database::handle() const {
     if (!isOpen())
-        throw ScvError(ErrorNumber::ObjectInvalid,
-                       QStringLiteral("Object invalid or no longer set: the database is closed."));
+        throw ScvError::objectClosed(QStringLiteral("the database is closed"));
     return *m_handle;
 }
 
@@ -139,21 +134,19 @@ void Recordset::load() {
 
 void Recordset::requireOpen() const {
     if (!m_open || !connected())
-        throw ScvError(ErrorNumber::ObjectInvalid,
-                       QStringLiteral("Object invalid or no longer set: the cursor is closed."));
+        throw ScvError::objectClosed(QStringLiteral("the cursor is closed"));
 }
 
 void Recordset::requireWritable() const {
     if (!updatable())
-        throw ScvError(ErrorNumber::NotUpdatable,
-                       QStringLiteral("Cannot update. Database or object is read-only."));
+        throw ScvError::readOnly();
 }
 
 void Recordset::requireCurrent() const {
     if (m_currentDeleted)
-        throw ScvError(ErrorNumber::RecordIsDeleted, QStringLiteral("Record is deleted."));
+        throw ScvError::recordDeleted();
     if (m_rows.rowCount() == 0 || m_position < 0 || m_position >= m_rows.rowCount())
-        throw noCurrentRecord();
+        throw ScvError::noCurrentRecord();
 }
 
 void Recordset::followChanges() const {
@@ -268,7 +261,7 @@ void Recordset::moveFirst() {
     followChanges();
     dropEdit();
     if (m_rows.rowCount() == 0)
-        throw noCurrentRecord();
+        throw ScvError::noCurrentRecord();
     m_position = 0;
     m_currentDeleted = false;
 }
@@ -278,7 +271,7 @@ void Recordset::moveLast() {
     followChanges();
     dropEdit();
     if (m_rows.rowCount() == 0)
-        throw noCurrentRecord();
+        throw ScvError::noCurrentRecord();
     m_position = m_rows.rowCount() - 1;
     m_currentDeleted = false;
 }
@@ -293,7 +286,7 @@ void Recordset::moveNext() {
         return;
     }
     if (m_rows.rowCount() == 0 || m_position >= m_rows.rowCount())
-        throw noCurrentRecord();
+        throw ScvError::noCurrentRecord();
     ++m_position;
 }
 
@@ -307,15 +300,14 @@ void Recordset::movePrevious() {
         return;
     }
     if (m_rows.rowCount() == 0 || m_position < 0)
-        throw noCurrentRecord();
+        throw ScvError::noCurrentRecord();
     --m_position;
 }
 
 void Recordset::setIndex(const QString& index) {
     requireOpen();
     if (!isTableCursor())
-        throw ScvError(ErrorNumber::OperationNotSupported,
-                       QStringLiteral("Operation is not supported for this type of object."));
+        throw ScvError::notSupported();
     dropEdit();
     if (index.isEmpty()) {
         m_keyIndex = -1;
@@ -360,8 +352,7 @@ int Recordset::columnIndex(const QString& name) const {
         if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
-    throw ScvError(ErrorNumber::ItemNotFound,
-                   QStringLiteral("Item not found in this collection: field '%1'.").arg(name));
+    throw ScvError::fieldNotFound(name);
 }
 
 QVariant Recordset::field(const QString& name) const {
@@ -376,8 +367,7 @@ QVariant Recordset::field(int index) const {
     requireOpen();
     followChanges();
     if (index < 0 || index >= m_columns.size())
-        throw ScvError(ErrorNumber::ItemNotFound,
-                       QStringLiteral("Item not found in this collection: field %1.").arg(index));
+        throw ScvError::fieldNotFound(index);
     requireCurrent();
     return m_rows.value(m_position, index);
 }
@@ -395,8 +385,7 @@ int Recordset::fieldCount() const {
 QString Recordset::fieldName(int index) const {
     requireOpen();
     if (index < 0 || index >= m_columns.size())
-        throw ScvError(ErrorNumber::ItemNotFound,
-                       QStringLiteral("Item not found in this collection: field %1.").arg(index));
+        throw ScvError::fieldNotFound(index);
     return m_columns[index];
 }
 
@@ -426,8 +415,7 @@ void Recordset::edit() {
 void Recordset::setField(const QString& name, const QVariant& value) {
     requireOpen();
     if (m_editMode == EditMode::None)
-        throw ScvError(ErrorNumber::UpdateWithoutEdit,
-                       QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw ScvError::updateWithoutEdit();
     const int index = columnIndex(name);
     m_editBuffer[index] = value;
     m_editTouched[index] = true;
@@ -436,8 +424,7 @@ void Recordset::setField(const QString& name, const QVariant& value) {
 void Recordset::update() {
     requireOpen();
     if (m_editMode == EditMode::None)
-        throw ScvError(ErrorNumber::UpdateWithoutEdit,
-                       QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw ScvError::updateWithoutEdit();
     QStringList names;
     QList<QVariant> values;
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -482,8 +469,7 @@ void Recordset::update() {
 void Recordset::cancelUpdate() {
     requireOpen();
     if (m_editMode == EditMode::None)
-        throw ScvError(ErrorNumber::UpdateWithoutEdit,
-                       QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw ScvError::updateWithoutEdit();
     dropEdit();
 }
 

@@ -146,7 +146,7 @@ void RowBuffer::appendDate(QDate value) {
 
 void RowBuffer::appendText(const char* utf8, qsizetype size) {
     if (size > std::numeric_limits<qint32>::max())
-        throw ScvError(ErrorNumber::Overflow, QStringLiteral("Overflow"));
+        throw ScvError::overflow();
     char* at = reserve(1 + sizeof(qint32) + size_t(size));
     *at = char(Type::Text);
     const qint32 length = qint32(size);

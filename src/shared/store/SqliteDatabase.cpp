@@ -30,11 +30,9 @@ SqliteDatabase::~SqliteDatabase() {
 std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, bool readOnly) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
-        throw ScvError(ErrorNumber::CouldNotFindFile,
-                       QStringLiteral("Could not find file '%1'.").arg(path));
+        throw ScvError::couldNotFindFile(path);
     if (info.isFile() && info.size() == 0)
-        throw ScvError(ErrorNumber::UnrecognizedFormat,
-                       QStringLiteral("Unrecognized database format '%1'.").arg(path));
+        throw ScvError::unrecognizedFormat(path);
 
     std::shared_ptr<SqliteDatabase> database(new SqliteDatabase(path, readOnly));
     // Each connection is used by one thread only, so the engine need not lock on every call.
@@ -63,8 +61,7 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, bool r
         database->close();
         if (error.number() == ErrorNumber::UnrecognizedFormat ||
             error.number() == ErrorNumber::CannotOpenDatabase)
-            throw ScvError(error.number(),
-                           QStringLiteral("Unrecognized database format '%1'.").arg(path));
+            throw ScvError::unrecognizedFormat(path, error.number());
         throw;
     }
     return database;
@@ -79,8 +76,7 @@ void SqliteDatabase::close() {
 
 sqlite3* SqliteDatabase::connection() const {
     if (!m_db)
-        throw ScvError(ErrorNumber::ObjectInvalid,
-                       QStringLiteral("Object invalid or no longer set: the database is closed."));
+        throw ScvError::objectClosed(QStringLiteral("the database is closed"));
     return m_db;
 }
 
@@ -103,8 +99,7 @@ QString SqliteDatabase::resolveTable(const QString& table) const {
                                          "ORDER BY name = ?1 DESC LIMIT 1"));
     query.bind(1, table);
     if (!query.step())
-        throw ScvError(ErrorNumber::CannotFindTable,
-                       QStringLiteral("Cannot find the input table or query '%1'.").arg(table));
+        throw ScvError::tableNotFound(table);
     return query.text(0);
 }
 
@@ -116,8 +111,7 @@ QString SqliteDatabase::resolveColumn(const QString& table, const QString& colum
         if (name.compare(column, Qt::CaseInsensitive) == 0)
             return name;
     }
-    throw ScvError(ErrorNumber::ItemNotFound,
-                   QStringLiteral("Item not found in this collection: field '%1'.").arg(column));
+    throw ScvError::fieldNotFound(column);
 }
 
 QString SqliteDatabase::primaryKeyColumn(const QString& table) const {
@@ -173,8 +167,7 @@ QStringList SqliteDatabase::tableNames() {
 
 void SqliteDatabase::setQuerySql(const QString& name, const QString& sql) {
     if (!hasTable(StoredQueriesTable))
-        throw ScvError(ErrorNumber::ItemNotFound,
-                       QStringLiteral("Item not found in this collection: query '%1'.").arg(name));
+        throw ScvError::queryNotFound(name);
     SqliteStatement update(connection(),
                            QStringLiteral("UPDATE \"_StoredQueries\" SET \"SQL\" = ?1 "
                                           "WHERE \"Name\" = ?2"));
@@ -182,25 +175,20 @@ void SqliteDatabase::setQuerySql(const QString& name, const QString& sql) {
     update.bind(2, name);
     update.run();
     if (sqlite3_changes(connection()) == 0)
-        throw ScvError(ErrorNumber::ItemNotFound,
-                       QStringLiteral("Item not found in this collection: query '%1'.").arg(name));
+        throw ScvError::queryNotFound(name);
 }
 
 void SqliteDatabase::executeQuery(const QString& name) {
     QString sql;
     {
         if (!hasTable(StoredQueriesTable))
-            throw ScvError(
-                ErrorNumber::ItemNotFound,
-                QStringLiteral("Item not found in this collection: query '%1'.").arg(name));
+            throw ScvError::queryNotFound(name);
         SqliteStatement query(connection(),
                               QStringLiteral("SELECT \"SQL\" FROM "
                                              "\"_StoredQueries\" WHERE \"Name\" = ?1"));
         query.bind(1, name);
         if (!query.step())
-            throw ScvError(
-                ErrorNumber::ItemNotFound,
-                QStringLiteral("Item not found in this collection: query '%1'.").arg(name));
+            throw ScvError::queryNotFound(name);
         sql = query.text(0);
     }
     execute(sql);

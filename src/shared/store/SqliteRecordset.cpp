@@ -164,7 +164,7 @@ void SqliteRecordset::removeRow(qint64 rowid) {
     statement.bind(1, rowid);
     statement.run();
     if (sqlite3_changes(m_db->connection()) == 0)
-        throw ScvError(ErrorNumber::RecordIsDeleted, QStringLiteral("Record is deleted."));
+        throw ScvError::recordDeleted();
 }
 
 QList<QVariant> SqliteRecordset::readRow(qint64 rowid) {
@@ -174,7 +174,7 @@ QList<QVariant> SqliteRecordset::readRow(qint64 rowid) {
     statement.bind(1, rowid);
     QList<QVariant> values;
     if (!statement.step())
-        throw ScvError(ErrorNumber::RecordIsDeleted, QStringLiteral("Record is deleted."));
+        throw ScvError::recordDeleted();
     const int count = sqlite3_column_count(statement.get());
     sqlite3_stmt* raw = statement.get();
     for (int i = 0; i < count; ++i) {

@@ -82,9 +82,7 @@ namespace {
 
 Recordset& require(const std::unique_ptr<Recordset>& cursor) {
     if (!cursor)
-        throw ScvError(ErrorNumber::ObjectInvalid,
-                       QStringLiteral("Object invalid or no longer set: no template definition "
-                                      "file is open."));
+        throw ScvError::objectClosed(QStringLiteral("no template definition file is open"));
     return *cursor;
 }
 

@@ -35,11 +35,33 @@ int toWindows1252(char16_t ch) {
 
 } // namespace
 
-QString DecodeWindows1252(const QByteArray& bytes) {
+QString DecodeWindows1252ByTable(const QByteArray& bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i)
         out[i] = QChar(fromWindows1252(static_cast<unsigned char>(bytes.at(i))));
+    return text;
+}
+
+QString DecodeWindows1252(const QByteArray& bytes) {
+    // Qt has the code page only when it is built with ICU; the decoder is made once per thread.
+    thread_local QStringDecoder decoder("windows-1252", QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        return DecodeWindows1252ByTable(bytes);
+    decoder.resetState();
+    QString text = decoder.decode(bytes);
+    // Every byte is one character. A decoder that disagrees (a failure, or a byte taken as
+    // something else) is not trusted.
+    if (decoder.hasError() || text.size() != bytes.size())
+        return DecodeWindows1252ByTable(bytes);
+    // The five bytes the code page leaves undefined stay the C1 control of the same number, so
+    // a template's bytes pass through the merge unchanged whatever the decoder makes of them.
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes.at(i));
+        if (byte >= 0x80 && byte <= 0x9F && HighControls[byte - 0x80] == 0)
+            out[i] = QChar(char16_t(byte));
+    }
     return text;
 }
 

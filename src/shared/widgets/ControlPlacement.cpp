@@ -3,16 +3,15 @@
 #include "shared/widgets/Twips.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
 namespace scv {
 
-namespace {
-
-// What the caption needs. A push button's own size hint adds the style's minimum button
-// width, which is not about its caption, so only its text and a small frame are counted.
-QSize captionSize(QWidget* control) {
+// A push button's own size hint adds the style's minimum button width, which is not about its
+// caption, so only its text and a small frame are counted.
+QSize CaptionSize(QWidget* control) {
     if (qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control))
         return control->sizeHint();
     if (auto* button = qobject_cast<QPushButton*>(control)) {
@@ -25,11 +24,9 @@ QSize captionSize(QWidget* control) {
     return QSize();
 }
 
-} // namespace
-
 void PlaceControl(QWidget* control, int left, int top, int width, int height) {
     QRect rect = TwipsRect(left, top, width, height);
-    const QSize needed = captionSize(control);
+    const QSize needed = CaptionSize(control);
     rect.setWidth(qMax(rect.width(), needed.width()));
     rect.setHeight(qMax(rect.height(), needed.height()));
     control->setGeometry(rect);
@@ -58,11 +55,26 @@ void KeepFieldsClearOfLabels(const QList<QLabel*>& labels, const QList<QWidget*>
     }
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, bool wordWrap) {
     auto* label = MakeControl<QLabel>(parent, name);
+    label->setTextFormat(Qt::PlainText);
     label->setText(caption);
+    label->setWordWrap(wordWrap);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = MakeControl<QPushButton>(parent, name);
+    button->setText(caption);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QFrame* MakeLine(QWidget* parent, const QString& name) {
+    auto* line = MakeControl<QFrame>(parent, name);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
 }
 
 } // namespace scv

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+class QFrame;
 class QLabel;
+class QPushButton;
 
 namespace scv {
 
@@ -12,15 +14,24 @@ namespace scv {
 // downwards to show it whole; it never shrinks.
 void PlaceControl(QWidget* control, int left, int top, int width, int height);
 
+// What a fixed caption needs, so that the font of the screen never clips it.
+QSize CaptionSize(QWidget* control);
+
 // A control of the form, named by its control name so that code and tests find it.
-template <typename T> T* MakeControl(QWidget* parent, const char* name) {
+template <typename T> T* MakeControl(QWidget* parent, const QString& name) {
     auto* control = new T(parent);
-    control->setObjectName(QLatin1String(name));
+    control->setObjectName(name);
     return control;
 }
 
-// A caption label, aligned to the top of its place as the layout in twips assumes.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption);
+// A label, aligned to the top of its place as the layout in twips assumes. Its text is shown
+// as it stands, never read as markup: prompts come from the form's author.
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption,
+                  bool wordWrap = false);
+// A button that is never the default merely because it has the focus.
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption);
+// A sunken line; its direction follows from its place.
+QFrame* MakeLine(QWidget* parent, const QString& name);
 
 } // namespace scv
 

@@ -264,8 +264,7 @@ void WidgetInteraction::startProgram(const QString& program, const QStringList& 
     process.setProgram(program);
     process.setArguments(arguments);
     if (!process.startDetached())
-        throw ScvError(ErrorNumber::FileNotFound, QStringLiteral("The program ") + program +
-                                                      QStringLiteral(" could not be started"));
+        throw ScvError::cannotStart(program);
 }
 
 std::optional<QString> WidgetInteraction::chooseFile(FileDialogKind kind,

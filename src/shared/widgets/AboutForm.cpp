@@ -1,13 +1,12 @@
-#include "fill/gui/AboutForm.h"
+#include "shared/widgets/AboutForm.h"
 
-#include "fill/gui/ProgramIcon.h"
 #include "shared/widgets/Twips.h"
 
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 
-namespace scv::fill {
+namespace scv {
 
 namespace {
 
@@ -25,19 +24,24 @@ QFont titleFont() {
 
 } // namespace
 
-AboutForm::AboutForm(QWidget* parent)
+QString ProgramVersionText() {
+    return QStringLiteral("32-bit, version 1.1");
+}
+
+AboutForm::AboutForm(const AboutTexts& texts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      m_version(texts.version) {
     setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("About..."));
+    setWindowTitle(texts.title);
     setFixedSize(TwipsRect(0, 0, 3612, 2808).size());
 
     auto* picture1 = new QLabel(this);
     picture1->setObjectName(QStringLiteral("Picture1"));
-    picture1->setPixmap(ProgramPixmap(TwipsToPixelsX(480)));
+    picture1->setPixmap(ProgramPixmap(texts.emblem, TwipsToPixelsX(480)));
     picture1->setGeometry(TwipsRect(240, 240, 480, 480));
 
-    auto* label1 = new QLabel(QStringLiteral("Scrivana Wizard"), this);
+    auto* label1 = new QLabel(texts.name, this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setFont(titleFont());
     label1->setGeometry(TwipsRect(960, 240, 2532, 480));
@@ -49,7 +53,7 @@ AboutForm::AboutForm(QWidget* parent)
 
     auto* picture2 = new QLabel(this);
     picture2->setObjectName(QStringLiteral("Picture2"));
-    picture2->setPixmap(ProgramPixmap(TwipsToPixelsX(240)));
+    picture2->setPixmap(ProgramPixmap(texts.emblem, TwipsToPixelsX(240)));
     picture2->setGeometry(TwipsRect(240, 1920, 240, 240));
 
     m_cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
@@ -62,7 +66,7 @@ AboutForm::AboutForm(QWidget* parent)
 }
 
 void AboutForm::Form_Load() {
-    m_lblVersion->setText(QStringLiteral("32-bit, version 1.1"));
+    m_lblVersion->setText(m_version);
 }
 
-} // namespace scv::fill
+} // namespace scv
