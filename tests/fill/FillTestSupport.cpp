@@ -6,17 +6,17 @@
 
 using namespace scv;
 
-FormSpec memoForm(int n) {
-    FormSpec spec;
+FormContent memoForm(int n) {
+    FormContent content;
     for (int k = 0; k < n; ++k) {
         const QString name = QStringLiteral("V%1").arg(k);
-        spec.variables << FormVariable{name, tdf::KindMemoInsert, QString(), QString()};
-        spec.steps << FormStep{name, QStringLiteral("Enter %1").arg(name)};
+        content.variables << FormVariable{name, tdf::KindMemoInsert, QString(), QString()};
+        content.steps << FormStep{name, QStringLiteral("Enter %1").arg(name)};
     }
-    return spec;
+    return content;
 }
 
-QString makeForm(const TestDir& dir, const QString& name, const FormSpec& spec) {
+QString makeForm(const TestDir& dir, const QString& name, const FormContent& content) {
     const QString path = dir.filePath(name);
     QFile::remove(path);
     QFile::copy(TestDir::appDir() + QStringLiteral("new.mdb"), path);
@@ -24,7 +24,7 @@ QString makeForm(const TestDir& dir, const QString& name, const FormSpec& spec) 
     Database db;
     db.open(path);
     auto declarations = db.openTable(tdf::DeclarationsTable);
-    for (const FormVariable& variable : spec.variables) {
+    for (const FormVariable& variable : content.variables) {
         declarations->addNew();
         declarations->setField(tdf::VariableField, variable.name);
         declarations->setField(tdf::KindOfVariableField, variable.kind);
@@ -33,23 +33,23 @@ QString makeForm(const TestDir& dir, const QString& name, const FormSpec& spec) 
         declarations->update();
     }
     auto steps = db.openTable(tdf::FormOrderTable);
-    for (int k = 0; k < spec.steps.size(); ++k) {
+    for (int k = 0; k < content.steps.size(); ++k) {
         steps->addNew();
         steps->setField(tdf::IdField, k);
-        steps->setField(tdf::VariableField, spec.steps.at(k).variable);
-        steps->setField(tdf::MessageField, spec.steps.at(k).message);
+        steps->setField(tdf::VariableField, content.steps.at(k).variable);
+        steps->setField(tdf::MessageField, content.steps.at(k).message);
         steps->update();
     }
     auto templates = db.openTable(tdf::TemplatesTable);
     templates->moveFirst();
     templates->edit();
-    templates->setField(tdf::TemplateField, spec.templateField);
+    templates->setField(tdf::TemplateField, content.templateField);
     templates->update();
     auto autoSave = db.openTable(tdf::AutoSaveTable);
     autoSave->moveFirst();
     autoSave->edit();
-    autoSave->setField(tdf::BaseDirectoryField, spec.baseDirectory);
-    autoSave->setField(tdf::AutoSaveField, RevertAutoSave(TextList{spec.autoSave}));
+    autoSave->setField(tdf::BaseDirectoryField, content.baseDirectory);
+    autoSave->setField(tdf::AutoSaveField, RevertAutoSave(TextList{content.autoSave}));
     autoSave->update();
     db.close();
     return path;
@@ -99,8 +99,8 @@ FillHarness::~FillHarness() {
     Interaction::setInstance(nullptr);
 }
 
-void FillHarness::load(const FormSpec& spec) {
-    core->State.TDFFilename = makeForm(dir, QStringLiteral("form.tdf"), spec);
+void FillHarness::load(const FormContent& content) {
+    core->State.TDFFilename = makeForm(dir, QStringLiteral("form.tdf"), content);
     core->LoadTDF();
 }
 

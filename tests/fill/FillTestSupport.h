@@ -23,7 +23,7 @@ struct FormStep {
     QString message;
 };
 
-struct FormSpec {
+struct FormContent {
     QList<FormVariable> variables;
     QList<FormStep> steps;
     QString templateField = QStringLiteral("letter.rtf");
@@ -32,10 +32,10 @@ struct FormSpec {
 };
 
 // A form of n memo variables V0..Vn-1 with one step each.
-FormSpec memoForm(int n);
+FormContent memoForm(int n);
 
 // Writes a template definition file made from new.mdb.
-QString makeForm(const TestDir& dir, const QString& name, const FormSpec& spec);
+QString makeForm(const TestDir& dir, const QString& name, const FormContent& content);
 // Writes an answer file made from OnExec.mdb holding these rows.
 QString makeAnswerFile(const TestDir& dir, const QString& name,
                        const QList<QPair<QString, QString>>& rows);
@@ -49,8 +49,8 @@ public:
     FillHarness();
     ~FillHarness();
 
-    // Makes form.tdf from spec and loads it as LoadTDF does.
-    void load(const FormSpec& spec);
+    // Makes form.tdf from content and loads it as LoadTDF does.
+    void load(const FormContent& content);
     // A variable's stored value; OnExecutionRst goes back to the step's row.
     QString value(const QString& variable);
     void setValue(const QString& variable, const QString& value);

@@ -140,9 +140,9 @@ void TestCoreAnswers::failedSaveKeepsTheOldFile() {
 
 void TestCoreAnswers::loadAnswerFile() {
     FillHarness h;
-    FormSpec spec = memoForm(3);
-    spec.variables[2].defaultValue = QStringLiteral("default");
-    h.load(spec);
+    FormContent content = memoForm(3);
+    content.variables[2].defaultValue = QStringLiteral("default");
+    h.load(content);
     const QString path =
         makeAnswerFile(h.dir, "old.ans", {{"V1", "one"}, {"V0", "zero"}, {"Extra", "x"}});
     h.core->cmdNext_Click();
@@ -206,13 +206,13 @@ void TestCoreAnswers::autoSave() {
     FillHarness h;
     QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("LETTERS")));
     const QString base = h.dir.filePath(QStringLiteral("LETTERS"));
-    FormSpec spec;
-    spec.variables = {{"Client", tdf::KindMemoInsert, client, ""},
-                      {"Matter", tdf::KindMemoInsert, matter, ""}};
-    spec.steps = {{"Client", "c"}, {"Matter", "m"}};
-    spec.baseDirectory = base;
-    spec.autoSave = {"Client", "Matter"};
-    h.load(spec);
+    FormContent content;
+    content.variables = {{"Client", tdf::KindMemoInsert, client, ""},
+                         {"Matter", tdf::KindMemoInsert, matter, ""}};
+    content.steps = {{"Client", "c"}, {"Matter", "m"}};
+    content.baseDirectory = base;
+    content.autoSave = {"Client", "Matter"};
+    h.load(content);
     h.core->cmdNext_Click();
     if (box.isEmpty())
         h.ui.chooseFileName(base + "/Smith/Lease.ans");

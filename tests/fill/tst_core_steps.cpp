@@ -58,11 +58,11 @@ void TestCoreSteps::loadFailure() {
 
     FillHarness h;
     h.dir.write(QStringLiteral("junk.tdf"), "this is no database");
-    FormSpec spec = memoForm(std::max(variables, steps));
-    spec.variables = spec.variables.mid(0, variables);
-    spec.steps = spec.steps.mid(0, steps);
+    FormContent content = memoForm(std::max(variables, steps));
+    content.variables = content.variables.mid(0, variables);
+    content.steps = content.steps.mid(0, steps);
     h.core->State.TDFFilename =
-        file.isEmpty() ? makeForm(h.dir, QStringLiteral("f.tdf"), spec) : h.dir.filePath(file);
+        file.isEmpty() ? makeForm(h.dir, QStringLiteral("f.tdf"), content) : h.dir.filePath(file);
     QVERIFY_THROWS_EXCEPTION(ProgramEnd, h.core->LoadTDF());
     const QStringList shown = h.ui.boxTexts();
     QCOMPARE(shown.size(), boxes.size());
@@ -73,13 +73,13 @@ void TestCoreSteps::loadFailure() {
 
 void TestCoreSteps::loadState() {
     FillHarness h;
-    FormSpec spec;
-    spec.variables = {{"Client", tdf::KindMemoInsert, "Smith", ""},
-                      {"Due", tdf::KindDate, "not used", ""}};
-    spec.steps = {{"Client", "Who?"}, {"Due", "When?"}};
-    spec.baseDirectory = tdf::CurrentMarker;
-    spec.autoSave = {"Client", "Due"};
-    h.load(spec);
+    FormContent content;
+    content.variables = {{"Client", tdf::KindMemoInsert, "Smith", ""},
+                         {"Due", tdf::KindDate, "not used", ""}};
+    content.steps = {{"Client", "Who?"}, {"Due", "When?"}};
+    content.baseDirectory = tdf::CurrentMarker;
+    content.autoSave = {"Client", "Due"};
+    h.load(content);
 
     QVERIFY(h.ui.boxTexts().isEmpty());
     QCOMPARE(h.value("Client"), QStringLiteral("Smith"));
@@ -172,10 +172,10 @@ void TestCoreSteps::jumpEntryText() {
     QFETCH(QString, message);
     QFETCH(QString, entry);
     FillHarness h;
-    FormSpec spec = memoForm(1);
-    spec.variables << FormVariable{"Client", tdf::KindMemoInsert, "", ""};
-    spec.steps = {{variable, message}, {"V0", "x"}};
-    h.load(spec);
+    FormContent content = memoForm(1);
+    content.variables << FormVariable{"Client", tdf::KindMemoInsert, "", ""};
+    content.steps = {{variable, message}, {"V0", "x"}};
+    h.load(content);
     QCOMPARE(h.view.jumpEntries, (QStringList{entry, "V0"}));
     if (variable == tdf::MessageMarker) {
         QCOMPARE(h.view.tab, 0);
@@ -197,11 +197,11 @@ void TestCoreSteps::undeclaredStep() {
     QFETCH(QString, kind);
     QFETCH(QStringList, boxes);
     FillHarness h;
-    FormSpec spec = memoForm(1);
-    spec.steps << FormStep{"Ghost", "Boo"};
+    FormContent content = memoForm(1);
+    content.steps << FormStep{"Ghost", "Boo"};
     if (!kind.isEmpty())
-        spec.variables << FormVariable{"Ghost", kind, "", ""};
-    h.load(spec);
+        content.variables << FormVariable{"Ghost", kind, "", ""};
+    h.load(content);
     QVERIFY(h.view.frameInputEnabled);
     h.core->Memo.tbxData_Change(QStringLiteral("kept"));
     h.core->cmdNext_Click();
@@ -228,11 +228,11 @@ void TestCoreSteps::listFrame() {
     QFETCH(QString, value);
     QFETCH(int, selected);
     FillHarness h;
-    FormSpec spec;
-    spec.variables = {
+    FormContent content;
+    content.variables = {
         {"Name", tdf::KindList, value, RevertDfChoices(TextList{{"Smith", "Adams", "baker"}})}};
-    spec.steps = {{"Name", "Pick"}};
-    h.load(spec);
+    content.steps = {{"Name", "Pick"}};
+    h.load(content);
     QCOMPARE(h.view.listChoices, (QStringList{"Adams", "baker", "Smith"}));
     QCOMPARE(h.view.listSelected, selected);
     QCOMPARE(h.view.tab, 2);
@@ -278,10 +278,10 @@ void TestCoreSteps::dateFrame() {
     QFETCH(QString, year);
     QFETCH(QString, stored);
     FillHarness h;
-    FormSpec spec;
-    spec.variables = {{"Due", tdf::KindDate, "", ""}};
-    spec.steps = {{"Due", "When?"}};
-    h.load(spec);
+    FormContent content;
+    content.variables = {{"Due", tdf::KindDate, "", ""}};
+    content.steps = {{"Due", "When?"}};
+    h.load(content);
     h.setValue("Due", "January 5, 1997");
     h.core->ResetAnswers(); // back to today's date
     QCOMPARE(h.value("Due"), QStringLiteral("March 7, 1997"));
@@ -300,10 +300,10 @@ void TestCoreSteps::dateFrame() {
 
 void TestCoreSteps::dateFrameKeepsAnswersChanged() {
     FillHarness h;
-    FormSpec spec;
-    spec.variables = {{"Due", tdf::KindDate, "", ""}, {"V", tdf::KindMemoInsert, "", ""}};
-    spec.steps = {{"V", "v"}, {"Due", "When?"}};
-    h.load(spec);
+    FormContent content;
+    content.variables = {{"Due", tdf::KindDate, "", ""}, {"V", tdf::KindMemoInsert, "", ""}};
+    content.steps = {{"V", "v"}, {"Due", "When?"}};
+    h.load(content);
     h.setValue("Due", "no date at all");
     h.core->cmdNext_Click();
     // A value that is no date shows today's date, stored in the long date form.
@@ -330,11 +330,11 @@ void TestCoreSteps::memoClearAndGetData() {
     QFETCH(int, length);
     QFETCH(QString, result);
     FillHarness h;
-    FormSpec spec;
-    spec.variables = {
+    FormContent content;
+    content.variables = {
         {"M", mode ? tdf::KindMemoOverwrite : tdf::KindMemoInsert, "Dear, hello", ""}};
-    spec.steps = {{"M", "Text"}};
-    h.load(spec);
+    content.steps = {{"M", "Text"}};
+    h.load(content);
     QCOMPARE(h.view.memoMode, mode);
     h.view.selection = MemoSelection{start, length};
     h.core->Memo.GetData(QStringLiteral(" Sir"));

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <cstdio>
 
-using scv::fill::CommandLine;
+namespace CommandLine = scv::fill::CommandLine;
 
 int main(int argc, char* argv[]) {
     QStringList given;

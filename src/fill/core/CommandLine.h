@@ -9,43 +9,42 @@ namespace scv::fill {
 
 // The command line of scvfill: the window's "/d/" and "/s/" markers (or conventional
 // arguments), and the headless letter generation.
-class CommandLine {
-public:
-    enum class Mode { Window, Generate, Help };
+namespace CommandLine {
+enum class Mode { Window, Generate, Help };
 
-    // Classifies the arguments (without the program name): a first argument "--generate" or
-    // "--help" selects the headless command.
-    static Mode modeOf(const QStringList& arguments);
+// Classifies the arguments (without the program name): a first argument "--generate" or
+// "--help" selects the headless command.
+Mode modeOf(const QStringList& arguments);
 
-    // The text strictly between the first occurrence of marker and the next one, trimmed of
-    // blanks; "" without two occurrences. Throws ScvError (5) when the second occurrence
-    // overlaps the first.
-    static QString CutSwitchValue(const QString& marker, const QString& commandLine);
+// The text strictly between the first occurrence of marker and the next one, trimmed of
+// blanks; "" without two occurrences. Throws ScvError (5) when the second occurrence
+// overlaps the first.
+QString CutSwitchValue(const QString& marker, const QString& commandLine);
 
-    // Whether the arguments joined by blanks hold a "/d/" or "/s/" marker; the conventional
-    // options are then not read.
-    static bool hasMarkers(const QStringList& arguments);
+// Whether the arguments joined by blanks hold a "/d/" or "/s/" marker; the conventional
+// options are then not read.
+bool hasMarkers(const QStringList& arguments);
 
-    // The form and answer file the window starts with: the markers over the arguments joined
-    // by blanks when a marker is present, else [FORM.tdf] [--answers FILE.ans]. Throws
-    // ScvError (5) for an unknown option, a missing value or a second form.
-    struct WindowArguments {
-        QString tdf;
-        QString ans;
-    };
-    static WindowArguments parseWindow(const QStringList& arguments);
-
-    // --generate FORM.tdf [--answers FILE.ans] [--set NAME=VALUE]... [--output LETTER.rtf]
-    struct GenerateArguments {
-        QString tdf;
-        QString ans;
-        QList<QPair<QString, QString>> sets;
-        QString output; // "" = ProgramDir + "temp.rtf"
-    };
-    // Throws ScvError with a description of what is wrong.
-    static GenerateArguments parseGenerate(const QStringList& arguments);
-
-    static QString usage();
+// The form and answer file the window starts with: the markers over the arguments joined
+// by blanks when a marker is present, else [FORM.tdf] [--answers FILE.ans]. Throws
+// ScvError (5) for an unknown option, a missing value or a second form.
+struct WindowArguments {
+    QString tdf;
+    QString ans;
 };
+WindowArguments parseWindow(const QStringList& arguments);
+
+// --generate FORM.tdf [--answers FILE.ans] [--set NAME=VALUE]... [--output LETTER.rtf]
+struct GenerateArguments {
+    QString tdf;
+    QString ans;
+    QList<QPair<QString, QString>> sets;
+    QString output; // "" = ProgramDir + "temp.rtf"
+};
+// Throws ScvError with a description of what is wrong.
+GenerateArguments parseGenerate(const QStringList& arguments);
+
+QString usage();
+} // namespace CommandLine
 
 } // namespace scv::fill

@@ -9,18 +9,17 @@ class ScvError;
 namespace scv::fill {
 
 // Titles, filters and the boxes the fill-in commands share.
-class FillMessages {
-public:
-    static const QString AppTitle;   // "Scrivana Wizard": questions and notices
-    static const QString ErrorTitle; // "Scrivana Wizard 32": plain command errors
-    static const QString AnsFilter;
+namespace FillMessages {
+extern const QString AppTitle;   // "Scrivana Wizard": questions and notices
+extern const QString ErrorTitle; // "Scrivana Wizard 32": plain command errors
+extern const QString AnsFilter;
 
-    // "Error: " + description + " " + number, OK, no icon, "Scrivana Wizard 32".
-    static void showPlainError(const ScvError& error);
-    // "This file already exists.  Do you want to overwrite it?"; true for Yes.
-    static bool askOverwrite();
-    // Information box with OK titled "Scrivana Wizard".
-    static void showNotice(const QString& text);
-};
+// "Error: " + description + " " + number, OK, no icon, "Scrivana Wizard 32".
+void showPlainError(const ScvError& error);
+// "This file already exists.  Do you want to overwrite it?"; true for Yes.
+bool askOverwrite();
+// Information box with OK titled "Scrivana Wizard".
+void showNotice(const QString& text);
+} // namespace FillMessages
 
 } // namespace scv::fill

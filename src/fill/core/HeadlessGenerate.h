@@ -9,11 +9,10 @@ namespace scv::fill {
 // into a private copy of the run-state database, applies the answer file and the --set
 // values, merges with the program directory's settings.txt and writes the letter without
 // starting a word processor. Every message goes to standard error.
-class HeadlessGenerate {
-public:
-    // arguments without the program name. Returns the exit code: 0 only when the letter was
-    // written and no message was reported, 2 for a usage error, 1 otherwise.
-    static int run(const QString& programDir, const QStringList& arguments);
-};
+namespace HeadlessGenerate {
+// arguments without the program name. Returns the exit code: 0 only when the letter was
+// written and no message was reported, 2 for a usage error, 1 otherwise.
+int run(const QString& programDir, const QStringList& arguments);
+} // namespace HeadlessGenerate
 
 } // namespace scv::fill

@@ -13,34 +13,33 @@ namespace scv::fill {
 // The template syntax and the merge of values into a letter. Sections "[...<Name>...]" go in
 // with their placeholder replaced when the variable's value is not empty; the keywords
 // "/current date/", "/salutation/" and "/name/" are replaced afterwards in the whole letter.
-class LetterMerge {
-public:
-    // A variable's value, or nothing when there is no such variable.
-    using ValueLookup = std::function<std::optional<QString>(const QString& name)>;
+namespace LetterMerge {
+// A variable's value, or nothing when there is no such variable.
+using ValueLookup = std::function<std::optional<QString>(const QString& name)>;
 
-    // The template's path: an absolute path as it stands, anything else below programDir.
-    static QString TemplatePath(const QString& templateField, const QString& programDir);
-    // The longest template the merge can take: every bracket stands within the first 32,767
-    // characters, and what follows the last one goes whole into a letter of at most 32,767.
-    static constexpr qsizetype MaxTemplateLength = 2 * MaxTextLength;
+// The template's path: an absolute path as it stands, anything else below programDir.
+QString TemplatePath(const QString& templateField, const QString& programDir);
+// The longest template the merge can take: every bracket stands within the first 32,767
+// characters, and what follows the last one goes whole into a letter of at most 32,767.
+constexpr qsizetype MaxTemplateLength = 2 * MaxTextLength;
 
-    // The file's lines joined with their line ends (CR LF or a lone CR) dropped; a lone LF
-    // stays. Windows-1252 bytes. Throws ScvError when the file cannot be read, is no regular
-    // file (a device, a pipe, a directory) or is longer than MaxTemplateLength bytes; nothing
-    // is read then.
-    static QString ReadTemplateFile(const QString& path);
-    // The name between the section's first "<" and its first ">" (everything before ">"
-    // without a "<"). Throws ScvError (5) when ">" is missing or stands before "<".
-    static QString ExtractVariableName(const QString& section);
-    // A value as it goes into the letter: each CR LF becomes CR LF + "\par ", a typed
-    // "<eoln>" a bare CR LF.
-    static QString ValueLineBreaks(const QString& value);
+// The file's lines joined with their line ends (CR LF or a lone CR) dropped; a lone LF
+// stays. Windows-1252 bytes. Throws ScvError when the file cannot be read, is no regular
+// file (a device, a pipe, a directory) or is longer than MaxTemplateLength bytes; nothing
+// is read then.
+QString ReadTemplateFile(const QString& path);
+// The name between the section's first "<" and its first ">" (everything before ">"
+// without a "<"). Throws ScvError (5) when ">" is missing or stands before "<".
+QString ExtractVariableName(const QString& section);
+// A value as it goes into the letter: each CR LF becomes CR LF + "\par ", a typed
+// "<eoln>" a bare CR LF.
+QString ValueLineBreaks(const QString& value);
 
-    // Merges the template text. "No matching ] bracket!" and "Invalid Variable." are shown
-    // with ShowError and end the merge early with what was merged so far; other failures
-    // throw ScvError.
-    static QString MergeLetter(const QString& templateText, const ValueLookup& lookup,
-                               const UserSettings& settings, const QDate& today);
-};
+// Merges the template text. "No matching ] bracket!" and "Invalid Variable." are shown
+// with ShowError and end the merge early with what was merged so far; other failures
+// throw ScvError.
+QString MergeLetter(const QString& templateText, const ValueLookup& lookup,
+                    const UserSettings& settings, const QDate& today);
+} // namespace LetterMerge
 
 } // namespace scv::fill

@@ -22,28 +22,29 @@ struct ControlPlacement {
 
 // The anchored resizing of the fill-in program's windows, in twips and without a window:
 // the forms keep a placement per control, let this move it and then set the widgets.
-class TagLayout {
-public:
-    static constexpr int MinimumWidth = 6000;
-    static constexpr int MinimumHeight = 6000;
+namespace TagLayout {
+constexpr int MinimumWidth = 6000;
+constexpr int MinimumHeight = 6000;
 
-    // A Tag drives a control only when it has exactly four characters.
-    static bool drives(const QString& tag) { return tag.size() == 4; }
-    // Adds the width or height change to each measure that a "1" of the Tag names: for a
-    // control Left, Top, Width, Height; for a line X1 and X2, Y1 and Y2, X2, Y2.
-    static void AdjustByTag(ControlPlacement& control, int difWidth, int difHeight);
+// A Tag drives a control only when it has exactly four characters.
+inline bool drives(const QString& tag) {
+    return tag.size() == 4;
+}
+// Adds the width or height change to each measure that a "1" of the Tag names: for a
+// control Left, Top, Width, Height; for a line X1 and X2, Y1 and Y2, X2, Y2.
+void AdjustByTag(ControlPlacement& control, int difWidth, int difHeight);
 
-    // The four panels around the tabbed container at fsstab: its top band with the tabs, its
-    // bottom, left and right edges, in the order of Picture1 (0) to (3).
-    static std::array<QRect, 4> CreateFrame(const QRect& fsstab);
+// The four panels around the tabbed container at fsstab: its top band with the tabs, its
+// bottom, left and right edges, in the order of Picture1 (0) to (3).
+std::array<QRect, 4> CreateFrame(const QRect& fsstab);
 
-    // The stored main-window geometry (left, top, width, height; negative = not set) takes the
-    // window's current value for each value not set; the result is where the window goes.
-    static QRect AdjustWindows(std::array<int, 6>& geometry, const QRect& current);
+// The stored main-window geometry (left, top, width, height; negative = not set) takes the
+// window's current value for each value not set; the result is where the window goes.
+QRect AdjustWindows(std::array<int, 6>& geometry, const QRect& current);
 
-    // The top left corner of the column of tool windows beside the main window.
-    static QPoint ToolColumnOrigin(const QRect& mainWindow);
-};
+// The top left corner of the column of tool windows beside the main window.
+QPoint ToolColumnOrigin(const QRect& mainWindow);
+} // namespace TagLayout
 
 // The resize handling of a window: the minimum size, the change since the last size seen, the
 // geometry to store and the hiding of the other windows while minimised.
