@@ -1,3 +1,4 @@
+#include "NoDisplay.h"
 #include "TestDir.h"
 #include "profile/gui/ScrivanaProfileForm.h"
 #include "shared/widgets/ProgramIcon.h"
@@ -17,12 +18,8 @@ private slots:
 };
 
 void ProfileProgramTest::withoutDisplay() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    environment.remove("QT_QPA_PLATFORM");
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(EnvironmentWithoutDisplay());
     program.start(TestDir::appDir() + "scvprofile");
     QVERIFY(program.waitForFinished());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
