@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "FillTestSupport.h"
+#include "NoDisplay.h"
 #include "fill/core/CommandLine.h"
 #include "fill/core/HeadlessGenerate.h"
 #include "shared/core/ScvError.h"
@@ -363,146 +364,141 @@ void TestCoreCommandLine::killedRunLeftOverRemovedByTheNext() {
     QCOMPARE(QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
     QVERIFY(dir.read("s.rtf").startsWith("{\\rtf1"));
-    void TestCoreCommandLine::parseWindow_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("tdf");
-        QTest::addColumn<QString>("ans");
-        QTest::addColumn<QString>("error"); // "" = accepted
-        QTest::newRow("nothing") << QStringList() << ""
-                                 << ""
-                                 << "";
-        QTest::newRow("form") << QStringList{"f.tdf"} << "f.tdf"
+}
+
+void TestCoreCommandLine::parseWindow_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("tdf");
+    QTest::addColumn<QString>("ans");
+    QTest::addColumn<QString>("error"); // "" = accepted
+    QTest::newRow("nothing") << QStringList() << ""
+                             << ""
+                             << "";
+    QTest::newRow("form") << QStringList{"f.tdf"} << "f.tdf"
+                          << ""
+                          << "";
+    QTest::newRow("answers first") << QStringList{"--answers", "a.ans", "f.tdf"} << "f.tdf"
+                                   << "a.ans"
+                                   << "";
+    QTest::newRow("answers with =") << QStringList{"f.tdf", "--answers=a b.ans"} << "f.tdf"
+                                    << "a b.ans"
+                                    << "";
+    QTest::newRow("after --") << QStringList{"--", "--odd.tdf"} << "--odd.tdf"
                               << ""
                               << "";
-        QTest::newRow("answers first") << QStringList{"--answers", "a.ans", "f.tdf"} << "f.tdf"
-                                       << "a.ans"
-                                       << "";
-        QTest::newRow("answers with =") << QStringList{"f.tdf", "--answers=a b.ans"} << "f.tdf"
-                                        << "a b.ans"
-                                        << "";
-        QTest::newRow("after --") << QStringList{"--", "--odd.tdf"} << "--odd.tdf"
-                                  << ""
-                                  << "";
-        QTest::newRow("markers win") << QStringList{"--bogus", "/d/x.tdf/d/"} << "x.tdf"
-                                     << ""
-                                     << "";
-        QTest::newRow("unknown option") << QStringList{"f.tdf", "--bogus"} << ""
-                                        << ""
-                                        << "Unknown option --bogus";
-        QTest::newRow("unknown option with value") << QStringList{"--bogus=1"} << ""
-                                                   << ""
-                                                   << "Unknown option --bogus";
-        QTest::newRow("unknown short option") << QStringList{"-x"} << ""
-                                              << ""
-                                              << "Unknown option -x";
-        QTest::newRow("second form") << QStringList{"f.tdf", "g.tdf"} << ""
-                                     << ""
-                                     << "Unexpected argument g.tdf";
-        QTest::newRow("missing value") << QStringList{"f.tdf", "--answers"} << ""
-                                       << ""
-                                       << "Missing value after --answers";
-    }
+    QTest::newRow("markers win") << QStringList{"--bogus", "/d/x.tdf/d/"} << "x.tdf"
+                                 << ""
+                                 << "";
+    QTest::newRow("unknown option") << QStringList{"f.tdf", "--bogus"} << ""
+                                    << ""
+                                    << "Unknown option --bogus";
+    QTest::newRow("unknown option with value") << QStringList{"--bogus=1"} << ""
+                                               << ""
+                                               << "Unknown option --bogus";
+    QTest::newRow("unknown short option") << QStringList{"-x"} << ""
+                                          << ""
+                                          << "Unknown option -x";
+    QTest::newRow("second form") << QStringList{"f.tdf", "g.tdf"} << ""
+                                 << ""
+                                 << "Unexpected argument g.tdf";
+    QTest::newRow("missing value") << QStringList{"f.tdf", "--answers"} << ""
+                                   << ""
+                                   << "Missing value after --answers";
+}
 
-    void TestCoreCommandLine::parseWindow() {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, tdf);
-        QFETCH(QString, ans);
-        QFETCH(QString, error);
-        try {
-            const CommandLine::WindowArguments parsed = CommandLine::parseWindow(arguments);
-            QCOMPARE(QString(), error);
-            QCOMPARE(parsed.tdf, tdf);
-            QCOMPARE(parsed.ans, ans);
-        } catch (const ScvError& failure) {
-            QCOMPARE(failure.description(), error);
-            QCOMPARE(failure.number(), ErrorNumber::InvalidArgument);
-        }
+void TestCoreCommandLine::parseWindow() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, tdf);
+    QFETCH(QString, ans);
+    QFETCH(QString, error);
+    try {
+        const CommandLine::WindowArguments parsed = CommandLine::parseWindow(arguments);
+        QCOMPARE(QString(), error);
+        QCOMPARE(parsed.tdf, tdf);
+        QCOMPARE(parsed.ans, ans);
+    } catch (const ScvError& failure) {
+        QCOMPARE(failure.description(), error);
+        QCOMPARE(failure.number(), ErrorNumber::InvalidArgument);
     }
+}
 
-    void TestCoreCommandLine::parseGenerate_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("parsed"); // tdf|ans|output|name=value,... or the error
-        QTest::newRow("form only") << QStringList{"--generate", "f.tdf"} << "f.tdf|||";
-        QTest::newRow("everything")
-            << QStringList{"--generate", "f.tdf", "--set", "A=1",      "--answers",
-                           "a.ans",      "--set", "B=2=3", "--output", "o.rtf"}
-            << "f.tdf|a.ans|o.rtf|A=1,B=2=3";
-        QTest::newRow("empty value")
-            << QStringList{"--generate", "f.tdf", "--set", "A="} << "f.tdf|||A=";
-        QTest::newRow("no form") << QStringList{"--generate"} << "Missing value after --generate";
-        QTest::newRow("empty form")
-            << QStringList{"--generate", ""} << "--generate needs a template definition file";
-        QTest::newRow("no name") << QStringList{"--generate", "f.tdf", "--set", "=x"}
-                                 << "--set needs NAME=VALUE, not =x";
-        QTest::newRow("no equals")
-            << QStringList{"--generate", "f.tdf", "--set", "x"} << "--set needs NAME=VALUE, not x";
-        QTest::newRow("unknown option")
-            << QStringList{"--generate", "f.tdf", "--bogus"} << "Unknown option --bogus";
-        QTest::newRow("extra argument")
-            << QStringList{"--generate", "f.tdf", "g.tdf"} << "Unexpected argument g.tdf";
-        QTest::newRow("missing output")
-            << QStringList{"--generate", "f.tdf", "--output"} << "Missing value after --output";
+void TestCoreCommandLine::parseGenerate_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("parsed"); // tdf|ans|output|name=value,... or the error
+    QTest::newRow("form only") << QStringList{"--generate", "f.tdf"} << "f.tdf|||";
+    QTest::newRow("everything") << QStringList{"--generate", "f.tdf", "--set", "A=1",
+                                               "--answers",  "a.ans", "--set", "B=2=3",
+                                               "--output",   "o.rtf"}
+                                << "f.tdf|a.ans|o.rtf|A=1,B=2=3";
+    QTest::newRow("empty value") << QStringList{"--generate", "f.tdf", "--set", "A="}
+                                 << "f.tdf|||A=";
+    QTest::newRow("no form") << QStringList{"--generate"} << "Missing value after --generate";
+    QTest::newRow("empty form") << QStringList{"--generate", ""}
+                                << "--generate needs a template definition file";
+    QTest::newRow("no name") << QStringList{"--generate", "f.tdf", "--set", "=x"}
+                             << "--set needs NAME=VALUE, not =x";
+    QTest::newRow("no equals") << QStringList{"--generate", "f.tdf", "--set", "x"}
+                               << "--set needs NAME=VALUE, not x";
+    QTest::newRow("unknown option")
+        << QStringList{"--generate", "f.tdf", "--bogus"} << "Unknown option --bogus";
+    QTest::newRow("extra argument")
+        << QStringList{"--generate", "f.tdf", "g.tdf"} << "Unexpected argument g.tdf";
+    QTest::newRow("missing output")
+        << QStringList{"--generate", "f.tdf", "--output"} << "Missing value after --output";
+}
+
+void TestCoreCommandLine::parseGenerate() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, parsed);
+    QString actual;
+    try {
+        const CommandLine::GenerateArguments values = CommandLine::parseGenerate(arguments);
+        QStringList sets;
+        for (const auto& [name, value] : values.sets)
+            sets << name + "=" + value;
+        actual = QStringList{values.tdf, values.ans, values.output, sets.join(",")}.join("|");
+    } catch (const ScvError& failure) {
+        QCOMPARE(failure.number(), ErrorNumber::InvalidArgument);
+        actual = failure.description();
     }
+    QCOMPARE(actual, parsed);
+}
 
-    void TestCoreCommandLine::parseGenerate() {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, parsed);
-        QString actual;
-        try {
-            const CommandLine::GenerateArguments values = CommandLine::parseGenerate(arguments);
-            QStringList sets;
-            for (const auto& [name, value] : values.sets)
-                sets << name + "=" + value;
-            actual = QStringList{values.tdf, values.ans, values.output, sets.join(",")}.join("|");
-        } catch (const ScvError& failure) {
-            QCOMPARE(failure.number(), ErrorNumber::InvalidArgument);
-            actual = failure.description();
-        }
-        QCOMPARE(actual, parsed);
-    }
+void TestCoreCommandLine::withoutDisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error"); // "" = no display; else the first line, then the usage
+    QTest::newRow("no arguments") << QStringList() << "";
+    QTest::newRow("a form") << QStringList{"f.tdf"} << "";
+    QTest::newRow("markers") << QStringList{"/d/f.tdf/d/"} << "";
+    QTest::newRow("unknown option")
+        << QStringList{"--bogus"} << "Error in command-line arguments: Unknown option --bogus: 5";
+    QTest::newRow("second form") << QStringList{"f.tdf", "g.tdf"}
+                                 << "Error in command-line arguments: Unexpected argument g.tdf: 5";
+    QTest::newRow("missing value")
+        << QStringList{"--answers"}
+        << "Error in command-line arguments: Missing value after --answers: 5";
+}
 
-    void TestCoreCommandLine::withoutDisplay_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("error"); // "" = no display; else the first line, then the usage
-        QTest::newRow("no arguments") << QStringList() << "";
-        QTest::newRow("a form") << QStringList{"f.tdf"} << "";
-        QTest::newRow("markers") << QStringList{"/d/f.tdf/d/"} << "";
-        QTest::newRow("unknown option")
-            << QStringList{"--bogus"}
-            << "Error in command-line arguments: Unknown option --bogus: 5";
-        QTest::newRow("second form")
-            << QStringList{"f.tdf", "g.tdf"}
-            << "Error in command-line arguments: Unexpected argument g.tdf: 5";
-        QTest::newRow("missing value")
-            << QStringList{"--answers"}
-            << "Error in command-line arguments: Missing value after --answers: 5";
-    }
+// The program itself where no window can be shown: a plain message and exit status 2, never
+// the toolkit's abort.
+void TestCoreCommandLine::withoutDisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QProcess program;
+    program.setProcessEnvironment(EnvironmentWithoutDisplay());
+    program.start(TestDir::appDir() + "scvfill", arguments);
+    QVERIFY(program.waitForFinished());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 2);
+    const QString expected =
+        error.isEmpty()
+            ? QStringLiteral("scvfill: no display found (neither DISPLAY nor WAYLAND_DISPLAY is "
+                             "set), so the window cannot be shown.\n"
+                             "scvfill --generate makes a letter without a display; see scvfill "
+                             "--help.\n")
+            : error + "\n" + CommandLine::usage();
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()), expected);
+}
 
-    // The program itself where no window can be shown: a plain message and exit status 2, never
-    // the toolkit's abort.
-    void TestCoreCommandLine::withoutDisplay() {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, error);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("DISPLAY");
-        environment.remove("WAYLAND_DISPLAY");
-        environment.remove("QT_QPA_PLATFORM");
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(TestDir::appDir() + "scvfill", arguments);
-        QVERIFY(program.waitForFinished());
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 2);
-        const QString expected =
-            error.isEmpty()
-                ? QStringLiteral(
-                      "scvfill: no display found (neither DISPLAY nor WAYLAND_DISPLAY is "
-                      "set), so the window cannot be shown.\n"
-                      "scvfill --generate makes a letter without a display; see scvfill "
-                      "--help.\n")
-                : error + "\n" + CommandLine::usage();
-        QCOMPARE(QString::fromUtf8(program.readAllStandardError()), expected);
-    }
-
-    QTEST_GUILESS_MAIN(TestCoreCommandLine)
+QTEST_GUILESS_MAIN(TestCoreCommandLine)
 #include "tst_core_commandline.moc"

@@ -43,6 +43,10 @@ void ScvErrorTest::factory_data() {
         "cannot write", [] { return ScvError::cannotWrite("/x/a.ans", "No space left"); }, 75,
         "Cannot write /x/a.ans: No space left");
     row(
+        "cannot write, disk full",
+        [] { return ScvError::cannotWrite("/x/a.ans", "No space left on device", 61); }, 61,
+        "Cannot write /x/a.ans: No space left on device");
+    row(
         "damaged settings", [] { return ScvError::damagedSettings("record 8 is not a number"); },
         62, "The settings file is damaged: record 8 is not a number");
     row(
