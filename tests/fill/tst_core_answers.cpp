@@ -291,13 +291,13 @@ namespace {
 
 // A form whose auto-save names Client and Matter below base, loaded with Smith and Lease.
 void loadAutoSaveForm(FillHarness& h, const QString& base) {
-    FormSpec spec;
-    spec.variables = {{"Client", tdf::KindMemoInsert, "Smith", ""},
-                      {"Matter", tdf::KindMemoInsert, "Lease", ""}};
-    spec.steps = {{"Client", "c"}, {"Matter", "m"}};
-    spec.baseDirectory = base;
-    spec.autoSave = {"Client", "Matter"};
-    h.load(spec);
+    FormContent content;
+    content.variables = {{"Client", tdf::KindMemoInsert, "Smith", ""},
+                         {"Matter", tdf::KindMemoInsert, "Lease", ""}};
+    content.steps = {{"Client", "c"}, {"Matter", "m"}};
+    content.baseDirectory = base;
+    content.autoSave = {"Client", "Matter"};
+    h.load(content);
 }
 
 } // namespace

@@ -439,11 +439,11 @@ void TestGuiMainForm::listFirstArrowSelectsFirst_data() {
 void TestGuiMainForm::listFirstArrowSelectsFirst() {
     QFETCH(int, key);
     GuiWindow w;
-    FormSpec spec;
-    spec.variables = {{"Pick", tdf::KindList, "none of them",
-                       RevertDfChoices(TextList{{"Brown", "Adams", "Clark"}})}};
-    spec.steps = {{"Pick", "Who?"}};
-    QVERIFY(w.form->start({makeForm(w.dir, "list.tdf", spec)}));
+    FormContent formContent;
+    formContent.variables = {{"Pick", tdf::KindList, "none of them",
+                              RevertDfChoices(TextList{{"Brown", "Adams", "Clark"}})}};
+    formContent.steps = {{"Pick", "Who?"}};
+    QVERIFY(w.form->start({makeForm(w.dir, "list.tdf", formContent)}));
     w.form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     auto* list = w.get<QListWidget>("List_lbxChoices");
@@ -474,15 +474,15 @@ void TestGuiMainForm::noFrameTakesNoInput() {
     QFETCH(int, step);
     QFETCH(QString, input);
     GuiWindow w;
-    FormSpec spec;
-    spec.variables = {
+    FormContent formContent;
+    formContent.variables = {
         {"Text", tdf::KindMemoInsert, "kept", ""},
         {"Pick", tdf::KindList, "Brown", RevertDfChoices(TextList{{"Brown", "Adams"}})},
         {"Due", tdf::KindDate, "", ""},
         {"Odd", QStringLiteral("Spreadsheet"), "", ""}};
-    spec.steps = {{"Text", "t"}, {"Ghost", "g"}, {"Pick", "p"},
-                  {"Odd", "o"},  {"Due", "d"},   {"Ghost", "g"}};
-    QVERIFY(w.form->start({makeForm(w.dir, "odd.tdf", spec)}));
+    formContent.steps = {{"Text", "t"}, {"Ghost", "g"}, {"Pick", "p"},
+                         {"Odd", "o"},  {"Due", "d"},   {"Ghost", "g"}};
+    QVERIFY(w.form->start({makeForm(w.dir, "odd.tdf", formContent)}));
     auto* jump = w.get<QComboBox>("cbxJumplist");
     jump->setCurrentIndex(step);
     auto* widget = w.get<QWidget>(input);
