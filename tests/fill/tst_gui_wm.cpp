@@ -1,5 +1,5 @@
 #include "ModalWidget.h"
-#include "fill/gui/AboutForm.h"
+#include "shared/widgets/AboutForm.h"
 #include "shared/widgets/WidgetInteraction.h"
 #include "tst_gui_support.h"
 

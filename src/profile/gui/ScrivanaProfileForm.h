@@ -13,9 +13,11 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace scv::profile {
-
+namespace scv {
 struct FileDialogRequest;
+}
+
+namespace scv::profile {
 
 // The settings window: name, salutation, hot keys, word processor and default template
 // definition file of the installation's user, read from settings.txt in the program directory
