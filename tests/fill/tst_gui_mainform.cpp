@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -321,6 +322,15 @@ void TestGuiMainForm::memoStoresEveryChange() {
     QCOMPARE(w.shownValue(), QStringLiteral("Your enquiry of May\r\nRef. 12"));
     QTest::keyClick(memo, Qt::Key_Backspace);
     QCOMPARE(w.shownValue(), QStringLiteral("Your enquiry of May\r\nRef. 1"));
+    // A no-break space and a line separator are stored as typed, not as a space and CR LF.
+    QTest::keyClicks(memo, "0");
+    QKeyEvent noBreakSpace(QEvent::KeyPress, Qt::Key_nobreakspace, Qt::NoModifier,
+                           QStringLiteral("\u00A0"));
+    QApplication::sendEvent(memo, &noBreakSpace);
+    QTest::keyClicks(memo, "kg");
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier); // a line separator
+    QTest::keyClicks(memo, "x");
+    QCOMPARE(w.shownValue(), QStringLiteral("Your enquiry of May\r\nRef. 10\u00A0kg\u2028x"));
 
     w.form->controller().State.AnswersChanged = false;
     QTest::mouseClick(w.get<QPushButton>("Memo_cmdClear"), Qt::LeftButton);

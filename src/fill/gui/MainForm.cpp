@@ -28,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 
 namespace scv::fill {
 
@@ -266,10 +267,8 @@ void MainForm::buildFrames() {
         ->lower();
 
     FillController& core = *m_controller;
-    connect(m_memoData, &QPlainTextEdit::textChanged, this, [this] {
-        forward(
-            [this] { m_controller->Memo.tbxData_Change(ToStoredText(m_memoData->toPlainText())); });
-    });
+    connect(m_memoData, &QPlainTextEdit::textChanged, this,
+            [this] { forward([this] { m_controller->Memo.tbxData_Change(storedMemoText()); }); });
     connect(m_memoClear, &QPushButton::clicked, this,
             [&core] { forward([&] { core.Memo.cmdClear_Click(); }); });
     connect(m_listChoices, &QListWidget::currentRowChanged, this,
@@ -584,13 +583,19 @@ void MainForm::focusMemo() {
     m_memoData->setFocus();
 }
 
+QString MainForm::storedMemoText() const {
+    // The raw text keeps what was typed (no-break spaces, line separators); only the box's
+    // paragraph breaks become stored line breaks.
+    return FromDocumentText(m_memoData->document()->toRawText());
+}
+
 MemoSelection MainForm::memoSelection() const {
     const QTextCursor cursor = m_memoData->textCursor();
-    const QString text = m_memoData->toPlainText();
+    const QString text = m_memoData->document()->toRawText();
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();
-    const int breaksBefore = int(text.left(start).count(QLatin1Char('\n')));
-    const int breaksWithin = int(text.mid(start, end - start).count(QLatin1Char('\n')));
+    const int breaksBefore = int(text.left(start).count(QChar::ParagraphSeparator));
+    const int breaksWithin = int(text.mid(start, end - start).count(QChar::ParagraphSeparator));
     return MemoSelection{start + breaksBefore, end - start + breaksWithin};
 }
 

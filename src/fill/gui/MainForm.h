@@ -69,6 +69,8 @@ public:
     void setMemoText(const QString& text, int caret) override;
     void focusMemo() override;
     MemoSelection memoSelection() const override;
+    // The memo box's text as stored: every character as typed, line breaks as CR LF.
+    QString storedMemoText() const;
     void setListFrame(const QString& prompt, const QStringList& choices, int selected) override;
     void setDateFrame(const QString& prompt, const QStringList& months, int month,
                       const QString& dayText, const QString& yearText) override;
