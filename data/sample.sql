@@ -38,3 +38,6 @@ INSERT INTO [Form Order] ([ID], [Variable], [Message]) VALUES
 UPDATE [Templates] SET [Template] = 'sample.rtf';
 UPDATE [Auto Save] SET [Base Directory] = '/current/',
     [AutoSave] = 'LastName' || char(13, 10) || 'Subject';
+
+-- Every name here is ASCII, so lower() folds it as the programs do.
+UPDATE [Declarations] SET [_Key] = lower([Variable]);

@@ -1,6 +1,9 @@
 #include "FillTestSupport.h"
 #include "fill/core/ProgramEnd.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 
 using namespace scv;
@@ -12,6 +15,9 @@ class TestCoreSteps : public QObject {
 private slots:
     void loadFailure_data();
     void loadFailure();
+    void formIsOnlyRead_data();
+    void formIsOnlyRead();
+    void formOnReadOnlyMountLoads();
     void loadState();
     void buttons_data();
     void buttons();
@@ -34,20 +40,53 @@ void TestCoreSteps::loadFailure_data() {
     QTest::addColumn<int>("variables");
     QTest::addColumn<int>("steps");
     QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("alteration"); // SQL run on the form, by the sqlite3 program
 
     QTest::newRow("missing file") << "missing.tdf" << 1 << 1
-                                  << QStringList{"%1missing.tdf could not be found."};
-    QTest::newRow("not a database") << "junk.tdf" << 1 << 1 << QStringList{"Error starting up: "};
+                                  << QStringList{"%1missing.tdf could not be found."} << "";
+    QTest::newRow("not a database")
+        << "junk.tdf" << 1 << 1 << QStringList{"Error starting up: "} << "";
     QTest::newRow("no steps") << "" << 1 << 0
                               << QStringList{"[FormOrder rst] has no entries!",
-                                             "Error starting up: "};
+                                             "Error starting up: "}
+                              << "";
     QTest::newRow("no variables") << "" << 0 << 1
                                   << QStringList{"[Declarations rst] has no entries!",
-                                                 "Error starting up: "};
+                                                 "Error starting up: "}
+                                  << "";
     QTest::newRow("both empty") << "" << 0 << 0
                                 << QStringList{"[FormOrder rst] has no entries!",
                                                "[Declarations rst] has no entries!",
-                                               "Error starting up: "};
+                                               "Error starting up: "}
+                                << "";
+    // One message at load, never a failure on every step.
+    QTest::newRow("no Default Choices field")
+        << "" << 3 << 3
+        << QStringList{"Error starting up: The template definition file '%1f.tdf' lacks the "
+                       "field [Declarations].[Default Choices]."}
+        << "ALTER TABLE [Declarations] DROP COLUMN [Default Choices];";
+    QTest::newRow("no Templates table")
+        << "" << 1 << 1
+        << QStringList{"Error starting up: The template definition file '%1f.tdf' lacks the "
+                       "table [Templates]."}
+        << "DROP TABLE [Templates];";
+    QTest::newRow("Form Order a view without end")
+        << "" << 1 << 1
+        << QStringList{"Error starting up: The template definition file '%1f.tdf' holds "
+                       "[Form Order] as something other than a table"}
+        << "DROP TABLE [Form Order]; CREATE VIEW [Form Order] AS WITH RECURSIVE n(k) AS "
+           "(SELECT 0 UNION ALL SELECT k + 1 FROM n) SELECT k AS [ID], 'V0' AS [Variable], "
+           "'x' AS [Message] FROM n;";
+    QTest::newRow("Declarations a view without end")
+        << "" << 1 << 1
+        << QStringList{"Error starting up: The template definition file '%1f.tdf' holds "
+                       "[Declarations] as something other than a table"}
+        << "DROP TABLE [Declarations]; CREATE VIEW [Declarations] AS WITH RECURSIVE n(k) AS "
+           "(SELECT 0 UNION ALL SELECT k + 1 FROM n) SELECT 'V' || k AS [Variable], "
+           "'Memo Insert' AS [Kind Of Variable], '' AS [Default Value], '' AS "
+           "[Default Choices], '' AS [Database Filename], '' AS [Database Type], '' AS "
+           "[Database Table], '' AS [Database Field], '' AS [Database Updates], '' AS "
+           "[File Directory] FROM n;";
 }
 
 void TestCoreSteps::loadFailure() {
@@ -55,6 +94,7 @@ void TestCoreSteps::loadFailure() {
     QFETCH(int, variables);
     QFETCH(int, steps);
     QFETCH(QStringList, boxes);
+    QFETCH(QString, alteration);
 
     FillHarness h;
     h.dir.write(QStringLiteral("junk.tdf"), "this is no database");
@@ -63,12 +103,76 @@ void TestCoreSteps::loadFailure() {
     content.steps = content.steps.mid(0, steps);
     h.core->State.TDFFilename =
         file.isEmpty() ? makeForm(h.dir, QStringLiteral("f.tdf"), content) : h.dir.filePath(file);
+    if (!alteration.isEmpty())
+        QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"),
+                                   {h.core->State.TDFFilename, alteration}),
+                 0);
     QVERIFY_THROWS_EXCEPTION(ProgramEnd, h.core->LoadTDF());
     const QStringList shown = h.ui.boxTexts();
     QCOMPARE(shown.size(), boxes.size());
     for (int k = 0; k < boxes.size(); ++k)
         QVERIFY2(shown.at(k).startsWith(boxes.at(k).arg(h.dir.path())), qPrintable(shown.at(k)));
     QCOMPARE(h.ui.boxes.last().title, QStringLiteral("Error!"));
+}
+
+void TestCoreSteps::formIsOnlyRead_data() {
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("rollback journal") << "DELETE";
+    QTest::newRow("WAL") << "WAL";
+}
+
+void TestCoreSteps::formIsOnlyRead() {
+    QFETCH(QString, journal);
+    FillHarness h;
+    const QString form = makeForm(h.dir, QStringLiteral("f.tdf"), memoForm(3));
+    QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"),
+                               {form, QStringLiteral("PRAGMA journal_mode=%1;").arg(journal)}),
+             0);
+    const QByteArray before = h.dir.read(QStringLiteral("f.tdf"));
+    h.core->State.TDFFilename = form;
+    h.core->LoadTDF();
+    QVERIFY(h.ui.boxTexts().isEmpty());
+    QVERIFY(h.core->State.Form.database().isReadOnly());
+    h.core->cmdNext_Click();
+    h.core->Memo.tbxData_Change(QStringLiteral("typed"));
+    QCOMPARE(h.value(QStringLiteral("V1")), QStringLiteral("typed"));
+    h.core->NewCode();
+    h.core->CloseDatabases();
+    QCOMPARE(h.dir.read(QStringLiteral("f.tdf")), before);
+    QVERIFY(!QFile::exists(form + QStringLiteral("-wal")));
+    QVERIFY(!QFile::exists(form + QStringLiteral("-shm")));
+}
+
+void TestCoreSteps::formOnReadOnlyMountLoads() {
+    // Tests run as root, whom file permissions do not stop: only a read-only file system
+    // refuses every write.
+    FillHarness h;
+    const QString form = makeForm(h.dir, QStringLiteral("f.tdf"), memoForm(2));
+    QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"), {form, "PRAGMA journal_mode=WAL;"}), 0);
+    const QString mount = h.dir.filePath(QStringLiteral("ro"));
+    QVERIFY(QDir().mkpath(mount));
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {"-t", "tmpfs", "-o", "size=4m", "tmpfs", mount}) != 0)
+        QSKIP("no permission to mount a file system here");
+    const QString path = mount + QStringLiteral("/f.tdf");
+    const bool copied = QFile::copy(form, path);
+    const int remounted =
+        QProcess::execute(QStringLiteral("mount"), {"-o", "remount,ro", "tmpfs", mount});
+    if (copied && remounted == 0) {
+        h.core->State.TDFFilename = path;
+        try {
+            h.core->LoadTDF();
+        } catch (const ProgramEnd&) {
+        }
+    }
+    const QStringList shown = h.ui.boxTexts();
+    const bool loaded = h.core->State.loaded();
+    h.core->CloseDatabases();
+    QProcess::execute(QStringLiteral("umount"), {mount});
+    QVERIFY(copied);
+    QCOMPARE(remounted, 0);
+    QCOMPARE(shown, QStringList());
+    QVERIFY(loaded);
 }
 
 void TestCoreSteps::loadState() {

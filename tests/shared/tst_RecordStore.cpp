@@ -6,6 +6,8 @@
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 
 using namespace scv;
@@ -65,6 +67,13 @@ private slots:
     void badInput();
     void externalDatabaseIsReadOnly();
     void closedDatabaseInvalidatesCursors();
+    void keysDifferingInCaseAreOne_data();
+    void keysDifferingInCaseAreOne();
+    void oldFilesFoldEveryLetter();
+    void sqliteToolReadsAndChangesFiles();
+    void onlyTablesAreRead_data();
+    void onlyTablesAreRead();
+    void readOnlyOpenNeverWrites();
 };
 
 void TestRecordStore::moves_data() {
@@ -153,6 +162,17 @@ void TestRecordStore::seek_data() {
                                  << "";
     QTest::newRow("non-ASCII case") << QStringList{QStringLiteral("Ärger"), QStringLiteral("b")}
                                     << QStringLiteral("äRGER") << QStringLiteral("Ärger");
+    const QStringList world{QStringLiteral("Ärger"), QStringLiteral("école"),
+                            QStringLiteral("ΑΘΗΝΑ"), QStringLiteral("москва"),
+                            QStringLiteral("Zoë")};
+    QTest::newRow("lower finds upper umlaut") << world << QStringLiteral("ärger")
+                                              << QStringLiteral("Ärger");
+    QTest::newRow("upper finds lower accent") << world << QStringLiteral("ÉCOLE")
+                                              << QStringLiteral("école");
+    QTest::newRow("Greek") << world << QStringLiteral("αθηνα") << QStringLiteral("ΑΘΗΝΑ");
+    QTest::newRow("Cyrillic") << world << QStringLiteral("МОСКВА") << QStringLiteral("москва");
+    QTest::newRow("diaeresis last") << world << QStringLiteral("ZOË") << QStringLiteral("Zoë");
+    QTest::newRow("other letter is no match") << world << QStringLiteral("Arger") << QString();
 }
 
 void TestRecordStore::seek() {
@@ -460,6 +480,253 @@ void TestRecordStore::closedDatabaseInvalidatesCursors() {
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("new.mdb-journal"))));
     db.open(dir.filePath(QStringLiteral("copy.mdb")));
     QCOMPARE(db.openTable(tdf::DeclarationsTable)->recordCount(), 1);
+}
+
+namespace {
+
+QString sqliteTool(const QString& path, const QString& sql, bool* ok = nullptr);
+
+// The blank run-state database, or a file of the old schema (a primary key that SQLite
+// folds in ASCII only and no folded key column), with the given variables.
+QString onExecutionWith(const TestDir& dir, const QStringList& variables, bool oldSchema) {
+    const QString path = dir.filePath(QStringLiteral("OnExec.mdb"));
+    if (oldSchema)
+        sqliteTool(path, QStringLiteral("CREATE TABLE [On Execution] ([Variable] TEXT NOT NULL "
+                                        "PRIMARY KEY COLLATE NOCASE, [Value] TEXT NOT NULL "
+                                        "DEFAULT '');"));
+    else
+        dir.copyFromApp(QStringLiteral("OnExec.mdb"));
+    Database db;
+    db.open(path);
+    auto rs = db.openTable(tdf::OnExecutionTable);
+    for (const QString& variable : variables) {
+        rs->addNew();
+        rs->setField(tdf::VariableField, variable);
+        rs->setField(tdf::ValueField, QStringLiteral("value of ") + variable);
+        rs->update();
+    }
+    return path;
+}
+
+// Runs the stock sqlite3 program on a file; its output, or a failure.
+QString sqliteTool(const QString& path, const QString& sql, bool* ok) {
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path, sql});
+    const bool finished = tool.waitForFinished(30000);
+    const bool success = finished && tool.exitStatus() == QProcess::NormalExit &&
+                         tool.exitCode() == 0 && tool.readAllStandardError().isEmpty();
+    if (ok)
+        *ok = success;
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+void TestRecordStore::keysDifferingInCaseAreOne_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    for (const QString& table : {tdf::DeclarationsTable, tdf::OnExecutionTable}) {
+        const QByteArray t = table.toUtf8();
+        QTest::newRow(t + ": umlaut") << table << "Ärger" << "ärger" << true;
+        QTest::newRow(t + ": accent") << table << "école" << "ÉCOLE" << true;
+        QTest::newRow(t + ": Greek") << table << "ΑΘΗΝΑ" << "αθηνα" << true;
+        QTest::newRow(t + ": Cyrillic") << table << "москва" << "Москва" << true;
+        QTest::newRow(t + ": ASCII") << table << "Client" << "CLIENT" << true;
+        QTest::newRow(t + ": other letter") << table << "Ärger" << "Arger" << false;
+        QTest::newRow(t + ": sharp s is no ss") << table << "Straße" << "STRASSE" << false;
+    }
+}
+
+void TestRecordStore::keysDifferingInCaseAreOne() {
+    QFETCH(QString, table);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    TestDir dir;
+    const QString path = table == tdf::DeclarationsTable
+                             ? declarationsWith(dir, {first})
+                             : onExecutionWith(dir, {first}, false);
+    Database db;
+    db.open(path);
+    auto rs = db.openTable(table);
+    rs->addNew();
+    rs->setField(tdf::VariableField, second);
+    QCOMPARE(errorOf([&] { rs->update(); }), same ? ErrorNumber::DuplicateKey : 0);
+    if (same)
+        rs->cancelUpdate();
+    QCOMPARE(rs->recordCount(), same ? 1 : 2);
+    // Renaming another row onto the key is refused the same way.
+    if (!same) {
+        rs->setIndex(tdf::PrimaryKey);
+        rs->seek(QStringLiteral("="), second);
+        rs->edit();
+        rs->setField(tdf::VariableField, first.toLower());
+        QCOMPARE(errorOf([&] { rs->update(); }), ErrorNumber::DuplicateKey);
+        rs->cancelUpdate();
+    }
+    // Seek finds the one row whatever the case.
+    rs->setIndex(tdf::PrimaryKey);
+    QString upper = first; // letter by letter: "ß" has no capital of its own
+    for (QChar& c : upper)
+        c = c.toUpper();
+    for (const QString& key : {first, upper, first.toLower()}) {
+        rs->seek(QStringLiteral("="), key);
+        QVERIFY2(!rs->noMatch(), qPrintable(key));
+        QCOMPARE(rs->text(tdf::VariableField), first);
+    }
+    // A change of case only keeps the row findable under every case.
+    const QString recased = first.toLower() != first ? first.toLower() : first.toUpper();
+    rs->seek(QStringLiteral("="), first);
+    rs->edit();
+    rs->setField(tdf::VariableField, recased);
+    rs->update();
+    QCOMPARE(rs->text(tdf::VariableField), recased);
+    rs->moveFirst();
+    rs->seek(QStringLiteral("="), first);
+    QVERIFY(!rs->noMatch());
+    QCOMPARE(rs->text(tdf::VariableField), recased);
+}
+
+void TestRecordStore::oldFilesFoldEveryLetter() {
+    // Answer files and forms made before the folded key column: read them, and write them by
+    // the same rule.
+    TestDir dir;
+    const QString path = onExecutionWith(dir, {QStringLiteral("Ärger"), QStringLiteral("b")}, true);
+    Database db;
+    db.open(path);
+    auto rs = db.openTable(tdf::OnExecutionTable);
+    QCOMPARE(rs->fieldCount(), 2);
+    rs->setIndex(tdf::PrimaryKey);
+    rs->seek(QStringLiteral("="), QStringLiteral("ÄRGER"));
+    QVERIFY(!rs->noMatch());
+    QCOMPARE(rs->text(tdf::ValueField), QStringLiteral("value of Ärger"));
+    rs->addNew();
+    rs->setField(tdf::VariableField, QStringLiteral("ärger"));
+    QCOMPARE(errorOf([&] { rs->update(); }), ErrorNumber::DuplicateKey);
+    rs->cancelUpdate();
+    QCOMPARE(rs->recordCount(), 2);
+}
+
+void TestRecordStore::sqliteToolReadsAndChangesFiles() {
+    TestDir dir;
+    const QString path =
+        onExecutionWith(dir, {QStringLiteral("Ärger"), QStringLiteral("Client")}, false);
+    bool ok = false;
+    // The stock tool reads the file, checks it and changes it without anything of ours.
+    QCOMPARE(sqliteTool(path, QStringLiteral("PRAGMA integrity_check;"), &ok),
+             QStringLiteral("ok"));
+    QVERIFY(ok);
+    QCOMPARE(sqliteTool(path, QStringLiteral("SELECT [Value] FROM [On Execution] WHERE "
+                                             "[Variable] = 'Ärger';"),
+                        &ok),
+             QStringLiteral("value of Ärger"));
+    sqliteTool(path,
+               QStringLiteral("UPDATE [On Execution] SET [Value] = 'by the tool' WHERE "
+                              "[Variable] = 'Client'; "
+                              "INSERT INTO [On Execution] ([Variable], [Value]) "
+                              "VALUES ('Öl', 'added by the tool'); "
+                              "UPDATE [On Execution] SET [Variable] = 'Kunde' WHERE "
+                              "[Variable] = 'Client';"),
+               &ok);
+    QVERIFY(ok);
+    // The folded key is a UNIQUE column: the tool meets the same rule when it gives one.
+    sqliteTool(path,
+               QStringLiteral("INSERT INTO [On Execution] ([Variable], [_Key]) "
+                              "VALUES ('ÄRGER', 'ärger');"),
+               &ok);
+    QVERIFY(!ok);
+
+    Database db;
+    db.open(path);
+    auto rs = db.openTable(tdf::OnExecutionTable);
+    QCOMPARE(rs->recordCount(), 3);
+    rs->setIndex(tdf::PrimaryKey);
+    rs->seek(QStringLiteral("="), QStringLiteral("öL"));
+    QVERIFY(!rs->noMatch());
+    QCOMPARE(rs->text(tdf::ValueField), QStringLiteral("added by the tool"));
+    rs->seek(QStringLiteral("="), QStringLiteral("KUNDE"));
+    QVERIFY(!rs->noMatch());
+    QCOMPARE(rs->text(tdf::ValueField), QStringLiteral("by the tool"));
+    rs->seek(QStringLiteral("="), QStringLiteral("client"));
+    QVERIFY(rs->noMatch()); // the renamed row's old key went with its old name
+    // A row the tool added without its folded key still counts for uniqueness.
+    rs->addNew();
+    rs->setField(tdf::VariableField, QStringLiteral("ÖL"));
+    QCOMPARE(errorOf([&] { rs->update(); }), ErrorNumber::DuplicateKey);
+    rs->cancelUpdate();
+    rs->addNew();
+    rs->setField(tdf::VariableField, QStringLiteral("kunde"));
+    QCOMPARE(errorOf([&] { rs->update(); }), ErrorNumber::DuplicateKey);
+    rs->cancelUpdate();
+    db.close();
+    QCOMPARE(sqliteTool(path, QStringLiteral("PRAGMA integrity_check;"), &ok),
+             QStringLiteral("ok"));
+}
+
+void TestRecordStore::onlyTablesAreRead_data() {
+    QTest::addColumn<QString>("definition");
+    QTest::newRow("view") << "CREATE VIEW [On Execution] AS SELECT 'a' AS [Variable], "
+                             "'b' AS [Value]";
+    QTest::newRow("recursive view without end")
+        << "CREATE VIEW [On Execution] AS WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL "
+           "SELECT k + 1 FROM n) SELECT k AS [Variable], '' AS [Value] FROM n";
+}
+
+void TestRecordStore::onlyTablesAreRead() {
+    QFETCH(QString, definition);
+    TestDir dir;
+    const QString path = dir.filePath(QStringLiteral("answers.ans"));
+    bool ok = false;
+    sqliteTool(path, definition + QLatin1Char(';'), &ok);
+    QVERIFY(ok);
+    for (const Database::Access access : {Database::Access::ReadWrite, Database::Access::ReadOnly}) {
+        Database db;
+        db.open(path, access);
+        QCOMPARE(errorOf([&] { db.openTable(tdf::OnExecutionTable); }),
+                 ErrorNumber::OperationNotSupported);
+        QCOMPARE(errorOf([&] { db.openRecordset(QStringLiteral("SELECT * FROM [On Execution]")); }),
+                 ErrorNumber::OperationNotSupported);
+    }
+    // An external look-up database may offer a view to search.
+    if (!definition.contains(QLatin1String("RECURSIVE"))) {
+        Database external;
+        external.openExternal(path, QStringLiteral(";"));
+        QCOMPARE(external
+                     .searchPrefix(QStringLiteral("On Execution"), tdf::VariableField,
+                                   QStringLiteral("a"))
+                     ->recordCount(),
+                 1);
+    }
+}
+
+void TestRecordStore::readOnlyOpenNeverWrites() {
+    TestDir dir;
+    const QString path = declarationsWith(dir, {QStringLiteral("Ärger"), QStringLiteral("b")});
+    bool ok = false;
+    sqliteTool(path, QStringLiteral("PRAGMA journal_mode=WAL;"), &ok);
+    QVERIFY(ok);
+    const QByteArray before = dir.read(QStringLiteral("new.mdb"));
+    {
+        Database db;
+        db.open(path, Database::Access::ReadOnly);
+        QVERIFY(db.isReadOnly());
+        auto rs = db.openTable(tdf::DeclarationsTable);
+        rs->setIndex(tdf::PrimaryKey);
+        rs->seek(QStringLiteral("="), QStringLiteral("ärger"));
+        QVERIFY(!rs->noMatch());
+        QCOMPARE(errorOf([&] { rs->addNew(); }), ErrorNumber::NotUpdatable);
+        QCOMPARE(errorOf([&] { db.execute(QStringLiteral("DELETE FROM [Declarations]")); }),
+                 ErrorNumber::NotUpdatable);
+    }
+    QCOMPARE(dir.read(QStringLiteral("new.mdb")), before);
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
+    // The read-write open of the programs' own files is still there.
+    Database db;
+    db.open(path);
+    QVERIFY(!db.isReadOnly());
 }
 
 QTEST_GUILESS_MAIN(TestRecordStore)

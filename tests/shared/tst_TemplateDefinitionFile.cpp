@@ -16,6 +16,7 @@ class TestTemplateDefinitionFile : public QObject {
 
 private slots:
     void opensBlankFile();
+    void opensReadOnly();
     void badFiles_data();
     void badFiles();
     void databaseFilename_data();
@@ -48,6 +49,33 @@ void TestTemplateDefinitionFile::opensBlankFile() {
     QVERIFY(threw);
 }
 
+void TestTemplateDefinitionFile::opensReadOnly() {
+    TestDir dir;
+    dir.copyFromApp(QStringLiteral("sample.tdf"));
+    const QByteArray before = dir.read(QStringLiteral("sample.tdf"));
+    TemplateDefinitionFile tdf;
+    tdf.open(dir.filePath(QStringLiteral("sample.tdf")), Database::Access::ReadOnly);
+    QVERIFY(tdf.database().isReadOnly());
+    tdf.DeclarationsRst().setIndex(tdf::PrimaryKey);
+    tdf.DeclarationsRst().seek(QStringLiteral("="), QStringLiteral("lastname"));
+    QCOMPARE(tdf.DeclarationsRst().text(tdf::VariableField), QStringLiteral("LastName"));
+    QCOMPARE(tdf.DeclarationsRst().fieldCount(), 10);
+    tdf.FormOrderRst().moveLast();
+    QCOMPARE(tdf.FormOrderRst().text(tdf::IdField), QStringLiteral("12"));
+    bool threw = false;
+    try {
+        tdf.FormOrderRst().edit();
+    } catch (const ScvError& error) {
+        threw = error.number() == ErrorNumber::NotUpdatable;
+    }
+    QVERIFY(threw);
+    tdf.close();
+    QCOMPARE(dir.read(QStringLiteral("sample.tdf")), before);
+    // The editor's working copy opens read-write.
+    tdf.open(dir.filePath(QStringLiteral("sample.tdf")));
+    QVERIFY(!tdf.database().isReadOnly());
+}
+
 void TestTemplateDefinitionFile::badFiles_data() {
     QTest::addColumn<QString>("alteration"); // SQL run on a copy of the blank file
     QTest::addColumn<int>("expected");
@@ -64,6 +92,30 @@ void TestTemplateDefinitionFile::badFiles_data() {
         << "[Declarations].[File Directory]";
     QTest::newRow("no AutoSave field") << "ALTER TABLE [Auto Save] RENAME COLUMN [AutoSave] TO [X]"
                                        << ErrorNumber::ItemNotFound << "[Auto Save].[AutoSave]";
+    QTest::newRow("no Default Choices field")
+        << "ALTER TABLE [Declarations] DROP COLUMN [Default Choices]" << ErrorNumber::ItemNotFound
+        << "lacks the field [Declarations].[Default Choices]";
+    QTest::newRow("Form Order a view without end")
+        << "DROP TABLE [Form Order]; CREATE VIEW [Form Order] AS WITH RECURSIVE n(k) AS "
+           "(SELECT 0 UNION ALL SELECT k + 1 FROM n) SELECT k AS [ID], '<message>' AS "
+           "[Variable], 'x' AS [Message] FROM n"
+        << ErrorNumber::OperationNotSupported << "[Form Order] as something other than a table";
+    QTest::newRow("Declarations a view")
+        << "DROP TABLE [Declarations]; CREATE VIEW [Declarations] AS SELECT 'a' AS [Variable]"
+        << ErrorNumber::OperationNotSupported << "[Declarations] as something other than a table";
+    QTest::newRow("Auto Save a view")
+        << "DROP TABLE [Auto Save]; CREATE VIEW [Auto Save] AS SELECT '' AS [Base Directory], "
+           "'' AS [AutoSave]"
+        << ErrorNumber::OperationNotSupported << "[Auto Save] as something other than a table";
+    QTest::newRow("variables differing in case only")
+        << "INSERT INTO [Declarations] ([Variable]) VALUES ('Ärger'), ('b'), ('ärger')"
+        << ErrorNumber::DuplicateKey << "declares the variable 'Ärger' twice ('ärger')";
+    QTest::newRow("no index PrimaryKey")
+        << "DROP TABLE [Declarations]; CREATE TABLE [Declarations] ([Variable], "
+           "[Kind Of Variable], [Default Value], [Default Choices], [Database Filename], "
+           "[Database Type], [Database Table], [Database Field], [Database Updates], "
+           "[File Directory])"
+        << ErrorNumber::NotAnIndex << "lacks the index PrimaryKey on [Declarations].[Variable]";
 }
 
 void TestTemplateDefinitionFile::badFiles() {

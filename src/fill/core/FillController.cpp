@@ -306,21 +306,23 @@ void FillController::OpenTDF(const QString& path) {
         throw ProgramEnd();
     }
     try {
-        State.TdfDatabase.open(path);
+        // The shared reader checks the whole form at once: a missing table or field, or
+        // something other than a table, is one clear message here and never a failure while
+        // stepping.
+        State.Form.open(path, Database::Access::ReadOnly);
         State.RunStateDatabase.open(State.RunStatePath());
-        State.DeclarationsRst = State.TdfDatabase.openTable(tdf::DeclarationsTable);
-        State.FormOrderRst = State.TdfDatabase.openRecordset(tdf::FormOrderSql);
-        State.TemplatesRst = State.TdfDatabase.openTable(tdf::TemplatesTable);
+        State.DeclarationsRst = &State.Form.DeclarationsRst();
+        State.FormOrderRst = &State.Form.FormOrderRst();
+        State.TemplatesRst = &State.Form.TemplatesRst();
         State.OnExecutionRst = State.RunStateDatabase.openTable(tdf::OnExecutionTable);
-        const std::unique_ptr<Recordset> autoSave = State.TdfDatabase.openTable(tdf::AutoSaveTable);
+        Recordset& autoSave = State.Form.AutoSaveRst();
         AdvanceLoadProgress();
 
         CheckTablesNotEmpty();
-        State.BaseDirectory = autoSave->text(tdf::BaseDirectoryField);
+        State.BaseDirectory = autoSave.text(tdf::BaseDirectoryField);
         if (State.BaseDirectory == tdf::CurrentMarker)
             State.BaseDirectory = QDir::currentPath();
-        SplitList(State.AutoSaveEntries, autoSave->text(tdf::AutoSaveField));
-        autoSave->close();
+        SplitList(State.AutoSaveEntries, autoSave.text(tdf::AutoSaveField));
         State.RunStateDatabase.setQuerySql(tdf::EmptyItQuery, tdf::EmptyOnExecutionSql);
         State.RunStateDatabase.executeQuery(tdf::EmptyItQuery);
         State.OnExecutionRst->requery();
@@ -393,11 +395,11 @@ void FillController::CloseDatabases() {
         }
     }
     State.ShownVariable.clear();
-    State.DeclarationsRst.reset();
-    State.FormOrderRst.reset();
-    State.TemplatesRst.reset();
+    State.DeclarationsRst = nullptr;
+    State.FormOrderRst = nullptr;
+    State.TemplatesRst = nullptr;
     State.OnExecutionRst.reset();
-    State.TdfDatabase.close();
+    State.Form.close();
     State.RunStateDatabase.close();
     if (failure)
         throw *failure;

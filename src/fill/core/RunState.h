@@ -2,6 +2,7 @@
 
 #include "shared/settings/Settings.h"
 #include "shared/store/RecordStore.h"
+#include "shared/tdf/TemplateDefinitionFile.h"
 #include "shared/text/TextCodecs.h"
 
 #include <QDate>
@@ -31,11 +32,13 @@ public:
     int StepDirection = 0;
     UserSettings Settings;
 
-    Database TdfDatabase;
+    // The loaded form, opened read-only: the fill-in program never changes it.
+    TemplateDefinitionFile Form;
     Database RunStateDatabase;
-    std::unique_ptr<Recordset> DeclarationsRst;
-    std::unique_ptr<Recordset> FormOrderRst;
-    std::unique_ptr<Recordset> TemplatesRst;
+    // The form's cursors while it is loaded, else null.
+    Recordset* DeclarationsRst = nullptr;
+    Recordset* FormOrderRst = nullptr;
+    Recordset* TemplatesRst = nullptr;
     std::unique_ptr<Recordset> OnExecutionRst;
     QString BaseDirectory;
     TextList AutoSaveEntries;

@@ -17,6 +17,7 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual QString path() const = 0;
+    virtual bool isReadOnly() const = 0;
 
     virtual std::unique_ptr<Recordset> openTable(const QString& table) = 0;
     virtual std::unique_ptr<Recordset> openRecordset(const QString& sql) = 0;

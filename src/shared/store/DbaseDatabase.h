@@ -15,6 +15,7 @@ public:
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }
     QString path() const override { return m_directory; }
+    bool isReadOnly() const override { return true; }
 
     std::unique_ptr<Recordset> openTable(const QString& table) override;
     std::unique_ptr<Recordset> openRecordset(const QString& sql) override;

@@ -30,7 +30,7 @@ bool DbaseRecordset::connected() const {
     return m_db->isOpen();
 }
 
-void DbaseRecordset::loadRows(QStringList& columns, RowBuffer& rows) const {
+void DbaseRecordset::loadRows(QStringList& columns, RowBuffer& rows, bool) const {
     const DbaseFile file(m_file);
     int filterField = -1;
     if (m_pattern) {

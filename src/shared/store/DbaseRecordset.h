@@ -19,7 +19,7 @@ public:
                                              const QString& field, const QString& text);
 
 protected:
-    void loadRows(QStringList& columns, RowBuffer& rows) const override;
+    void loadRows(QStringList& columns, RowBuffer& rows, bool keyOrder) const override;
     bool connected() const override;
     bool isTableCursor() const override { return !m_pattern.has_value(); }
 

@@ -6,27 +6,8 @@
 #include "shared/store/SqliteDatabase.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace scv {
-
-namespace {
-
-bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 DatabaseHandle::~DatabaseHandle() = default;
 
@@ -38,16 +19,18 @@ Database::~Database() {
     close();
 }
 
-void Database::open(const QString& path) {
+void Database::open(const QString& path, Access access) {
     close();
-    m_handle = SqliteDatabase::open(path, false);
+    m_handle = SqliteDatabase::open(path, access == Access::ReadOnly
+                                              ? SqliteDatabase::Kind::OwnReadOnly
+                                              : SqliteDatabase::Kind::Own);
 }
 
 void Database::openExternal(const QString& path, const QString& connect) {
     close();
     const QString kind = connect.trimmed();
     if (kind == QLatin1String(";"))
-        m_handle = SqliteDatabase::open(path, true);
+        m_handle = SqliteDatabase::open(path, SqliteDatabase::Kind::External);
     else if (kind.compare(QLatin1String("DBASE IV;"), Qt::CaseInsensitive) == 0)
         m_handle = DbaseDatabase::open(path);
     else
@@ -68,6 +51,10 @@ bool Database::isOpen() const {
 
 QString Database::path() const {
     return m_handle ? m_handle->path() : QString();
+}
+
+bool Database::isReadOnly() const {
+    return handle().isReadOnly();
 }
 
 DatabaseHandle& Database::handle() const {
@@ -128,6 +115,10 @@ QList<QVariant> Recordset::readRow(qint64) {
     return {};
 }
 
+qint64 Recordset::findKey(const QVariant&) const {
+    return -1;
+}
+
 void Recordset::load() {
     reload(false);
 }
@@ -166,10 +157,8 @@ void Recordset::reload(bool keepPosition) const {
 
     m_columns.clear();
     m_rows.reset(0);
-    loadRows(m_columns, m_rows);
+    loadRows(m_columns, m_rows, m_keyIndex >= 0);
     m_seenStamp = changeStamp();
-    if (m_keyIndex >= 0)
-        sortByKey();
 
     m_currentDeleted = false;
     m_position = 0;
@@ -188,48 +177,6 @@ void Recordset::reload(bool keepPosition) const {
         m_position = std::min(oldPosition, count);
         m_currentDeleted = true;
     }
-}
-
-int Recordset::compareKeys(const QVariant& a, const QVariant& b) const {
-    if (a.isNull() || b.isNull())
-        return int(!a.isNull()) - int(!b.isNull());
-    if (isNumber(a) && isNumber(b)) {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
-}
-
-void Recordset::sortByKey() const {
-    const qsizetype count = m_rows.rowCount();
-    std::vector<QVariant> keys(static_cast<size_t>(count));
-    std::vector<qsizetype> order(static_cast<size_t>(count));
-    for (qsizetype i = 0; i < count; ++i) {
-        keys[size_t(i)] = m_rows.value(i, m_keyIndex);
-        order[size_t(i)] = i;
-    }
-    // Stable, so rows of equal keys stay in table order.
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype x, qsizetype y) {
-        return compareKeys(keys[size_t(x)], keys[size_t(y)]) < 0;
-    });
-    m_rows.reorder(order);
-}
-
-qsizetype Recordset::keyPosition(const QVariant& key, qint64 rowid) const {
-    // The place of a row in key order: after every row with a smaller key, and after rows
-    // of an equal key that come earlier in table order.
-    qsizetype low = 0;
-    qsizetype high = m_rows.rowCount();
-    while (low < high) {
-        const qsizetype middle = low + (high - low) / 2;
-        const int order = compareKeys(m_rows.value(middle, m_keyIndex), key);
-        if (order < 0 || (order == 0 && m_rows.rowid(middle) < rowid))
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
 }
 
 void Recordset::dropEdit() {
@@ -322,9 +269,7 @@ void Recordset::setIndex(const QString& index) {
                        QStringLiteral("'%1' is not an index in this table.").arg(index));
     followChanges();
     m_keyIndex = columnIndex(key);
-    sortByKey();
-    m_position = 0;
-    m_currentDeleted = false;
+    reload(false);
 }
 
 void Recordset::seek(const QString& comparison, const QVariant& key) {
@@ -337,8 +282,9 @@ void Recordset::seek(const QString& comparison, const QVariant& key) {
                        QStringLiteral("Invalid Seek comparison '%1'.").arg(comparison));
     followChanges();
     dropEdit();
-    const qsizetype at = keyPosition(key, std::numeric_limits<qint64>::min());
-    if (at < m_rows.rowCount() && compareKeys(m_rows.value(at, m_keyIndex), key) == 0) {
+    const qint64 rowid = findKey(key);
+    const qsizetype at = rowid < 0 ? -1 : m_rows.indexOfRowid(rowid);
+    if (at >= 0) {
         m_position = at;
         m_currentDeleted = false;
         m_noMatch = false;
@@ -438,30 +384,29 @@ void Recordset::update() {
     if (mode == EditMode::AddNew) {
         const qint64 rowid = insertRow(names, values);
         dropEdit();
-        const QList<QVariant> stored = readRow(rowid);
-        qsizetype at = m_rows.rowCount();
-        if (m_keyIndex >= 0 && m_keyIndex < stored.size())
-            at = keyPosition(stored[m_keyIndex], rowid);
-        m_rows.appendRow(rowid, stored);
-        m_rows.moveRow(m_rows.rowCount() - 1, at);
-        if (at <= m_position)
-            ++m_position;
+        if (m_keyIndex >= 0) {
+            // The engine puts the new row in its place; the current row stays current.
+            reload(true);
+            return;
+        }
+        const bool atEof = m_position >= m_rows.rowCount();
+        m_rows.appendRow(rowid, readRow(rowid));
+        if (atEof)
+            m_position = m_rows.rowCount();
     } else {
         requireCurrent();
         const qint64 rowid = m_rows.rowid(m_position);
         if (!names.isEmpty())
             updateRow(rowid, names, values);
+        const bool newKey =
+            m_keyIndex >= 0 && m_keyIndex < m_editTouched.size() && m_editTouched[m_keyIndex];
         dropEdit();
-        const QList<QVariant> stored = readRow(rowid);
-        m_rows.replaceRow(m_position, stored);
-        if (m_keyIndex >= 0) {
+        if (newKey) {
             // The row takes its place in key order and stays current.
-            m_rows.removeRow(m_position);
-            const qsizetype at = keyPosition(stored.value(m_keyIndex), rowid);
-            m_rows.appendRow(rowid, stored);
-            m_rows.moveRow(m_rows.rowCount() - 1, at);
-            m_position = at;
+            reload(true);
+            return;
         }
+        m_rows.replaceRow(m_position, readRow(rowid));
     }
     m_seenStamp = changeStamp();
 }

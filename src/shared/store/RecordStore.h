@@ -22,9 +22,11 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens a database file shared and read-write; a missing or unreadable file throws.
-    // The file is never created.
-    void open(const QString& path);
+    enum class Access { ReadWrite, ReadOnly };
+    // Opens a database file of the programs' own, shared; a missing or unreadable file
+    // throws. The file is never created; a read-only open never changes it in any way. Only
+    // real tables are read from such a file: a view throws.
+    void open(const QString& path, Access access = Access::ReadWrite);
     // Opens an external look-up database read-only. connect is ";" for a database file or
     // "DBASE IV;" for a directory of .dbf tables (a table is a file name without ".dbf").
     void openExternal(const QString& path, const QString& connect);
@@ -32,6 +34,8 @@ public:
     void close();
     bool isOpen() const;
     QString path() const;
+    // Whether the engine refuses every write to the open database.
+    bool isReadOnly() const;
 
     // A table cursor in table order; choose the index "PrimaryKey" to Seek. A table cursor
     // follows rows added, changed or removed through other cursors or statements of the
@@ -66,7 +70,7 @@ private:
 };
 
 // A cursor: a current row, BOF and EOF (both set on an empty cursor), moves, Seek on
-// "PrimaryKey" (keys compared without regard to case), and edits.
+// "PrimaryKey" (keys compared as FoldKey says: case ignored in every letter), and edits.
 class Recordset {
 public:
     virtual ~Recordset();
@@ -84,7 +88,7 @@ public:
     void movePrevious(); // throws NoCurrentRecord at BOF
 
     // "PrimaryKey" puts a table cursor in key order and makes its first row current; ""
-    // returns to table order. Any other name throws NotAnIndex.
+    // returns to table order. Any other name throws NotAnIndex. The engine orders and seeks.
     void setIndex(const QString& index);
     // comparison is "="; on a match the row becomes current, else noMatch() is set and the
     // current row stays.
@@ -115,14 +119,16 @@ public:
 protected:
     Recordset();
 
-    // Implemented per engine.
-    virtual void loadRows(QStringList& columns, RowBuffer& rows) const = 0;
+    // Implemented per engine. keyOrder: the rows in the order of "PrimaryKey".
+    virtual void loadRows(QStringList& columns, RowBuffer& rows, bool keyOrder) const = 0;
     // Whether the engine connection is still open.
     virtual bool connected() const = 0;
     // A table cursor follows changes made elsewhere in its database, and may have a key.
     virtual bool isTableCursor() const { return false; }
     // The column of the index "PrimaryKey"; "" when the table has none.
     virtual QString primaryKeyColumn() const { return QString(); }
+    // The row whose key equals key, the first in table order; -1 when there is none.
+    virtual qint64 findKey(const QVariant& key) const;
     // Changes whenever the database's rows change; compared to follow other writers.
     virtual quint64 changeStamp() const { return 0; }
     virtual bool updatable() const { return false; }
@@ -142,9 +148,6 @@ private:
     void requireWritable() const;
     void followChanges() const;
     void reload(bool keepPosition) const;
-    void sortByKey() const;
-    qsizetype keyPosition(const QVariant& key, qint64 rowid) const;
-    int compareKeys(const QVariant& a, const QVariant& b) const;
     void dropEdit();
 
     // The cache of rows; mutable because a table cursor refreshes it from const readers

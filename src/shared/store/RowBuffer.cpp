@@ -4,14 +4,8 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <bit>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace scv {
 
@@ -21,10 +15,6 @@ namespace {
 // one needs few allocations.
 constexpr size_t FirstChunkSize = size_t(64) << 10;
 constexpr size_t LargestChunkSize = size_t(32) << 20;
-
-#ifdef __linux__
-constexpr size_t HugePage = size_t(2) << 20;
-#endif
 
 template <typename T> T readAt(const char* at) {
     T value;
@@ -44,33 +34,6 @@ void RowBuffer::reset(int columnCount) {
     m_written = 0;
 }
 
-void RowBuffer::FreeChunk::operator()(char* chunk) const {
-    std::free(chunk);
-}
-
-void* RowBuffer::allocateLarge(size_t size) {
-#ifdef __linux__
-    // Large blocks are filled at once while a result loads; huge pages spare the many page
-    // faults of touching them page by page, which otherwise cost more than the copying.
-    if (size >= HugePage) {
-        size = (size + HugePage - 1) / HugePage * HugePage;
-        void* block = std::aligned_alloc(HugePage, size);
-        if (!block)
-            throw std::bad_alloc();
-        madvise(block, size, MADV_HUGEPAGE);
-        return block;
-    }
-#endif
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
-}
-
-void RowBuffer::reserveRows(qsizetype rows) {
-    m_rows.reserve(size_t(rows));
-}
-
 char* RowBuffer::reserve(size_t bytes) {
     if (size_t(m_chunkEnd - m_cursor) < bytes) {
         // The part of the row already written moves along, so a row never spans chunks.
@@ -78,7 +41,7 @@ char* RowBuffer::reserve(size_t bytes) {
         const size_t grown =
             m_chunks.empty() ? FirstChunkSize : std::min(LargestChunkSize, 2 * m_chunkSize);
         const size_t size = std::max(grown, written + bytes);
-        Chunk chunk(static_cast<char*>(allocateLarge(size)));
+        Chunk chunk(new char[size]);
         if (written > 0)
             std::memcpy(chunk.get(), m_rowStart, written);
         m_rowStart = chunk.get();
@@ -250,15 +213,6 @@ QVariant RowBuffer::value(qsizetype row, int column) const {
     return QVariant();
 }
 
-QByteArray RowBuffer::utf8(qsizetype row, int column) const {
-    const char* at = locate(row, column);
-    if (Type(*at) == Type::Text || Type(*at) == Type::Blob)
-        return QByteArray(at + 1 + sizeof(qint32), readAt<qint32>(at + 1));
-    if (Type(*at) == Type::Null)
-        return QByteArray();
-    return value(row, column).toString().toUtf8();
-}
-
 qsizetype RowBuffer::indexOfRowid(qint64 rowid) const {
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].rowid == rowid)
@@ -277,22 +231,6 @@ void RowBuffer::replaceRow(qsizetype row, const QList<QVariant>& values) {
 
 void RowBuffer::removeRow(qsizetype row) {
     m_rows.erase(m_rows.begin() + row);
-}
-
-void RowBuffer::moveRow(qsizetype from, qsizetype to) {
-    if (from == to)
-        return;
-    const RowRef moved = m_rows[size_t(from)];
-    m_rows.erase(m_rows.begin() + from);
-    m_rows.insert(m_rows.begin() + to, moved);
-}
-
-void RowBuffer::reorder(const std::vector<qsizetype>& order) {
-    std::vector<RowRef, LargeAllocator<RowRef>> rows;
-    rows.reserve(order.size());
-    for (qsizetype from : order)
-        rows.push_back(m_rows[size_t(from)]);
-    m_rows.swap(rows);
 }
 
 } // namespace scv

@@ -3,21 +3,20 @@
 #include <QDate>
 #include <QList>
 #include <QVariant>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace scv {
 
 // The rows of a cursor, kept compactly: every row's values packed one after another in large
-// chunks, so that loading a large result makes no allocation per row or value and never
-// copies what is already stored. Values become QVariants only when they are read.
+// chunks, so that loading a large look-up result (a million rows) makes no allocation per row
+// or value. Values become QVariants only when they are read. Ordering and seeking are the
+// engine's: the rows stay in the order in which they were delivered.
 class RowBuffer {
 public:
     void reset(int columnCount);
     int columnCount() const { return m_columnCount; }
     qsizetype rowCount() const { return qsizetype(m_rows.size()); }
-    void reserveRows(qsizetype rows);
 
     // Building: beginRow, then exactly columnCount() appends.
     void beginRow(qint64 rowid);
@@ -34,16 +33,11 @@ public:
 
     qint64 rowid(qsizetype row) const { return m_rows[size_t(row)].rowid; }
     QVariant value(qsizetype row, int column) const;
-    // The value as UTF-8 text without making a QVariant; null reads as empty.
-    QByteArray utf8(qsizetype row, int column) const;
     qsizetype indexOfRowid(qint64 rowid) const; // -1 when absent
 
-    // Changing: replace a row's values, drop a row, move a row to another position, or
-    // put all rows into a new order (order[i] = old position of the row that goes to i).
+    // Changing: replace a row's values, or drop a row.
     void replaceRow(qsizetype row, const QList<QVariant>& values);
     void removeRow(qsizetype row);
-    void moveRow(qsizetype from, qsizetype to);
-    void reorder(const std::vector<qsizetype>& order);
 
 private:
     enum class Type : quint8 { Null, Integer, Real, Bool, Date, Text, Blob };
@@ -55,20 +49,7 @@ private:
     // Each value is a type byte followed by 8 bytes (integer, double, Julian day), 1 byte
     // (bool), 4 bytes of length and the bytes (text, blob), or nothing (null). A row is
     // written straight into a chunk; chunks never move, so rows can point into them.
-    // Memory for the large blocks a big result fills at once; released with std::free.
-    static void* allocateLarge(size_t bytes);
-    struct FreeChunk {
-        void operator()(char* chunk) const;
-    };
-    using Chunk = std::unique_ptr<char, FreeChunk>;
-    template <typename T> struct LargeAllocator {
-        using value_type = T;
-        LargeAllocator() = default;
-        template <typename U> LargeAllocator(const LargeAllocator<U>&) {}
-        T* allocate(size_t count) { return static_cast<T*>(allocateLarge(count * sizeof(T))); }
-        void deallocate(T* block, size_t) { std::free(block); }
-        bool operator==(const LargeAllocator&) const { return true; }
-    };
+    using Chunk = std::unique_ptr<char[]>;
     char* reserve(size_t bytes);
     void appendFixed(Type type, const void* bytes, size_t size);
     void startRow(qsizetype target);
@@ -76,7 +57,7 @@ private:
     const char* locate(qsizetype row, int column) const;
 
     int m_columnCount = 0;
-    std::vector<RowRef, LargeAllocator<RowRef>> m_rows;
+    std::vector<RowRef> m_rows;
     std::vector<Chunk> m_chunks;
     char* m_rowStart = nullptr; // the row being written
     char* m_cursor = nullptr;

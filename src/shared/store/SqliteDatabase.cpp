@@ -1,6 +1,7 @@
 #include "shared/store/SqliteDatabase.h"
 
 #include "shared/core/ScvError.h"
+#include "shared/store/KeyFold.h"
 #include "shared/store/RecordStore.h"
 #include "shared/store/SqliteRecordset.h"
 #include "shared/store/SqliteStatement.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace scv {
@@ -17,29 +19,65 @@ namespace {
 const QString StoredQueriesTable = QStringLiteral("_StoredQueries");
 // Long enough to outlast another program's short write to a shared file.
 constexpr int BusyTimeoutMs = 5000;
+// The name under which each connection offers FoldKey to SQL. Only our own statements use it;
+// nothing stored in a file names it, so any SQLite tool opens and changes the files.
+constexpr const char* FoldFunction = "scv_fold";
+
+void foldFunction(sqlite3_context* context, int, sqlite3_value** values) {
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    const QByteArray folded =
+        FoldKey(QString::fromUtf8(text, sqlite3_value_bytes(values[0]))).toUtf8();
+    sqlite3_result_text64(context, folded.constData(), sqlite3_uint64(folded.size()),
+                          SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// A file in WAL journal mode (bytes 18 and 19 of the header are 2).
+bool isWalFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3") && header[18] == 2 &&
+           header[19] == 2;
+}
+
+// The URI of a file opened only for reading. A WAL file whose log is not there holds all
+// its content itself: it is read as immutable, since otherwise the engine makes the log and
+// its index beside the file and leaves them there.
+QByteArray readOnlyUri(const QString& path) {
+    QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") +
+                     "?mode=ro";
+    if (isWalFile(path) && !QFileInfo::exists(path + QStringLiteral("-wal")))
+        uri += "&immutable=1";
+    return uri;
+}
 
 } // namespace
 
-SqliteDatabase::SqliteDatabase(const QString& path, bool readOnly)
-    : m_path(path), m_readOnly(readOnly) {}
+SqliteDatabase::SqliteDatabase(const QString& path, Kind kind) : m_path(path), m_kind(kind) {}
 
 SqliteDatabase::~SqliteDatabase() {
     close();
 }
 
-std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, bool readOnly) {
+std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Kind kind) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         throw ScvError::couldNotFindFile(path);
     if (info.isFile() && info.size() == 0)
         throw ScvError::unrecognizedFormat(path);
 
-    std::shared_ptr<SqliteDatabase> database(new SqliteDatabase(path, readOnly));
+    std::shared_ptr<SqliteDatabase> database(new SqliteDatabase(path, kind));
+    const bool readOnly = kind != Kind::Own;
     // Each connection is used by one thread only, so the engine need not lock on every call.
-    const int flags =
-        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    const int code =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &database->m_db, flags, nullptr);
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_NOMUTEX;
+    const QByteArray name = readOnly ? readOnlyUri(path) : QFile::encodeName(path);
+    const int code = sqlite3_open_v2(name.constData(), &database->m_db, flags, nullptr);
     if (code != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errstr(code));
         database->close();
@@ -48,6 +86,9 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, bool r
     }
     sqlite3_extended_result_codes(database->m_db, 1);
     sqlite3_busy_timeout(database->m_db, BusyTimeoutMs);
+    sqlite3_create_function_v2(database->m_db, FoldFunction, 1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               foldFunction, nullptr, nullptr, nullptr);
     // Opening is lazy: reading the schema is what finds out whether this is a database.
     try {
         SqliteStatement probe(database->m_db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -80,6 +121,10 @@ sqlite3* SqliteDatabase::connection() const {
     return m_db;
 }
 
+bool SqliteDatabase::connectionReadOnly() const {
+    return sqlite3_db_readonly(connection(), "main") == 1;
+}
+
 quint64 SqliteDatabase::changeStamp() const {
     return m_db ? quint64(sqlite3_total_changes64(m_db)) : 0;
 }
@@ -94,13 +139,19 @@ bool SqliteDatabase::hasTable(const QString& table) const {
 
 QString SqliteDatabase::resolveTable(const QString& table) const {
     SqliteStatement query(connection(),
-                          QStringLiteral("SELECT name FROM sqlite_master WHERE type IN "
+                          QStringLiteral("SELECT name, type = 'table' AND sql NOT LIKE "
+                                         "'CREATE VIRTUAL%' FROM sqlite_master WHERE type IN "
                                          "('table', 'view') AND name = ?1 COLLATE NOCASE "
                                          "ORDER BY name = ?1 DESC LIMIT 1"));
     query.bind(1, table);
     if (!query.step())
         throw ScvError::tableNotFound(table);
-    return query.text(0);
+    const QString name = query.text(0);
+    if (m_kind != Kind::External && sqlite3_column_int(query.get(), 1) == 0)
+        throw ScvError(ErrorNumber::OperationNotSupported,
+                       QStringLiteral("[%1] is not a table: only tables are read from '%2'.")
+                           .arg(name, m_path));
+    return name;
 }
 
 QString SqliteDatabase::resolveColumn(const QString& table, const QString& column) const {
@@ -122,6 +173,34 @@ QString SqliteDatabase::primaryKeyColumn(const QString& table) const {
     while (query.step())
         names.append(query.text(0));
     return names.size() == 1 ? names.first() : QString();
+}
+
+bool SqliteDatabase::hasFoldedKey(const QString& table) const {
+    if (m_kind == Kind::External)
+        return false;
+    SqliteStatement query(connection(),
+                          QStringLiteral("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2"));
+    query.bind(1, table);
+    query.bind(2, FoldedKeyColumn);
+    return query.step();
+}
+
+QString SqliteDatabase::keyExpression(const QString& table) const {
+    const QString folded = QStringLiteral("%1(%2)").arg(QLatin1String(FoldFunction),
+                                                       QuoteSqlName(primaryKeyColumn(table)));
+    if (!hasFoldedKey(table))
+        return folded;
+    return QStringLiteral("coalesce(%1, %2)").arg(QuoteSqlName(FoldedKeyColumn), folded);
+}
+
+QString SqliteDatabase::keyCondition(const QString& table) const {
+    const QString folded = QStringLiteral("%1(%2)").arg(QLatin1String(FoldFunction),
+                                                       QuoteSqlName(primaryKeyColumn(table)));
+    if (!hasFoldedKey(table))
+        return folded + QStringLiteral(" = ?1");
+    // Both halves use the index on the folded key.
+    const QString key = QuoteSqlName(FoldedKeyColumn);
+    return QStringLiteral("(%1 = ?1 OR (%1 IS NULL AND %2 = ?1))").arg(key, folded);
 }
 
 std::unique_ptr<Recordset> SqliteDatabase::openTable(const QString& table) {

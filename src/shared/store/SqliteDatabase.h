@@ -8,18 +8,20 @@ struct sqlite3;
 
 namespace scv {
 
-// A SQLite database file, read-write for the programs' own files or read-only for external
-// look-up databases.
+// A SQLite database file: one of the programs' own (read-write, or read-only for a form the
+// fill-in program only reads), or an external look-up database (read-only).
 class SqliteDatabase : public DatabaseHandle, public std::enable_shared_from_this<SqliteDatabase> {
 public:
+    enum class Kind { Own, OwnReadOnly, External };
     // Throws CouldNotFindFile for a missing file (never creates one) and UnrecognizedFormat
-    // for a file that is not a database.
-    static std::shared_ptr<SqliteDatabase> open(const QString& path, bool readOnly);
+    // for a file that is not a database. A read-only open never writes to the file.
+    static std::shared_ptr<SqliteDatabase> open(const QString& path, Kind kind);
     ~SqliteDatabase() override;
 
     void close() override;
     bool isOpen() const override { return m_db != nullptr; }
     QString path() const override { return m_path; }
+    bool isReadOnly() const override { return connectionReadOnly(); }
 
     std::unique_ptr<Recordset> openTable(const QString& table) override;
     std::unique_ptr<Recordset> openRecordset(const QString& sql) override;
@@ -32,22 +34,33 @@ public:
 
     // The open connection; throws ObjectInvalid once closed.
     sqlite3* connection() const;
-    bool readOnly() const { return m_readOnly; }
+    bool readOnly() const { return m_kind != Kind::Own; }
+    // Whether the engine itself refuses writes to the file.
+    bool connectionReadOnly() const;
     // Counts every row change made through this connection.
     quint64 changeStamp() const;
-    // The table's name as stored, found ignoring case; throws CannotFindTable.
+    // The table's name as stored, found ignoring case; throws CannotFindTable. In the
+    // programs' own files only real tables are read: a view (whose rows a query makes, maybe
+    // without end) or a virtual table throws NotATable.
     QString resolveTable(const QString& table) const;
     // The column's name as stored, found ignoring case; throws ItemNotFound.
     QString resolveColumn(const QString& table, const QString& column) const;
     // The single column of the table's primary key, or "".
     QString primaryKeyColumn(const QString& table) const;
+    // Whether the table keeps its folded key in the column FoldedKeyColumn; files made
+    // before it was added have none.
+    bool hasFoldedKey(const QString& table) const;
+    // The folded key of a row as SQL, and the condition that a row's key equals ?1 (a folded
+    // key); rows added by other tools without the folded key are folded on the way.
+    QString keyExpression(const QString& table) const;
+    QString keyCondition(const QString& table) const;
 
 private:
-    SqliteDatabase(const QString& path, bool readOnly);
+    SqliteDatabase(const QString& path, Kind kind);
     bool hasTable(const QString& table) const;
 
     QString m_path;
-    bool m_readOnly;
+    Kind m_kind;
     sqlite3* m_db = nullptr;
 };
 

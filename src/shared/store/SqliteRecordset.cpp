@@ -1,6 +1,7 @@
 #include "shared/store/SqliteRecordset.h"
 
 #include "shared/core/ScvError.h"
+#include "shared/store/KeyFold.h"
 #include "shared/store/PrefixPattern.h"
 #include "shared/store/SqliteDatabase.h"
 #include "shared/store/SqliteStatement.h"
@@ -18,10 +19,15 @@ std::unique_ptr<Recordset> SqliteRecordset::table(std::shared_ptr<SqliteDatabase
     std::unique_ptr<SqliteRecordset> cursor(new SqliteRecordset(std::move(db), Kind::Table));
     cursor->m_table = table;
     cursor->m_withRowid = true;
-    cursor->m_sql =
-        QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(QuoteSqlName(table));
+    cursor->m_sql = QStringLiteral("SELECT rowid, * FROM %1").arg(QuoteSqlName(table));
+    cursor->findKeyColumn();
     cursor->load();
     return cursor;
+}
+
+void SqliteRecordset::findKeyColumn() {
+    m_keyColumn = m_db->primaryKeyColumn(m_table);
+    m_foldedKey = m_db->hasFoldedKey(m_table);
 }
 
 std::unique_ptr<Recordset> SqliteRecordset::query(std::shared_ptr<SqliteDatabase> db,
@@ -35,17 +41,22 @@ std::unique_ptr<Recordset> SqliteRecordset::query(std::shared_ptr<SqliteDatabase
     std::unique_ptr<SqliteRecordset> cursor(new SqliteRecordset(db, Kind::Query));
     cursor->m_sql = sql;
     const QRegularExpressionMatch match = singleTable.match(sql);
-    if (match.hasMatch() && !db->readOnly()) {
+    if (match.hasMatch()) {
         QString name = match.captured(2);
         if (name.isEmpty())
             name = match.captured(3).replace(QLatin1String("\"\""), QLatin1String("\""));
         if (name.isEmpty())
             name = match.captured(4);
+        // Also refuses, in the programs' own files, a view in place of the table.
         const QString stored = db->resolveTable(name);
-        cursor->m_table = stored;
-        cursor->m_withRowid = true;
-        cursor->m_sql =
-            QStringLiteral("SELECT rowid, * FROM ") + match.captured(1) + match.captured(5);
+        cursor->m_foldedKey = db->hasFoldedKey(stored);
+        if (!db->readOnly()) {
+            cursor->m_table = stored;
+            cursor->m_withRowid = true;
+            cursor->m_sql =
+                QStringLiteral("SELECT rowid, * FROM ") + match.captured(1) + match.captured(5);
+            cursor->findKeyColumn();
+        }
     }
     cursor->load();
     return cursor;
@@ -67,8 +78,44 @@ bool SqliteRecordset::connected() const {
     return m_db->isOpen();
 }
 
-QString SqliteRecordset::primaryKeyColumn() const {
-    return m_kind == Kind::Table ? m_db->primaryKeyColumn(m_table) : QString();
+std::vector<int> SqliteRecordset::shownColumns(sqlite3_stmt* statement, int first) const {
+    std::vector<int> shown;
+    const int total = sqlite3_column_count(statement);
+    for (int i = first; i < total; ++i) {
+        // The folded key is the store's own: cursors never show it.
+        if (m_foldedKey &&
+            FoldedKeyColumn.compare(QString::fromUtf8(sqlite3_column_name(statement, i)),
+                                    Qt::CaseInsensitive) == 0)
+            continue;
+        shown.push_back(i);
+    }
+    return shown;
+}
+
+qint64 SqliteRecordset::findKey(const QVariant& key) const {
+    if (m_keyColumn.isEmpty() || key.isNull())
+        return -1;
+    SqliteStatement statement(m_db->connection(),
+                              QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
+                                  .arg(QuoteSqlName(m_table), m_db->keyCondition(m_table)));
+    statement.bind(1, FoldKey(key.toString()));
+    return statement.step() ? sqlite3_column_int64(statement.get(), 0) : -1;
+}
+
+void SqliteRecordset::requireUniqueKey(const QString& folded, qint64 rowid) const {
+    SqliteStatement statement(m_db->connection(),
+                              QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND rowid IS NOT ?2 "
+                                             "LIMIT 1")
+                                  .arg(QuoteSqlName(m_keyColumn), QuoteSqlName(m_table),
+                                       m_db->keyCondition(m_table)));
+    statement.bind(1, folded);
+    statement.bind(2, rowid < 0 ? QVariant() : QVariant(rowid));
+    if (statement.step())
+        throw ScvError(ErrorNumber::DuplicateKey,
+                       QStringLiteral("The changes were not made because they would create a "
+                                      "duplicate value in the index 'PrimaryKey': [%1] already "
+                                      "holds '%2' (letters compared without case).")
+                           .arg(m_keyColumn, statement.text(0)));
 }
 
 quint64 SqliteRecordset::changeStamp() const {
@@ -79,22 +126,25 @@ bool SqliteRecordset::updatable() const {
     return !m_table.isEmpty() && !m_db->readOnly();
 }
 
-void SqliteRecordset::loadRows(QStringList& columns, RowBuffer& rows) const {
-    SqliteStatement statement(m_db->connection(), m_sql);
+void SqliteRecordset::loadRows(QStringList& columns, RowBuffer& rows, bool keyOrder) const {
+    QString sql = m_sql;
+    if (m_kind == Kind::Table)
+        sql += keyOrder ? QStringLiteral(" ORDER BY %1, rowid").arg(m_db->keyExpression(m_table))
+                        : QStringLiteral(" ORDER BY rowid");
+    SqliteStatement statement(m_db->connection(), sql);
     if (m_parameter.isValid())
         statement.bind(1, m_parameter);
     sqlite3_stmt* raw = statement.get();
     const int first = m_withRowid ? 1 : 0;
-    const int total = sqlite3_column_count(raw);
-    for (int i = first; i < total; ++i)
+    const std::vector<int> shown = shownColumns(raw, first);
+    for (int i : shown)
         columns.append(QString::fromUtf8(sqlite3_column_name(raw, i)));
-    const int count = total - first;
-    rows.reset(count);
+    rows.reset(int(shown.size()));
     qint64 ordinal = 0;
     while (statement.step()) {
         rows.beginRow(m_withRowid ? sqlite3_column_int64(raw, 0) : ordinal);
         ++ordinal;
-        for (int i = first; i < total; ++i) {
+        for (int i : shown) {
             switch (sqlite3_column_type(raw, i)) {
             case SQLITE_INTEGER:
                 rows.appendInteger(sqlite3_column_int64(raw, i));
@@ -120,7 +170,34 @@ void SqliteRecordset::loadRows(QStringList& columns, RowBuffer& rows) const {
     }
 }
 
-qint64 SqliteRecordset::insertRow(const QStringList& names, const QList<QVariant>& values) {
+namespace {
+
+// The position of the key column among the written names, or -1.
+qsizetype keyAt(const QStringList& names, const QString& keyColumn) {
+    if (keyColumn.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i].compare(keyColumn, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+qint64 SqliteRecordset::insertRow(const QStringList& givenNames,
+                                  const QList<QVariant>& givenValues) {
+    QStringList names = givenNames;
+    QList<QVariant> values = givenValues;
+    const qsizetype key = keyAt(names, m_keyColumn);
+    if (key >= 0 && !values[key].isNull()) {
+        const QString folded = FoldKey(values[key].toString());
+        requireUniqueKey(folded, -1);
+        if (m_foldedKey) {
+            names.append(FoldedKeyColumn);
+            values.append(folded);
+        }
+    }
     QString sql = QStringLiteral("INSERT INTO ") + QuoteSqlName(m_table);
     if (names.isEmpty()) {
         sql += QStringLiteral(" DEFAULT VALUES");
@@ -141,8 +218,20 @@ qint64 SqliteRecordset::insertRow(const QStringList& names, const QList<QVariant
     return sqlite3_last_insert_rowid(m_db->connection());
 }
 
-void SqliteRecordset::updateRow(qint64 rowid, const QStringList& names,
-                                const QList<QVariant>& values) {
+void SqliteRecordset::updateRow(qint64 rowid, const QStringList& givenNames,
+                                const QList<QVariant>& givenValues) {
+    QStringList names = givenNames;
+    QList<QVariant> values = givenValues;
+    const qsizetype key = keyAt(names, m_keyColumn);
+    QString folded;
+    if (key >= 0 && !values[key].isNull()) {
+        folded = FoldKey(values[key].toString());
+        requireUniqueKey(folded, rowid);
+        if (m_foldedKey) {
+            names.append(FoldedKeyColumn);
+            values.append(folded);
+        }
+    }
     QStringList assignments;
     for (int i = 0; i < names.size(); ++i)
         assignments.append(QuoteSqlName(names[i]) + QStringLiteral(" = ?") +
@@ -155,6 +244,18 @@ void SqliteRecordset::updateRow(qint64 rowid, const QStringList& names,
         statement.bind(i + 1, values[i]);
     statement.bind(int(names.size()) + 1, rowid);
     statement.run();
+    if (m_foldedKey && !folded.isNull()) {
+        // A file's trigger drops the folded key when the name changes and the key does not
+        // (so that another tool's rename never leaves a stale key); a change of case only
+        // keeps the key, so it is put back.
+        SqliteStatement restore(m_db->connection(),
+                                QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2 AND %2 IS "
+                                               "NULL")
+                                    .arg(QuoteSqlName(m_table), QuoteSqlName(FoldedKeyColumn)));
+        restore.bind(1, folded);
+        restore.bind(2, rowid);
+        restore.run();
+    }
 }
 
 void SqliteRecordset::removeRow(qint64 rowid) {
@@ -175,9 +276,8 @@ QList<QVariant> SqliteRecordset::readRow(qint64 rowid) {
     QList<QVariant> values;
     if (!statement.step())
         throw ScvError::recordDeleted();
-    const int count = sqlite3_column_count(statement.get());
     sqlite3_stmt* raw = statement.get();
-    for (int i = 0; i < count; ++i) {
+    for (int i : shownColumns(raw, 0)) {
         switch (sqlite3_column_type(raw, i)) {
         case SQLITE_INTEGER:
             values.append(qlonglong(sqlite3_column_int64(raw, i)));

@@ -3,6 +3,9 @@
 #include "shared/store/RecordStore.h"
 
 #include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
 
 namespace scv {
 
@@ -20,10 +23,11 @@ public:
                                              const QString& text);
 
 protected:
-    void loadRows(QStringList& columns, RowBuffer& rows) const override;
+    void loadRows(QStringList& columns, RowBuffer& rows, bool keyOrder) const override;
     bool connected() const override;
     bool isTableCursor() const override { return m_kind == Kind::Table; }
-    QString primaryKeyColumn() const override;
+    QString primaryKeyColumn() const override { return m_keyColumn; }
+    qint64 findKey(const QVariant& key) const override;
     quint64 changeStamp() const override;
     bool updatable() const override;
     qint64 insertRow(const QStringList& names, const QList<QVariant>& values) override;
@@ -34,6 +38,12 @@ protected:
 private:
     enum class Kind { Table, Query, Search };
     SqliteRecordset(std::shared_ptr<SqliteDatabase> db, Kind kind);
+    // The key of the table written to: its column, and whether a folded copy is kept.
+    void findKeyColumn();
+    // Throws DuplicateKey when another row than rowid holds the folded key.
+    void requireUniqueKey(const QString& folded, qint64 rowid) const;
+    // The columns of a result that the cursor shows, from first on.
+    std::vector<int> shownColumns(sqlite3_stmt* statement, int first) const;
 
     std::shared_ptr<SqliteDatabase> m_db;
     Kind m_kind;
@@ -41,6 +51,8 @@ private:
     QString m_sql;            // the statement that delivers the rows
     bool m_withRowid = false; // the statement's first column is the rowid
     QVariant m_parameter;     // bound to ?1 when valid
+    QString m_keyColumn;      // the column of "PrimaryKey"; "" for none
+    bool m_foldedKey = false; // the table keeps the folded key in FoldedKeyColumn
 };
 
 } // namespace scv

@@ -1,6 +1,7 @@
 #include "shared/tdf/TemplateDefinitionFile.h"
 
 #include "shared/core/ScvError.h"
+#include "shared/store/KeyFold.h"
 #include "shared/tdf/TemplateDefinition.h"
 
 #include <QDir>
@@ -29,11 +30,43 @@ std::unique_ptr<Recordset> openTable(Database& database, const QString& path,
     try {
         return database.openTable(table);
     } catch (const ScvError& error) {
+        if (error.number() == ErrorNumber::OperationNotSupported)
+            throw ScvError(error.number(),
+                           QStringLiteral("The template definition file '%1' holds [%2] as "
+                                          "something other than a table; only tables are read.")
+                               .arg(path, table));
         if (error.number() != ErrorNumber::CannotFindTable)
             throw;
         throw ScvError(error.number(),
                        QStringLiteral("The template definition file '%1' lacks the table [%2].")
                            .arg(path, table));
+    }
+}
+
+// The index "PrimaryKey" of Declarations is there, and no two variables share a key. In key
+// order rows of one key lie side by side.
+void requireUniqueVariables(Database& database, const QString& path) {
+    const std::unique_ptr<Recordset> keyed = database.openTable(tdf::DeclarationsTable);
+    try {
+        keyed->setIndex(tdf::PrimaryKey);
+    } catch (const ScvError& error) {
+        if (error.number() != ErrorNumber::NotAnIndex)
+            throw;
+        throw ScvError(error.number(),
+                       QStringLiteral("The template definition file '%1' lacks the index "
+                                      "PrimaryKey on [%2].[%3].")
+                           .arg(path, tdf::DeclarationsTable, tdf::VariableField));
+    }
+    QString previous;
+    for (bool first = true; !keyed->eof(); keyed->moveNext(), first = false) {
+        const QString name = keyed->text(tdf::VariableField);
+        if (!first && FoldKey(name) == FoldKey(previous))
+            throw ScvError(ErrorNumber::DuplicateKey,
+                           QStringLiteral("The template definition file '%1' declares the "
+                                          "variable '%2' twice ('%3'); letters are compared "
+                                          "without case.")
+                               .arg(path, previous, name));
+        previous = name;
     }
 }
 
@@ -45,17 +78,19 @@ TemplateDefinitionFile::~TemplateDefinitionFile() {
     close();
 }
 
-void TemplateDefinitionFile::open(const QString& path) {
+void TemplateDefinitionFile::open(const QString& path, Database::Access access) {
     close();
     try {
-        m_database.open(path);
+        m_database.open(path, access);
         m_declarations = openTable(m_database, path, tdf::DeclarationsTable);
         requireFields(path, tdf::DeclarationsTable, *m_declarations,
                       {tdf::VariableField, tdf::KindOfVariableField, tdf::DefaultValueField,
                        tdf::DefaultChoicesField, tdf::DatabaseFilenameField, tdf::DatabaseTypeField,
                        tdf::DatabaseTableField, tdf::DatabaseFieldField, tdf::DatabaseUpdatesField,
                        tdf::FileDirectoryField});
-        openTable(m_database, path, tdf::FormOrderTable); // names the table if it is missing
+        requireUniqueVariables(m_database, path);
+        // Names the table if it is missing or is no table.
+        openTable(m_database, path, tdf::FormOrderTable);
         m_formOrder = m_database.openRecordset(tdf::FormOrderSql);
         requireFields(path, tdf::FormOrderTable, *m_formOrder,
                       {tdf::IdField, tdf::VariableField, tdf::MessageField});

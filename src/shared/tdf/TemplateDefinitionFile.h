@@ -8,7 +8,9 @@
 namespace scv {
 
 // An open template definition file with the cursors on its four tables: Declarations,
-// Templates and Auto Save as table cursors, Form Order through its ordered query.
+// Templates and Auto Save as table cursors, Form Order through its ordered query. The one
+// reader of these files: the fill-in program opens them read-only, the editor its working
+// copy read-write.
 class TemplateDefinitionFile {
 public:
     TemplateDefinitionFile();
@@ -16,9 +18,11 @@ public:
     TemplateDefinitionFile(const TemplateDefinitionFile&) = delete;
     TemplateDefinitionFile& operator=(const TemplateDefinitionFile&) = delete;
 
-    // Opens the file read-write and its four cursors. A file that is not a database, or
-    // lacks one of the tables or fields, throws and leaves nothing open.
-    void open(const QString& path);
+    // Opens the file and its four cursors. A file that is not a database, lacks one of the
+    // tables, fields or the index "PrimaryKey" of Declarations, holds something other than a
+    // table under one of the four names, or declares one variable twice (letters compared
+    // without case) throws one message that names what is wrong, and leaves nothing open.
+    void open(const QString& path, Database::Access access = Database::Access::ReadWrite);
     void close();
     bool isOpen() const { return m_database.isOpen(); }
 
