@@ -14,6 +14,8 @@ namespace scv {
 SqliteRecordset::SqliteRecordset(std::shared_ptr<SqliteDatabase> db, Kind kind)
     : m_db(std::move(db)), m_kind(kind) {}
 
+SqliteRecordset::~SqliteRecordset() = default;
+
 std::unique_ptr<Recordset> SqliteRecordset::table(std::shared_ptr<SqliteDatabase> db,
                                                   const QString& table) {
     std::unique_ptr<SqliteRecordset> cursor(new SqliteRecordset(std::move(db), Kind::Table));
@@ -28,6 +30,10 @@ std::unique_ptr<Recordset> SqliteRecordset::table(std::shared_ptr<SqliteDatabase
 void SqliteRecordset::findKeyColumn() {
     m_keyColumn = m_db->primaryKeyColumn(m_table);
     m_foldedKey = m_db->hasFoldedKey(m_table);
+    if (m_keyColumn.isEmpty())
+        return;
+    m_keyExpression = m_db->keyExpression(m_table);
+    m_keyCondition = m_db->keyCondition(m_table);
 }
 
 std::unique_ptr<Recordset> SqliteRecordset::query(std::shared_ptr<SqliteDatabase> db,
@@ -95,27 +101,39 @@ std::vector<int> SqliteRecordset::shownColumns(sqlite3_stmt* statement, int firs
 qint64 SqliteRecordset::findKey(const QVariant& key) const {
     if (m_keyColumn.isEmpty() || key.isNull())
         return -1;
-    SqliteStatement statement(m_db->connection(),
-                              QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
-                                  .arg(QuoteSqlName(m_table), m_db->keyCondition(m_table)));
-    statement.bind(1, FoldKey(key.toString()));
-    return statement.step() ? sqlite3_column_int64(statement.get(), 0) : -1;
+    // Prepared once: the fill-in program seeks once per variable when it resets or opens
+    // answers.
+    if (!m_seek)
+        m_seek = std::make_unique<SqliteStatement>(
+            m_db->connection(),
+            QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
+                .arg(QuoteSqlName(m_table), m_keyCondition));
+    m_seek->reset();
+    m_seek->bind(1, FoldKey(key.toString()));
+    const qint64 rowid = m_seek->step() ? sqlite3_column_int64(m_seek->get(), 0) : -1;
+    // Reset at once, so that no read stays open on the file between calls.
+    m_seek->reset();
+    return rowid;
 }
 
 void SqliteRecordset::requireUniqueKey(const QString& folded, qint64 rowid) const {
-    SqliteStatement statement(m_db->connection(),
-                              QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND rowid IS NOT ?2 "
-                                             "LIMIT 1")
-                                  .arg(QuoteSqlName(m_keyColumn), QuoteSqlName(m_table),
-                                       m_db->keyCondition(m_table)));
-    statement.bind(1, folded);
-    statement.bind(2, rowid < 0 ? QVariant() : QVariant(rowid));
-    if (statement.step())
+    if (!m_duplicate)
+        m_duplicate = std::make_unique<SqliteStatement>(
+            m_db->connection(),
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND rowid IS NOT ?2 LIMIT 1")
+                .arg(QuoteSqlName(m_keyColumn), QuoteSqlName(m_table), m_keyCondition));
+    m_duplicate->reset();
+    m_duplicate->bind(1, folded);
+    m_duplicate->bind(2, rowid < 0 ? QVariant() : QVariant(rowid));
+    const bool found = m_duplicate->step();
+    const QString holder = found ? m_duplicate->text(0) : QString();
+    m_duplicate->reset();
+    if (found)
         throw ScvError(ErrorNumber::DuplicateKey,
                        QStringLiteral("The changes were not made because they would create a "
                                       "duplicate value in the index 'PrimaryKey': [%1] already "
                                       "holds '%2' (letters compared without case).")
-                           .arg(m_keyColumn, statement.text(0)));
+                           .arg(m_keyColumn, holder));
 }
 
 quint64 SqliteRecordset::changeStamp() const {
@@ -129,7 +147,7 @@ bool SqliteRecordset::updatable() const {
 void SqliteRecordset::loadRows(QStringList& columns, RowBuffer& rows, bool keyOrder) const {
     QString sql = m_sql;
     if (m_kind == Kind::Table)
-        sql += keyOrder ? QStringLiteral(" ORDER BY %1, rowid").arg(m_db->keyExpression(m_table))
+        sql += keyOrder ? QStringLiteral(" ORDER BY %1, rowid").arg(m_keyExpression)
                         : QStringLiteral(" ORDER BY rowid");
     SqliteStatement statement(m_db->connection(), sql);
     if (m_parameter.isValid())

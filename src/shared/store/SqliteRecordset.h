@@ -10,6 +10,7 @@ struct sqlite3_stmt;
 namespace scv {
 
 class SqliteDatabase;
+class SqliteStatement;
 
 // A cursor on a SQLite database: a table, a query, or the look-up search.
 class SqliteRecordset : public Recordset {
@@ -21,6 +22,7 @@ public:
     static std::unique_ptr<Recordset> search(std::shared_ptr<SqliteDatabase> db,
                                              const QString& table, const QString& field,
                                              const QString& text);
+    ~SqliteRecordset() override;
 
 protected:
     void loadRows(QStringList& columns, RowBuffer& rows, bool keyOrder) const override;
@@ -53,6 +55,10 @@ private:
     QVariant m_parameter;     // bound to ?1 when valid
     QString m_keyColumn;      // the column of "PrimaryKey"; "" for none
     bool m_foldedKey = false; // the table keeps the folded key in FoldedKeyColumn
+    QString m_keyExpression;  // SQL of a row's folded key
+    QString m_keyCondition;   // SQL: the row's folded key is ?1
+    mutable std::unique_ptr<SqliteStatement> m_seek;
+    mutable std::unique_ptr<SqliteStatement> m_duplicate;
 };
 
 } // namespace scv

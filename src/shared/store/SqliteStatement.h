@@ -23,6 +23,8 @@ public:
     bool step();
     // Runs to the end.
     void run();
+    // Ready to step again from the start; bindings are replaced one by one.
+    void reset();
 
     sqlite3_stmt* get() const { return m_statement; }
     QString text(int column) const;
