@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <cerrno>
 #include <unistd.h>
@@ -22,6 +23,7 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void loadAnswerFile();
     void openMissingFile();
+    void answerFileWithViewIsRefused();
     void autoSave_data();
     void autoSave();
     void openFileRefused_data();
@@ -172,6 +174,29 @@ void TestCoreAnswers::openMissingFile() {
     QCOMPARE(h.ui.boxTexts(), QStringList{"Can't find " + path + "."});
     QCOMPARE(h.view.jumpSelection, 0);
     QVERIFY(h.view.title.endsWith(QStringLiteral(" - ") + path));
+}
+
+void TestCoreAnswers::answerFileWithViewIsRefused() {
+    // A hand-made answer file whose On Execution is a view without end: refused at once
+    // instead of read for ever.
+    FillHarness h;
+    h.load(memoForm(2));
+    const QString path = h.dir.filePath(QStringLiteral("endless.ans"));
+    QCOMPARE(QProcess::execute(
+                 QStringLiteral("sqlite3"),
+                 {path, QStringLiteral("CREATE VIEW [On Execution] AS WITH RECURSIVE n(k) AS "
+                                       "(SELECT 0 UNION ALL SELECT k + 1 FROM n) SELECT 'V' || "
+                                       "(k % 2) AS [Variable], 'x' AS [Value] FROM n;")}),
+             0);
+    h.core->LoadAnswerFile(path);
+    const QStringList shown = h.ui.boxTexts();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(
+                 QStringLiteral("Error loading ANS: [On Execution] is not a table: only tables "
+                                "are read from '%1'.")
+                     .arg(path)),
+             qPrintable(shown.first()));
+    QCOMPARE(h.value("V0"), QString());
 }
 
 void TestCoreAnswers::autoSave_data() {

@@ -104,9 +104,9 @@ void TestCoreSteps::loadFailure() {
     h.core->State.TDFFilename =
         file.isEmpty() ? makeForm(h.dir, QStringLiteral("f.tdf"), content) : h.dir.filePath(file);
     if (!alteration.isEmpty())
-        QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"),
-                                   {h.core->State.TDFFilename, alteration}),
-                 0);
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("sqlite3"), {h.core->State.TDFFilename, alteration}),
+            0);
     QVERIFY_THROWS_EXCEPTION(ProgramEnd, h.core->LoadTDF());
     const QStringList shown = h.ui.boxTexts();
     QCOMPARE(shown.size(), boxes.size());

@@ -165,10 +165,10 @@ void TestRecordStore::seek_data() {
     const QStringList world{QStringLiteral("Ärger"), QStringLiteral("école"),
                             QStringLiteral("ΑΘΗΝΑ"), QStringLiteral("москва"),
                             QStringLiteral("Zoë")};
-    QTest::newRow("lower finds upper umlaut") << world << QStringLiteral("ärger")
-                                              << QStringLiteral("Ärger");
-    QTest::newRow("upper finds lower accent") << world << QStringLiteral("ÉCOLE")
-                                              << QStringLiteral("école");
+    QTest::newRow("lower finds upper umlaut")
+        << world << QStringLiteral("ärger") << QStringLiteral("Ärger");
+    QTest::newRow("upper finds lower accent")
+        << world << QStringLiteral("ÉCOLE") << QStringLiteral("école");
     QTest::newRow("Greek") << world << QStringLiteral("αθηνα") << QStringLiteral("ΑΘΗΝΑ");
     QTest::newRow("Cyrillic") << world << QStringLiteral("МОСКВА") << QStringLiteral("москва");
     QTest::newRow("diaeresis last") << world << QStringLiteral("ZOË") << QStringLiteral("Zoë");
@@ -529,13 +529,20 @@ void TestRecordStore::keysDifferingInCaseAreOne_data() {
     QTest::addColumn<bool>("same");
     for (const QString& table : {tdf::DeclarationsTable, tdf::OnExecutionTable}) {
         const QByteArray t = table.toUtf8();
-        QTest::newRow(t + ": umlaut") << table << "Ärger" << "ärger" << true;
-        QTest::newRow(t + ": accent") << table << "école" << "ÉCOLE" << true;
-        QTest::newRow(t + ": Greek") << table << "ΑΘΗΝΑ" << "αθηνα" << true;
-        QTest::newRow(t + ": Cyrillic") << table << "москва" << "Москва" << true;
-        QTest::newRow(t + ": ASCII") << table << "Client" << "CLIENT" << true;
-        QTest::newRow(t + ": other letter") << table << "Ärger" << "Arger" << false;
-        QTest::newRow(t + ": sharp s is no ss") << table << "Straße" << "STRASSE" << false;
+        QTest::newRow(t + ": umlaut") << table << "Ärger"
+                                      << "ärger" << true;
+        QTest::newRow(t + ": accent") << table << "école"
+                                      << "ÉCOLE" << true;
+        QTest::newRow(t + ": Greek") << table << "ΑΘΗΝΑ"
+                                     << "αθηνα" << true;
+        QTest::newRow(t + ": Cyrillic") << table << "москва"
+                                        << "Москва" << true;
+        QTest::newRow(t + ": ASCII") << table << "Client"
+                                     << "CLIENT" << true;
+        QTest::newRow(t + ": other letter") << table << "Ärger"
+                                            << "Arger" << false;
+        QTest::newRow(t + ": sharp s is no ss") << table << "Straße"
+                                                << "STRASSE" << false;
     }
 }
 
@@ -545,9 +552,8 @@ void TestRecordStore::keysDifferingInCaseAreOne() {
     QFETCH(QString, second);
     QFETCH(bool, same);
     TestDir dir;
-    const QString path = table == tdf::DeclarationsTable
-                             ? declarationsWith(dir, {first})
-                             : onExecutionWith(dir, {first}, false);
+    const QString path = table == tdf::DeclarationsTable ? declarationsWith(dir, {first})
+                                                         : onExecutionWith(dir, {first}, false);
     Database db;
     db.open(path);
     auto rs = db.openTable(table);
@@ -618,8 +624,9 @@ void TestRecordStore::sqliteToolReadsAndChangesFiles() {
     QCOMPARE(sqliteTool(path, QStringLiteral("PRAGMA integrity_check;"), &ok),
              QStringLiteral("ok"));
     QVERIFY(ok);
-    QCOMPARE(sqliteTool(path, QStringLiteral("SELECT [Value] FROM [On Execution] WHERE "
-                                             "[Variable] = 'Ärger';"),
+    QCOMPARE(sqliteTool(path,
+                        QStringLiteral("SELECT [Value] FROM [On Execution] WHERE "
+                                       "[Variable] = 'Ärger';"),
                         &ok),
              QStringLiteral("value of Ärger"));
     sqliteTool(path,
@@ -681,7 +688,8 @@ void TestRecordStore::onlyTablesAreRead() {
     bool ok = false;
     sqliteTool(path, definition + QLatin1Char(';'), &ok);
     QVERIFY(ok);
-    for (const Database::Access access : {Database::Access::ReadWrite, Database::Access::ReadOnly}) {
+    for (const Database::Access access :
+         {Database::Access::ReadWrite, Database::Access::ReadOnly}) {
         Database db;
         db.open(path, access);
         QCOMPARE(errorOf([&] { db.openTable(tdf::OnExecutionTable); }),

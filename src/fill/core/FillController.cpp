@@ -410,6 +410,7 @@ void FillController::ResetAnswers() {
     Recordset& declarations = *State.DeclarationsRst;
     const QString today = LongDate::FormatLongDate(State.Today());
     WriteBatch batch(State.RunStateDatabase);
+    WriteBatch reading(State.Form.database());
     values.moveFirst();
     while (!values.eof()) {
         declarations.seek(QStringLiteral("="), values.text(tdf::VariableField));
@@ -424,6 +425,7 @@ void FillController::ResetAnswers() {
         values.moveNext();
     }
     batch.commit();
+    reading.commit();
     declarations.moveFirst();
     values.moveFirst();
     State.FormOrderRst->moveFirst();
@@ -439,12 +441,13 @@ void FillController::LoadAnswerFile(const QString& path) {
     } else {
         try {
             Database answers;
-            answers.open(path);
+            answers.open(path, Database::Access::ReadOnly); // opening answers never changes them
             std::unique_ptr<Recordset> stored = answers.openTable(tdf::OnExecutionTable);
             stored->setIndex(tdf::PrimaryKey);
             Recordset& values = *State.OnExecutionRst;
             // Values copied before a failure stay: the batch keeps them when it ends.
             WriteBatch batch(State.RunStateDatabase);
+            WriteBatch reading(answers);
             values.moveFirst();
             while (!values.eof()) {
                 const QString name = values.text(tdf::VariableField);
@@ -459,6 +462,7 @@ void FillController::LoadAnswerFile(const QString& path) {
                 values.moveNext();
             }
             batch.commit();
+            reading.commit();
             stored->close();
             answers.close();
         } catch (const ScvError& error) {

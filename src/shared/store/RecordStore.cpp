@@ -21,9 +21,9 @@ Database::~Database() {
 
 void Database::open(const QString& path, Access access) {
     close();
-    m_handle = SqliteDatabase::open(path, access == Access::ReadOnly
-                                              ? SqliteDatabase::Kind::OwnReadOnly
-                                              : SqliteDatabase::Kind::Own);
+    m_handle =
+        SqliteDatabase::open(path, access == Access::ReadOnly ? SqliteDatabase::Kind::OwnReadOnly
+                                                              : SqliteDatabase::Kind::Own);
 }
 
 void Database::openExternal(const QString& path, const QString& connect) {

@@ -4,8 +4,13 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace scv {
 
@@ -15,6 +20,10 @@ namespace {
 // one needs few allocations.
 constexpr size_t FirstChunkSize = size_t(64) << 10;
 constexpr size_t LargestChunkSize = size_t(32) << 20;
+
+#ifdef __linux__
+constexpr size_t HugePage = size_t(2) << 20;
+#endif
 
 template <typename T> T readAt(const char* at) {
     T value;
@@ -34,6 +43,30 @@ void RowBuffer::reset(int columnCount) {
     m_written = 0;
 }
 
+void RowBuffer::FreeChunk::operator()(char* chunk) const {
+    std::free(chunk);
+}
+
+void* RowBuffer::allocateLarge(size_t size) {
+#ifdef __linux__
+    // Large blocks are filled at once while a result loads; huge pages spare the many page
+    // faults of touching them page by page, which on a virtual machine cost more than the
+    // copying (measured: a million-row search took twice the bare query without them).
+    if (size >= HugePage) {
+        size = (size + HugePage - 1) / HugePage * HugePage;
+        void* block = std::aligned_alloc(HugePage, size);
+        if (!block)
+            throw std::bad_alloc();
+        madvise(block, size, MADV_HUGEPAGE);
+        return block;
+    }
+#endif
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
 char* RowBuffer::reserve(size_t bytes) {
     if (size_t(m_chunkEnd - m_cursor) < bytes) {
         // The part of the row already written moves along, so a row never spans chunks.
@@ -41,7 +74,7 @@ char* RowBuffer::reserve(size_t bytes) {
         const size_t grown =
             m_chunks.empty() ? FirstChunkSize : std::min(LargestChunkSize, 2 * m_chunkSize);
         const size_t size = std::max(grown, written + bytes);
-        Chunk chunk(new char[size]);
+        Chunk chunk(static_cast<char*>(allocateLarge(size)));
         if (written > 0)
             std::memcpy(chunk.get(), m_rowStart, written);
         m_rowStart = chunk.get();

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QVariant>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -49,7 +50,20 @@ private:
     // Each value is a type byte followed by 8 bytes (integer, double, Julian day), 1 byte
     // (bool), 4 bytes of length and the bytes (text, blob), or nothing (null). A row is
     // written straight into a chunk; chunks never move, so rows can point into them.
-    using Chunk = std::unique_ptr<char[]>;
+    // Memory for the large blocks a big result fills at once; released with std::free.
+    static void* allocateLarge(size_t bytes);
+    struct FreeChunk {
+        void operator()(char* chunk) const;
+    };
+    using Chunk = std::unique_ptr<char, FreeChunk>;
+    template <typename T> struct LargeAllocator {
+        using value_type = T;
+        LargeAllocator() = default;
+        template <typename U> LargeAllocator(const LargeAllocator<U>&) {}
+        T* allocate(size_t count) { return static_cast<T*>(allocateLarge(count * sizeof(T))); }
+        void deallocate(T* block, size_t) { std::free(block); }
+        bool operator==(const LargeAllocator&) const { return true; }
+    };
     char* reserve(size_t bytes);
     void appendFixed(Type type, const void* bytes, size_t size);
     void startRow(qsizetype target);
@@ -57,7 +71,7 @@ private:
     const char* locate(qsizetype row, int column) const;
 
     int m_columnCount = 0;
-    std::vector<RowRef> m_rows;
+    std::vector<RowRef, LargeAllocator<RowRef>> m_rows;
     std::vector<Chunk> m_chunks;
     char* m_rowStart = nullptr; // the row being written
     char* m_cursor = nullptr;

@@ -49,8 +49,10 @@ bool isWalFile(const QString& path) {
 // its content itself: it is read as immutable, since otherwise the engine makes the log and
 // its index beside the file and leaves them there.
 QByteArray readOnlyUri(const QString& path) {
-    QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") +
-                     "?mode=ro";
+    QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!absolute.startsWith(QLatin1Char('/')))
+        absolute.prepend(QLatin1Char('/')); // a drive letter: "/C:/..."
+    QByteArray uri = "file:" + QUrl::toPercentEncoding(absolute, "/:") + "?mode=ro";
     if (isWalFile(path) && !QFileInfo::exists(path + QStringLiteral("-wal")))
         uri += "&immutable=1";
     return uri;
@@ -165,42 +167,42 @@ QString SqliteDatabase::resolveColumn(const QString& table, const QString& colum
     throw ScvError::fieldNotFound(column);
 }
 
-QString SqliteDatabase::primaryKeyColumn(const QString& table) const {
+SqliteDatabase::TableKey SqliteDatabase::tableKey(const QString& table) const {
     SqliteStatement query(connection(),
-                          QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0"));
+                          QStringLiteral("SELECT name, pk FROM pragma_table_info(?1)"));
     query.bind(1, table);
-    QStringList names;
-    while (query.step())
-        names.append(query.text(0));
-    return names.size() == 1 ? names.first() : QString();
+    TableKey key;
+    int keyColumns = 0;
+    while (query.step()) {
+        const QString name = query.text(0);
+        if (sqlite3_column_int(query.get(), 1) > 0) {
+            key.column = name;
+            ++keyColumns;
+        }
+        if (m_kind != Kind::External && name.compare(FoldedKeyColumn, Qt::CaseInsensitive) == 0)
+            key.folded = true;
+    }
+    if (keyColumns != 1)
+        key.column.clear();
+    return key;
 }
 
-bool SqliteDatabase::hasFoldedKey(const QString& table) const {
-    if (m_kind == Kind::External)
-        return false;
-    SqliteStatement query(connection(),
-                          QStringLiteral("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2"));
-    query.bind(1, table);
-    query.bind(2, FoldedKeyColumn);
-    return query.step();
-}
-
-QString SqliteDatabase::keyExpression(const QString& table) const {
-    const QString folded = QStringLiteral("%1(%2)").arg(QLatin1String(FoldFunction),
-                                                       QuoteSqlName(primaryKeyColumn(table)));
-    if (!hasFoldedKey(table))
+QString SqliteDatabase::keyExpression(const TableKey& key) {
+    const QString folded =
+        QStringLiteral("%1(%2)").arg(QLatin1String(FoldFunction), QuoteSqlName(key.column));
+    if (!key.folded)
         return folded;
     return QStringLiteral("coalesce(%1, %2)").arg(QuoteSqlName(FoldedKeyColumn), folded);
 }
 
-QString SqliteDatabase::keyCondition(const QString& table) const {
-    const QString folded = QStringLiteral("%1(%2)").arg(QLatin1String(FoldFunction),
-                                                       QuoteSqlName(primaryKeyColumn(table)));
-    if (!hasFoldedKey(table))
+QString SqliteDatabase::keyCondition(const TableKey& key) {
+    const QString folded =
+        QStringLiteral("%1(%2)").arg(QLatin1String(FoldFunction), QuoteSqlName(key.column));
+    if (!key.folded)
         return folded + QStringLiteral(" = ?1");
     // Both halves use the index on the folded key.
-    const QString key = QuoteSqlName(FoldedKeyColumn);
-    return QStringLiteral("(%1 = ?1 OR (%1 IS NULL AND %2 = ?1))").arg(key, folded);
+    const QString column = QuoteSqlName(FoldedKeyColumn);
+    return QStringLiteral("(%1 = ?1 OR (%1 IS NULL AND %2 = ?1))").arg(column, folded);
 }
 
 std::unique_ptr<Recordset> SqliteDatabase::openTable(const QString& table) {

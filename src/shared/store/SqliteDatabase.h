@@ -45,15 +45,16 @@ public:
     QString resolveTable(const QString& table) const;
     // The column's name as stored, found ignoring case; throws ItemNotFound.
     QString resolveColumn(const QString& table, const QString& column) const;
-    // The single column of the table's primary key, or "".
-    QString primaryKeyColumn(const QString& table) const;
-    // Whether the table keeps its folded key in the column FoldedKeyColumn; files made
-    // before it was added have none.
-    bool hasFoldedKey(const QString& table) const;
+    struct TableKey {
+        QString column;      // the single column of the primary key, or ""
+        bool folded = false; // the table keeps the folded key in FoldedKeyColumn (files made
+                             // before it was added have none)
+    };
+    TableKey tableKey(const QString& table) const;
     // The folded key of a row as SQL, and the condition that a row's key equals ?1 (a folded
     // key); rows added by other tools without the folded key are folded on the way.
-    QString keyExpression(const QString& table) const;
-    QString keyCondition(const QString& table) const;
+    static QString keyExpression(const TableKey& key);
+    static QString keyCondition(const TableKey& key);
 
 private:
     SqliteDatabase(const QString& path, Kind kind);

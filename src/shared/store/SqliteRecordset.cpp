@@ -28,12 +28,13 @@ std::unique_ptr<Recordset> SqliteRecordset::table(std::shared_ptr<SqliteDatabase
 }
 
 void SqliteRecordset::findKeyColumn() {
-    m_keyColumn = m_db->primaryKeyColumn(m_table);
-    m_foldedKey = m_db->hasFoldedKey(m_table);
+    const SqliteDatabase::TableKey key = m_db->tableKey(m_table);
+    m_keyColumn = key.column;
+    m_foldedKey = key.folded;
     if (m_keyColumn.isEmpty())
         return;
-    m_keyExpression = m_db->keyExpression(m_table);
-    m_keyCondition = m_db->keyCondition(m_table);
+    m_keyExpression = SqliteDatabase::keyExpression(key);
+    m_keyCondition = SqliteDatabase::keyCondition(key);
 }
 
 std::unique_ptr<Recordset> SqliteRecordset::query(std::shared_ptr<SqliteDatabase> db,
@@ -55,7 +56,7 @@ std::unique_ptr<Recordset> SqliteRecordset::query(std::shared_ptr<SqliteDatabase
             name = match.captured(4);
         // Also refuses, in the programs' own files, a view in place of the table.
         const QString stored = db->resolveTable(name);
-        cursor->m_foldedKey = db->hasFoldedKey(stored);
+        cursor->m_foldedKey = db->tableKey(stored).folded;
         if (!db->readOnly()) {
             cursor->m_table = stored;
             cursor->m_withRowid = true;
