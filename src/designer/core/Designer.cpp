@@ -1,0 +1,274 @@
+#include "designer/core/Designer.h"
+
+#include "designer/core/DesignerMessages.h"
+#include "shared/core/AtomicFile.h"
+#include "shared/core/ScvError.h"
+#include "shared/core/SingleInstance.h"
+#include "shared/seam/Interaction.h"
+#include "shared/settings/Settings.h"
+#include "shared/tdf/TemplateDefinition.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace scv::designer {
+
+namespace {
+
+const QString WorkingCopyName = QStringLiteral("temp.mdb");
+// The source of a load is copied here and checked before it replaces the working copy.
+const QString StagingName = QStringLiteral("temp.mdb.load");
+
+FileDialogRequest tdfDialog(const QString& title) {
+    FileDialogRequest request;
+    request.filter = tdf::TdfFilter;
+    request.filterIndex = 2;
+    request.title = title;
+    request.flags = FileDialogFlag::FileMustExist | FileDialogFlag::PathMustExist |
+                    FileDialogFlag::HideReadOnly;
+    return request;
+}
+
+// Replaces target by source in one step (the rename of the file system).
+void renameOver(const QString& source, const QString& target) {
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) !=
+        0)
+        throw ScvError(ErrorNumber::PathFileAccess,
+                       QStringLiteral("Cannot replace ") + target + QStringLiteral(": ") +
+                           QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+} // namespace
+
+QString ProgramDirectory(const QString& programDir) {
+    QString directory = programDir;
+    if (directory.size() > 1 &&
+        (directory.endsWith(QLatin1Char('/')) || directory.endsWith(QLatin1Char('\\'))))
+        directory.chop(1);
+    return directory;
+}
+
+Designer::Designer(DesignerView& view, const QString& programDir)
+    : ProgramDir(programDir), TemplateTab(*this), FormOrderTab(*this), DeclarationsTab(*this),
+      AutoSaveTab(*this), m_view(view) {
+    setTitle();
+}
+
+Designer::~Designer() = default;
+
+QString Designer::WorkingCopyPath() const {
+    return ProgramDir + WorkingCopyName;
+}
+
+bool Designer::startUp() {
+    m_instance = std::make_unique<SingleInstance>(ProgramDir, QStringLiteral("scvdesign"));
+    if (!m_instance->acquire()) {
+        Notice(QStringLiteral("Scrivana Editor is already running!"));
+        return false;
+    }
+    try {
+        EditorFilename = QuickSettings(ProgramDir + QStringLiteral("settings.txt"));
+    } catch (const ScvError& error) {
+        ShowLoadError(error);
+    }
+    AutoSaveTab.ButtonsEnabled = false;
+    NewCode();
+    return true;
+}
+
+bool Designer::queryClose() {
+    QueryChange();
+    return !QueryCancelled;
+}
+
+void Designer::shutDown() {
+    m_workingCopy.close();
+    QFile::remove(WorkingCopyPath());
+    m_instance.reset();
+}
+
+void Designer::setTitle() {
+    Title = EditorTitle + (Untitled ? QStringLiteral(" - new database")
+                                    : QStringLiteral(" - ") + CurrentFileName);
+}
+
+void Designer::NewCode() {
+    QueryChange();
+    if (QueryCancelled)
+        return;
+    if (!LoadWorkingCopy(ProgramDir + QStringLiteral("new.mdb")))
+        return;
+    Untitled = true;
+    CurrentFileName.clear();
+    setTitle();
+    Update();
+    Changed = false;
+}
+
+void Designer::OpenCode() {
+    QueryChange();
+    if (QueryCancelled)
+        return;
+    FileDialogRequest request = tdfDialog(QStringLiteral("Open"));
+    QString path;
+    try {
+        path = Interaction::instance().openFileName(request);
+    } catch (const ScvError& error) {
+        if (error.number() != ErrorNumber::FileDialogCancelled)
+            ShowLoadError(error);
+        return;
+    }
+    if (!LoadWorkingCopy(path))
+        return;
+    Untitled = false;
+    CurrentFileName = path;
+    setTitle();
+    Update();
+    Changed = false;
+}
+
+bool Designer::SaveCode() {
+    if (Untitled)
+        return SaveAsCode();
+    if (!SaveWorkingCopy(CurrentFileName))
+        return false;
+    Changed = false;
+    return true;
+}
+
+bool Designer::SaveAsCode() {
+    FileDialogRequest request = tdfDialog(QStringLiteral("Save As"));
+    QString path;
+    try {
+        path = Interaction::instance().saveFileName(request);
+    } catch (const ScvError& error) {
+        if (error.number() != ErrorNumber::FileDialogCancelled)
+            ShowLoadError(error);
+        return false;
+    }
+    // A failed save keeps the document's name: Save must not go to a file never written.
+    if (!SaveWorkingCopy(path))
+        return false;
+    CurrentFileName = path;
+    Untitled = false;
+    setTitle();
+    Changed = false;
+    return true;
+}
+
+void Designer::QueryChange() {
+    QueryCancelled = false;
+    if (!Changed)
+        return;
+    QString question = QStringLiteral("Do you want to save your changes");
+    if (!CurrentFileName.isEmpty())
+        question += QStringLiteral(" to ") + CurrentFileName;
+    question += QLatin1Char('?');
+    const MessageResult answer = Interaction::instance().messageBox(
+        question, WizardTitle, MessageIcon::Question, MessageButtons::YesNoCancel);
+    if (answer == MessageResult::Yes) {
+        if (!SaveCode())
+            QueryCancelled = true;
+    } else if (answer != MessageResult::No) {
+        QueryCancelled = true;
+    }
+}
+
+void Designer::Update() {
+    DeclarationsTab.Update();
+    FormOrderTab.Update();
+}
+
+bool Designer::LoadWorkingCopy(const QString& source) {
+    const QString staging = ProgramDir + StagingName;
+    try {
+        CopyFileAtomically(source, staging);
+        TemplateDefinitionFile probe;
+        probe.open(staging);
+    } catch (const ScvError& error) {
+        QFile::remove(staging);
+        ShowLoadError(error);
+        return false;
+    }
+    m_workingCopy.close();
+    try {
+        renameOver(staging, WorkingCopyPath());
+    } catch (const ScvError& error) {
+        QFile::remove(staging);
+        ShowLoadError(error);
+        reopenWorkingCopy();
+        return false;
+    }
+    try {
+        m_workingCopy.open(WorkingCopyPath());
+    } catch (const ScvError& error) {
+        ShowLoadError(error);
+        return false;
+    }
+    fillTabs();
+    return true;
+}
+
+void Designer::fillTabs() {
+    // Each step reports its own failure and loading goes on with the next.
+    try {
+        Recordset& templates = m_workingCopy.TemplatesRst();
+        templates.moveFirst();
+        TemplateTab.tbxFileSource_Change(templates.text(tdf::TemplateField));
+    } catch (const ScvError& error) {
+        ShowLoadError(error);
+    }
+    try {
+        Recordset& declarations = m_workingCopy.DeclarationsRst();
+        declarations.setIndex(tdf::PrimaryKey);
+        if (declarations.recordCount() > 0) {
+            declarations.moveLast();
+            declarations.moveFirst();
+        }
+    } catch (const ScvError& error) {
+        ShowLoadError(error);
+    }
+    try {
+        Recordset& autoSave = m_workingCopy.AutoSaveRst();
+        autoSave.moveFirst();
+        AutoSaveTab.Fill(autoSave.text(tdf::BaseDirectoryField), autoSave.text(tdf::AutoSaveField));
+    } catch (const ScvError& error) {
+        ShowLoadError(error);
+        AutoSaveTab.Fill(QString(), QString());
+    }
+}
+
+void Designer::reopenWorkingCopy() {
+    try {
+        m_workingCopy.open(WorkingCopyPath());
+        m_workingCopy.DeclarationsRst().setIndex(tdf::PrimaryKey);
+    } catch (const ScvError& error) {
+        ShowLoadError(error);
+    }
+}
+
+bool Designer::SaveWorkingCopy(const QString& target) {
+    try {
+        Recordset& autoSave = m_workingCopy.AutoSaveRst();
+        autoSave.moveFirst();
+        autoSave.edit();
+        autoSave.setField(tdf::BaseDirectoryField, AutoSaveTab.BaseDirectoryValue());
+        autoSave.setField(tdf::AutoSaveField, AutoSaveTab.RevertAutoSave());
+        autoSave.update();
+        m_workingCopy.close();
+        CopyFileAtomically(WorkingCopyPath(), target);
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error saving file: "), error));
+        if (!m_workingCopy.isOpen())
+            reopenWorkingCopy();
+        return false;
+    }
+    LoadWorkingCopy(target);
+    return true;
+}
+
+} // namespace scv::designer

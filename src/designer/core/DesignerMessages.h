@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shared/seam/Interaction.h"
+
+#include <QString>
+
+namespace scv {
+class ScvError;
+}
+
+namespace scv::designer {
+
+inline const QString EditorTitle = QStringLiteral("Scrivana Editor");
+// The save question and two notices carry the fill-in program's title.
+inline const QString WizardTitle = QStringLiteral("Scrivana Wizard");
+
+// An information notice titled "Scrivana Editor".
+void Notice(const QString& text);
+// An exclamation notice titled "Scrivana Editor": a refused entry of a dialog.
+void Warning(const QString& text);
+// A question titled "Scrivana Editor" with the question icon.
+MessageResult Ask(const QString& text, MessageButtons buttons);
+// "Error:  " (two blanks), the description, a blank and the number, in the error box: the
+// form of the editor's load handlers.
+void ShowLoadError(const ScvError& error);
+QString LoadErrorText(const ScvError& error);
+
+} // namespace scv::designer

@@ -1,0 +1,7 @@
+#include "designer/core/DesignerView.h"
+
+namespace scv::designer {
+
+DesignerView::~DesignerView() = default;
+
+} // namespace scv::designer

@@ -1,0 +1,159 @@
+#include "designer/core/HeadlessCheck.h"
+
+#include "designer/core/DesignerMessages.h"
+#include "designer/core/TemplateChecker.h"
+#include "shared/core/AtomicFile.h"
+#include "shared/core/ScvError.h"
+#include "shared/tdf/TemplateDefinition.h"
+#include "shared/tdf/TemplateDefinitionFile.h"
+
+#include <QCommandLineParser>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace scv::designer {
+
+namespace {
+
+const QString CheckOption = QStringLiteral("check");
+const QString AllOption = QStringLiteral("all");
+const QString HelpOption = QStringLiteral("help");
+
+void print(const QStringList& texts) {
+    for (const QString& text : texts)
+        std::fprintf(stdout, "%s\n", qUtf8Printable(text));
+    std::fflush(stdout);
+}
+
+struct Parsed {
+    bool ok = false;
+    QString error;
+    bool help = false;
+    QString form;
+    bool all = false;
+};
+
+Parsed parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(QCommandLineOption(CheckOption, QString(), QStringLiteral("FORM.tdf")));
+    parser.addOption(QCommandLineOption(AllOption));
+    parser.addOption(QCommandLineOption(HelpOption));
+    Parsed parsed;
+    if (!parser.parse(QStringList{QStringLiteral("scvdesign")} + arguments)) {
+        parsed.error = parser.errorText();
+        return parsed;
+    }
+    parsed.help = parser.isSet(HelpOption);
+    parsed.all = parser.isSet(AllOption);
+    if (parser.isSet(CheckOption)) {
+        const QStringList forms = parser.values(CheckOption);
+        if (forms.size() != 1) {
+            parsed.error = QStringLiteral("--check takes one form.");
+            return parsed;
+        }
+        parsed.form = forms.constFirst();
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        parsed.error =
+            QStringLiteral("Unexpected argument: ") + parser.positionalArguments().first();
+        return parsed;
+    }
+    if (!parsed.help && parsed.form.isEmpty()) {
+        parsed.error = parsed.all ? QStringLiteral("--all goes with --check FORM.tdf.")
+                                  : QStringLiteral("Nothing to do.");
+        return parsed;
+    }
+    parsed.ok = true;
+    return parsed;
+}
+
+int check(const QString& programDir, const QString& form, bool all) {
+    // The form is checked in a copy of its own, so it is never changed, whatever happens.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        print({LoadErrorText(ScvError(ErrorNumber::PathFileAccess,
+                                      QStringLiteral("Cannot make a temporary directory")))});
+        return HeadlessCheck::CouldNotRun;
+    }
+    const QString copy = scratch.filePath(QStringLiteral("check.tdf"));
+    TemplateDefinitionFile file;
+    QString templatePath;
+    try {
+        CopyFileAtomically(form, copy);
+        file.open(copy);
+        Recordset& templates = file.TemplatesRst();
+        templates.moveFirst();
+        templatePath = ResolveTemplatePath(templates.text(tdf::TemplateField), programDir);
+        file.DeclarationsRst().setIndex(tdf::PrimaryKey);
+    } catch (const ScvError& error) {
+        print({LoadErrorText(error)});
+        return HeadlessCheck::CouldNotRun;
+    }
+    Recordset& declarations = file.DeclarationsRst();
+    const CheckReport report = CheckTemplateFile(
+        templatePath,
+        [&](const QString& name) {
+            declarations.seek(QStringLiteral("="), name);
+            return !declarations.noMatch();
+        },
+        all);
+    print(report.boxTexts);
+    switch (report.status) {
+    case CheckReport::Status::Good:
+        return HeadlessCheck::Good;
+    case CheckReport::Status::Problem:
+        return HeadlessCheck::ProblemFound;
+    case CheckReport::Status::CouldNotRun:
+        break;
+    }
+    return HeadlessCheck::CouldNotRun;
+}
+
+} // namespace
+
+bool HeadlessCheck::isHeadless(const QStringList& arguments) {
+    return !arguments.isEmpty();
+}
+
+QString HeadlessCheck::usage() {
+    return QStringLiteral(
+        "Usage: scvdesign --check FORM.tdf [--all]\n"
+        "       scvdesign --help\n"
+        "\n"
+        "--check FORM.tdf  Checks the RTF template of the template definition file FORM.tdf\n"
+        "                  against the variables it declares, as the Template tab's \"Check\n"
+        "                  template for correctness\" does. The template path of the form is\n"
+        "                  taken as it is when absolute, otherwise below the program directory.\n"
+        "                  Standard output gets exactly the text of the box the editor would\n"
+        "                  show, its line break as a newline, followed by a newline:\n"
+        "                  \"Look's good.\", or the first problem and the line it is on\n"
+        "                  (\"On Line: \" and the number of \\par before it).\n"
+        "--all             Goes on after each problem and prints every problem, one box text\n"
+        "                  after another, in template order.\n"
+        "--help            Shows this text.\n"
+        "\n"
+        "Exit status: 0 when the template is good, 1 when a problem was found, 2 when the\n"
+        "check could not run (no such form or template, unreadable, longer than 32,767\n"
+        "characters); its box text goes to standard output as well. The form is never changed.\n"
+        "Usage errors are reported on standard error with exit status 2.\n"
+        "\n"
+        "Without arguments scvdesign would open the editor's window, which this build does not\n"
+        "include yet.\n");
+}
+
+int HeadlessCheck::run(const QString& programDir, const QStringList& arguments) {
+    const Parsed parsed = parse(arguments);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "scvdesign: %s\n\n%s", qUtf8Printable(parsed.error),
+                     qUtf8Printable(usage()));
+        return CouldNotRun;
+    }
+    if (parsed.help) {
+        std::fputs(qUtf8Printable(usage()), stdout);
+        return Good;
+    }
+    return check(programDir, parsed.form, parsed.all);
+}
+
+} // namespace scv::designer

@@ -1,0 +1,101 @@
+#include "designer/core/Template.h"
+
+#include "designer/core/Designer.h"
+#include "designer/core/DesignerMessages.h"
+#include "shared/core/ScvError.h"
+#include "shared/seam/Interaction.h"
+#include "shared/tdf/TemplateDefinition.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace scv::designer {
+
+Template::Template(Designer& designer) : m_designer(designer) {}
+
+void Template::tbxFileSource_Change(const QString& text) {
+    tbxFileSource = text;
+    try {
+        Recordset& templates = m_designer.WorkingCopy().TemplatesRst();
+        templates.edit();
+        templates.setField(tdf::TemplateField, text);
+        templates.update();
+    } catch (const ScvError& error) {
+        ShowLoadError(error);
+    }
+    m_designer.SetChanged();
+}
+
+void Template::cmdSelectFile_Click() {
+    FileDialogRequest request;
+    request.filter = QStringLiteral("All Files (*.*)|*.*|RTF Files (*.RTF)|*.rtf");
+    request.filterIndex = 2;
+    request.title = QStringLiteral("Open");
+    request.flags = FileDialogFlag::PathMustExist | FileDialogFlag::HideReadOnly;
+    QString path;
+    try {
+        path = Interaction::instance().openFileName(request);
+    } catch (const ScvError&) {
+        return; // cancelled
+    }
+    if (!QFileInfo::exists(path)) {
+        if (Ask(QStringLiteral("This file does not exist.  Create it?"), MessageButtons::YesNo) !=
+            MessageResult::Yes)
+            return;
+        // A missing new.rtf creates nothing; the path is taken all the same.
+        QFile::copy(m_designer.ProgramDir + QStringLiteral("new.rtf"), path);
+    }
+    tbxFileSource_Change(path);
+}
+
+QString Template::ResolvedPath() const {
+    return ResolveTemplatePath(tbxFileSource, m_designer.ProgramDir);
+}
+
+void Template::cmdEditFile_Click() {
+    try {
+        const QString editor = m_designer.EditorFilename;
+        if (editor.isEmpty() || !QFileInfo(editor).isFile())
+            throw ScvError(ErrorNumber::InvalidEditorFilename,
+                           QStringLiteral("Invalid editor filename."));
+        const QString path = ResolvedPath();
+        if (QFileInfo(path).isFile())
+            Interaction::instance().startProgram(editor, {path});
+        else
+            Notice(QStringLiteral("Select a file first!"));
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error editing file: "), error));
+    }
+}
+
+CheckReport Template::Check(bool all) const {
+    std::unique_ptr<Recordset> declarations;
+    try {
+        declarations = m_designer.WorkingCopy().database().openTable(tdf::DeclarationsTable);
+        declarations->setIndex(tdf::PrimaryKey);
+    } catch (const ScvError& error) {
+        CheckReport report;
+        report.errorBox = true;
+        report.boxTexts << errorMessage(QStringLiteral("Error during check: "), error);
+        return report;
+    }
+    return CheckTemplateFile(
+        ResolvedPath(),
+        [&](const QString& name) {
+            declarations->seek(QStringLiteral("="), name);
+            return !declarations->noMatch();
+        },
+        all);
+}
+
+void Template::cmdCheck_Click() {
+    const CheckReport report = Check(false);
+    for (const QString& text : report.boxTexts) {
+        if (report.errorBox)
+            ShowError(text);
+        else
+            Notice(text);
+    }
+}
+
+} // namespace scv::designer

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "designer/core/CheckState.h"
+#include "shared/text/TextCodecs.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace scv {
+class Database;
+}
+
+namespace scv::designer {
+
+class Designer;
+
+// DBUpdatesForm, "Database Update": one pair of a table field and the variable it fills.
+class DBUpdatesForm {
+public:
+    // The pair, and what the lists are filled from. NameBox is the variable editor's Name
+    // box, offered in place of the variable being edited (OldName).
+    QString tablevar, myvar, OldName, DBFilename, DBTable, DBType, NameBox;
+    QString ProgramDir;
+    bool Closed = false;
+    // cbxTableVariable and cbxMyVariable: sorted entries and selections (-1 for none).
+    QStringList cbxTableVariable, cbxMyVariable;
+    int TableIndex = -1, MyIndex = -1;
+
+    void Load(Designer& designer);
+    void LoadMV(Designer& designer);
+    void LoadTV();
+    void cmdDone_Click();
+};
+
+// VariableForm, "Variable": one row of Declarations edited in memory with its three tabs
+// (General, Database, File Insertion); only Ok writes the row, every field at once.
+class VariableForm {
+public:
+    explicit VariableForm(Designer& designer);
+
+    int ReturnValue = 0; // 1 after Ok, 2 after Cancel
+    bool Closed = false;
+
+    // General
+    QString tbxVariable;
+    QStringList cbxKindofVariable; // sorted
+    QString KindOfVariable;        // the selected entry, "" for none
+    QString tbxDefaultValue;
+    QStringList lbxDefaultChoices;
+    int DcIndex = -1;
+    bool DcButtonsEnabled = false;
+
+    // Database
+    QString tbxDatabaseFilename, tbxDatabaseTable, tbxDatabaseField;
+    QString cbxDatabaseType = QStringLiteral("Jet"); // "Jet" or "DBASE IV"
+    bool chbDBUseCurrent = false;
+    QString lblInfo;
+    QStringList lbxDBUpdates;
+    int DbuIndex = -1;
+    bool DbuButtonsEnabled = false;
+
+    // File Insertion
+    CheckState chbFileInsert = CheckState::Greyed;
+    CheckState chbUseCurrent = CheckState::Greyed;
+    bool UseCurrentVisible = false;
+    bool DirListsVisible = false;
+    QString XDir;
+
+    void Update(const QString& VSearchString, bool IsMakingNewVariable);
+    void cmdDone_Click();
+    void cmdCancel_Click();
+    QString RevertDfChoices() const;
+    QString RevertDBUpdates() const;
+    // The File Directory the File Insertion tab stands for.
+    QString FileDirectoryValue() const;
+    QString StoredName() const { return m_storedName; }
+
+    // Default choices.
+    void lbxDefaultChoices_Click(int index);
+    void cmdDCAdd_Click();
+    void cmdDCEdit_Click() { EditDfChoices(); }
+    void lbxDefaultChoices_DblClick() { EditDfChoices(); }
+    void cmdDCRemove_Click();
+    void EditDfChoices();
+
+    // Database link.
+    void cmdSetupDB_Click();
+    void cmdClear_Click();
+    // The database file chosen: its folder ("/current/" with the use-current setting) and
+    // its name. False when the dialog was cancelled.
+    bool GetFilename(QString& szPath, QString& szFilename);
+    void GetTable(QString& szTable);
+    void GetField(QString& szField);
+    void UpdateDBInfo();
+
+    // Database update pairs.
+    void lbxDBUpdates_Click(int index);
+    void cmdDBUAdd_Click();
+    void cmdDBUEdit_Click() { EditDBUpdates(); }
+    void lbxDBUpdates_DblClick() { EditDBUpdates(); }
+    void cmdDBURemove_Click();
+    void EditDBUpdates();
+
+    // File insertion.
+    void chbFileInsert_Click(CheckState state);
+    void chbUseCurrent_Click(CheckState state);
+    void UpdateFileInsert();
+    void UpdateChbCurrent();
+    void XDir_Change(const QString& directory) { XDir = directory; }
+    void InvalidDirectory();
+
+private:
+    void loadDatabaseTab(const QString& filename, const QString& type, const QString& table,
+                         const QString& field, const QString& updates);
+    void loadFileInsertionTab(const QString& fileDirectory);
+    QString fileFilter;
+
+    Designer& m_designer;
+    bool m_makingNew = false;
+    QString m_storedName;
+    TextList m_choices;
+    PairList m_pairs;
+};
+
+// Resolves a stored Database Filename ("/current/" is the program directory) and opens it
+// read-only with its type. A name that matches no file (a dBASE IV directory without any
+// plain file) shows "Invalid filename in GetField function" and returns false.
+bool OpenLookupDatabase(Database& database, const QString& filename, const QString& type,
+                        const QString& programDir);
+
+} // namespace scv::designer
