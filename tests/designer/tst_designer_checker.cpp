@@ -1,0 +1,274 @@
+// The template checker: one table of cases, each run through the Template tab of the editor
+// (the box it shows) and through the real scvdesign --check (standard output, exit code).
+#include "DesignerTestSupport.h"
+#include "designer/core/TemplateChecker.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+using namespace scv;
+using namespace scv::designer;
+
+namespace {
+
+QString program() {
+    return TestDir::appDir() + QStringLiteral("scvdesign");
+}
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runProgram(const QStringList& arguments) {
+    QProcess process;
+    process.start(program(), arguments);
+    process.waitForFinished(60000);
+    return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+               process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray longText(qsizetype size) {
+    return QByteArray(size, 'x');
+}
+
+} // namespace
+
+class TestChecker : public QObject {
+    Q_OBJECT
+
+private slots:
+    void check_data();
+    void check();
+    void relativeTemplateBelowProgramDirectory();
+    void tabReportsFirstProblemInInformationBox();
+    void helpDocumentsBothOptions();
+    void noArgumentsSaysOnlyCheckAndHelp();
+    void formThatCannotBeOpened_data();
+    void formThatCannotBeOpened();
+    void usageError();
+    void checkNeverChangesTheForm();
+};
+
+void TestChecker::check_data() {
+    QTest::addColumn<QByteArray>("text"); // null: no template file
+    QTest::addColumn<QStringList>("declared");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("exitCode");
+
+    const QStringList name{QStringLiteral("Name")};
+    const QString good = QStringLiteral("Look's good.");
+    QTest::newRow("no bracket") << QByteArray("plain \\par text") << name << false
+                                << QStringList{good} << 0;
+    QTest::newRow("declared placeholder")
+        << QByteArray("Dear [<Name>]") << name << false << QStringList{good} << 0;
+    QTest::newRow("name compared without case")
+        << QByteArray("Dear [<name>]") << name << false << QStringList{good} << 0;
+    QTest::newRow("section without placeholder")
+        << QByteArray("[plain] and [more]") << QStringList() << false << QStringList{good} << 0;
+    QTest::newRow("undeclared placeholder")
+        << QByteArray("Dear [<Name>]") << QStringList() << false
+        << QStringList{"The variable \"Name\" does not exist!\nOn Line: 0"} << 1;
+    QTest::newRow("blanks are part of the name")
+        << QByteArray("[< Name>]") << name << false
+        << QStringList{"The variable \" Name\" does not exist!\nOn Line: 0"} << 1;
+    QTest::newRow("empty name") << QByteArray("\\par [<>]") << name << false
+                                << QStringList{"The variable \"\" does not exist!\nOn Line: 1"}
+                                << 1;
+    QTest::newRow("no leading bracket") << QByteArray("a ] b") << name << false
+                                        << QStringList{"No leading \"[\" found.\nOn Line: 0"} << 1;
+    QTest::newRow("no trailing bracket at the first")
+        << QByteArray("\\par [a \\par [b]") << name << false
+        << QStringList{"No trailing \"]\" found.\nOn Line: 1"} << 1;
+    QTest::newRow("no trailing bracket at the end")
+        << QByteArray("[<Name>] \\par [tail") << name << false
+        << QStringList{"No trailing \"]\" found.\nOn Line: 1"} << 1;
+    QTest::newRow("no trailing angle") << QByteArray("[<Name]") << name << false
+                                       << QStringList{"No trailing \">\" found.\nOn Line: 0"} << 1;
+    QTest::newRow("two opening angles") << QByteArray("[<Name <Name>]") << name << false
+                                        << QStringList{"No trailing \">\" found.\nOn Line: 0"} << 1;
+    QTest::newRow("no leading angle") << QByteArray("[Name>]") << name << false
+                                      << QStringList{"No leading \"<\" found.\nOn Line: 0"} << 1;
+    QTest::newRow("after the third par") << QByteArray("\\par a\\par b\\par c ]") << name << false
+                                         << QStringList{"No leading \"[\" found.\nOn Line: 3"} << 1;
+    QTest::newRow("pard counts as a par")
+        << QByteArray("\\pard\\plain ]") << name << false
+        << QStringList{"No leading \"[\" found.\nOn Line: 1"} << 1;
+    QTest::newRow("par after the problem does not count")
+        << QByteArray("] \\par \\par") << name << false
+        << QStringList{"No leading \"[\" found.\nOn Line: 0"} << 1;
+    QTest::newRow("line ends of the file are dropped")
+        << QByteArray("[<Na\r\nme>]\r\\par\n ]") << QStringList{"Name"} << false
+        << QStringList{"No leading \"[\" found.\nOn Line: 1"} << 1;
+    QTest::newRow("second placeholder also checked")
+        << QByteArray("[<Name> and <Other>]") << name << false
+        << QStringList{"The variable \"Other\" does not exist!\nOn Line: 0"} << 1;
+    QTest::newRow("all: every problem in template order")
+        << QByteArray("]\\par [<X>]\\par [<Name]\\par [a [b] [<Name>]") << name << true
+        << QStringList{"No leading \"[\" found.\nOn Line: 0",
+                       "The variable \"X\" does not exist!\nOn Line: 1",
+                       "No trailing \">\" found.\nOn Line: 2",
+                       "No trailing \"]\" found.\nOn Line: 3"}
+        << 1;
+    QTest::newRow("all: two placeholders of one section")
+        << QByteArray("[<A>\\par <B>] [x>]") << QStringList() << true
+        << QStringList{"The variable \"A\" does not exist!\nOn Line: 0",
+                       "The variable \"B\" does not exist!\nOn Line: 1",
+                       "No leading \"<\" found.\nOn Line: 1"}
+        << 1;
+    QTest::newRow("all: unclosed section at the end")
+        << QByteArray("[<Name>] ] [<Name") << name << true
+        << QStringList{"No leading \"[\" found.\nOn Line: 0",
+                       "No trailing \"]\" found.\nOn Line: 0"}
+        << 1;
+    QTest::newRow("all: good template")
+        << QByteArray("[<Name>]") << name << true << QStringList{good} << 0;
+    QTest::newRow("32,767 characters")
+        << longText(32767) << name << false << QStringList{good} << 0;
+    QTest::newRow("too long") << longText(32768) << name << false
+                              << QStringList{"Error during check: Overflow: 6"} << 2;
+    QTest::newRow("too long, all")
+        << longText(40000) << name << true << QStringList{"Error during check: Overflow: 6"} << 2;
+    QTest::newRow("no template file")
+        << QByteArray() << name << false << QStringList{"Select a file first."} << 2;
+}
+
+void TestChecker::check() {
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, declared);
+    QFETCH(bool, all);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, exitCode);
+
+    EditorFixture editor;
+    editor.start();
+    const QString templatePath = editor.dir.filePath(QStringLiteral("letter.rtf"));
+    if (!text.isNull())
+        editor.dir.write(QStringLiteral("letter.rtf"), text);
+    QList<Variable> variables;
+    for (const QString& name : declared)
+        variables << Variable{name};
+    const QString form = editor.dir.filePath(QStringLiteral("form.tdf"));
+    MakeForm(form, variables, {}, templatePath);
+
+    // The Template tab of the editor, on the opened form.
+    editor.seam.chooseFileName(form);
+    editor.designer->OpenCode();
+    QCOMPARE(editor.seam.boxTexts(), QStringList());
+    const CheckReport report = editor.designer->TemplateTab.Check(all);
+    QCOMPARE(report.boxTexts, boxes);
+    QCOMPARE(int(report.status), exitCode == 0   ? int(CheckReport::Status::Good)
+                                 : exitCode == 1 ? int(CheckReport::Status::Problem)
+                                                 : int(CheckReport::Status::CouldNotRun));
+
+    // The program: exactly the box texts on standard output, each ending a line.
+    QStringList arguments{QStringLiteral("--check"), form};
+    if (all)
+        arguments << QStringLiteral("--all");
+    const Run run = runProgram(arguments);
+    QCOMPARE(QString::fromUtf8(run.out), boxes.join(u'\n') + u'\n');
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+void TestChecker::relativeTemplateBelowProgramDirectory() {
+    EditorFixture editor;
+    editor.start();
+    QDir(editor.dir.path()).mkdir(QStringLiteral("letters"));
+    editor.dir.write(QStringLiteral("letters/offer.rtf"), "a ]");
+    editor.designer->TemplateTab.tbxFileSource_Change(QStringLiteral("letters/offer.rtf"));
+    QCOMPARE(editor.designer->TemplateTab.ResolvedPath(),
+             editor.dir.filePath(QStringLiteral("letters/offer.rtf")));
+    QCOMPARE(editor.designer->TemplateTab.Check(false).boxTexts,
+             QStringList{"No leading \"[\" found.\nOn Line: 0"});
+    // An absolute path is used unchanged.
+    const QString absolute = editor.dir.filePath(QStringLiteral("letters/offer.rtf"));
+    editor.designer->TemplateTab.tbxFileSource_Change(absolute);
+    QCOMPARE(editor.designer->TemplateTab.ResolvedPath(), absolute);
+}
+
+void TestChecker::tabReportsFirstProblemInInformationBox() {
+    EditorFixture editor;
+    editor.start();
+    editor.dir.write(QStringLiteral("letter.rtf"), "] ]");
+    editor.designer->TemplateTab.tbxFileSource_Change(editor.dir.filePath("letter.rtf"));
+    editor.designer->TemplateTab.cmdCheck_Click();
+    QCOMPARE(editor.seam.boxes.size(), 1);
+    QCOMPARE(editor.seam.boxes.at(0).text, QStringLiteral("No leading \"[\" found.\nOn Line: 0"));
+    QCOMPARE(editor.seam.boxes.at(0).title, QStringLiteral("Scrivana Editor"));
+    QCOMPARE(editor.seam.boxes.at(0).icon, MessageIcon::Information);
+
+    editor.seam.clearRecords();
+    editor.dir.write(QStringLiteral("letter.rtf"), longText(32768));
+    editor.designer->TemplateTab.cmdCheck_Click();
+    QCOMPARE(editor.seam.boxes.size(), 1);
+    QCOMPARE(editor.seam.boxes.at(0).text, QStringLiteral("Error during check: Overflow: 6"));
+    QCOMPARE(editor.seam.boxes.at(0).title, QStringLiteral("Error!"));
+    QCOMPARE(editor.seam.boxes.at(0).icon, MessageIcon::Stop);
+}
+
+void TestChecker::helpDocumentsBothOptions() {
+    const Run run = runProgram({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains("--check FORM.tdf"));
+    QVERIFY(run.out.contains("--all"));
+    QVERIFY(run.out.contains("Exit status"));
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestChecker::noArgumentsSaysOnlyCheckAndHelp() {
+    const Run run = runProgram({});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.contains("only --check"));
+}
+
+void TestChecker::formThatCannotBeOpened_data() {
+    QTest::addColumn<QByteArray>("bytes"); // null: no file
+    QTest::addColumn<QString>("expectedStart");
+    QTest::newRow("no such form") << QByteArray() << QStringLiteral("Error:  Cannot read ");
+    QTest::newRow("not a database")
+        << QByteArray("plain text, no database") << QStringLiteral("Error:  ");
+}
+
+void TestChecker::formThatCannotBeOpened() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expectedStart);
+    TestDir dir;
+    if (!bytes.isNull())
+        dir.write(QStringLiteral("form.tdf"), bytes);
+    const Run run = runProgram({QStringLiteral("--check"), dir.filePath("form.tdf")});
+    QCOMPARE(run.exitCode, 2);
+    const QString out = QString::fromUtf8(run.out);
+    QVERIFY2(out.startsWith(expectedStart), qPrintable(out));
+    QVERIFY(out.endsWith(u'\n'));
+    QCOMPARE(out.count(u'\n'), 1);
+}
+
+void TestChecker::usageError() {
+    const Run run = runProgram({QStringLiteral("--all")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.contains("Usage"));
+}
+
+void TestChecker::checkNeverChangesTheForm() {
+    TestDir dir;
+    dir.write(QStringLiteral("letter.rtf"), "[<Missing>]");
+    const QString form = dir.filePath(QStringLiteral("form.tdf"));
+    MakeForm(form, {Variable{QStringLiteral("Name")}}, {}, dir.filePath("letter.rtf"));
+    const QByteArray before = dir.read(QStringLiteral("form.tdf"));
+    const QDateTime modified = QFileInfo(form).lastModified();
+    const Run run = runProgram({QStringLiteral("--check"), form, QStringLiteral("--all")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(dir.read(QStringLiteral("form.tdf")), before);
+    QCOMPARE(QFileInfo(form).lastModified(), modified);
+    QVERIFY(!QFile::exists(form + QStringLiteral("-journal")));
+}
+
+QTEST_GUILESS_MAIN(TestChecker)
+#include "tst_designer_checker.moc"

@@ -1,0 +1,138 @@
+// The Template tab: the File Source box, selecting or creating the template from new.rtf,
+// and starting the word processor.
+#include "DesignerTestSupport.h"
+#include "shared/tdf/TemplateDefinition.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace scv;
+using namespace scv::designer;
+
+class TestTemplate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typingWritesTheFieldAndMarksChanged();
+    void selectFile_data();
+    void selectFile();
+    void editFile_data();
+    void editFile();
+    void checkWithoutFile();
+};
+
+void TestTemplate::typingWritesTheFieldAndMarksChanged() {
+    EditorFixture editor;
+    editor.start();
+    Designer& d = *editor.designer;
+    QVERIFY(!d.Changed);
+    d.TemplateTab.tbxFileSource_Change(QStringLiteral("letters/offer.rtf"));
+    QVERIFY(d.Changed);
+    QCOMPARE(Rows(editor.dir.filePath("temp.mdb"), tdf::TemplatesTable),
+             QStringList{"letters/offer.rtf"});
+    editor.seam.answer(MessageResult::Cancel);
+    QVERIFY(!d.queryClose());
+}
+
+void TestTemplate::selectFile_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("answer"); // to "This file does not exist.  Create it?"
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("createdFromNewRtf");
+    QTest::newRow("existing file") << true << false << -1 << true << false;
+    QTest::newRow("new file, Yes") << false << false << int(MessageResult::Yes) << true << true;
+    QTest::newRow("new file, No") << false << false << int(MessageResult::No) << false << false;
+    QTest::newRow("cancelled") << false << true << -1 << false << false;
+}
+
+void TestTemplate::selectFile() {
+    QFETCH(bool, exists);
+    QFETCH(bool, cancel);
+    QFETCH(int, answer);
+    QFETCH(bool, taken);
+    QFETCH(bool, createdFromNewRtf);
+    EditorFixture editor;
+    editor.start();
+    Designer& d = *editor.designer;
+    const QString path = editor.dir.filePath(QStringLiteral("offer.rtf"));
+    if (exists)
+        editor.dir.write(QStringLiteral("offer.rtf"), "{\\rtf1 mine}");
+    if (cancel)
+        editor.seam.cancelFileDialog();
+    else
+        editor.seam.chooseFileName(path);
+    if (answer >= 0)
+        editor.seam.answer(MessageResult(answer));
+    d.TemplateTab.cmdSelectFile_Click();
+
+    const ScriptedInteraction::FileDialog dialog = editor.seam.fileDialogs.at(0);
+    QCOMPARE(dialog.request.title, QStringLiteral("Open"));
+    QCOMPARE(dialog.request.filter, QStringLiteral("All Files (*.*)|*.*|RTF Files (*.RTF)|*.rtf"));
+    QCOMPARE(dialog.request.filterIndex, 2);
+    QVERIFY(!(dialog.request.flags & FileDialogFlag::FileMustExist));
+    if (answer >= 0) {
+        QCOMPARE(editor.seam.boxTexts(), QStringList{"This file does not exist.  Create it?"});
+        QCOMPARE(editor.seam.boxes.at(0).buttons, MessageButtons::YesNo);
+        QCOMPARE(editor.seam.boxes.at(0).icon, MessageIcon::Question);
+    } else {
+        QVERIFY(editor.seam.boxes.isEmpty());
+    }
+    QCOMPARE(d.TemplateTab.tbxFileSource, taken ? path : QStringLiteral("new.rtf"));
+    QCOMPARE(d.Changed, taken);
+    if (createdFromNewRtf)
+        QCOMPARE(editor.dir.read(QStringLiteral("offer.rtf")),
+                 editor.dir.read(QStringLiteral("new.rtf")));
+    else if (!exists)
+        QVERIFY(!QFile::exists(path));
+}
+
+void TestTemplate::editFile_data() {
+    QTest::addColumn<QString>("editor"); // "<real>" an existing file
+    QTest::addColumn<bool>("templateExists");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("starts the word processor") << "<real>" << true << "";
+    QTest::newRow("no template") << "<real>" << false << "Select a file first!";
+    QTest::newRow("missing editor")
+        << "/no/such/editor" << true << "Error editing file: Invalid editor filename.: -2147221494";
+    QTest::newRow("empty editor") << "" << true
+                                  << "Error editing file: Invalid editor filename.: -2147221494";
+}
+
+void TestTemplate::editFile() {
+    QFETCH(QString, editor);
+    QFETCH(bool, templateExists);
+    QFETCH(QString, message);
+    EditorFixture fixture;
+    fixture.start();
+    Designer& d = *fixture.designer;
+    fixture.dir.write(QStringLiteral("wordproc"), "#!/bin/sh\n");
+    d.EditorFilename =
+        editor == QStringLiteral("<real>") ? fixture.dir.filePath("wordproc") : editor;
+    if (templateExists)
+        fixture.dir.write(QStringLiteral("letter.rtf"), "{\\rtf1}");
+    d.TemplateTab.tbxFileSource_Change(QStringLiteral("letter.rtf"));
+    d.TemplateTab.cmdEditFile_Click();
+    QCOMPARE(fixture.seam.boxTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (message.isEmpty()) {
+        QCOMPARE(fixture.seam.startedPrograms.size(), 1);
+        QCOMPARE(fixture.seam.startedPrograms.at(0).program, d.EditorFilename);
+        QCOMPARE(fixture.seam.startedPrograms.at(0).arguments,
+                 QStringList{fixture.dir.filePath("letter.rtf")});
+    } else {
+        QVERIFY(fixture.seam.startedPrograms.isEmpty());
+    }
+}
+
+void TestTemplate::checkWithoutFile() {
+    EditorFixture editor;
+    editor.start();
+    editor.designer->TemplateTab.tbxFileSource_Change(QStringLiteral("missing.rtf"));
+    editor.designer->TemplateTab.cmdCheck_Click();
+    QCOMPARE(editor.seam.boxTexts(), QStringList{"Select a file first."});
+    QCOMPARE(editor.seam.boxes.at(0).icon, MessageIcon::Information);
+    QCOMPARE(editor.seam.boxes.at(0).title, QStringLiteral("Scrivana Editor"));
+}
+
+QTEST_GUILESS_MAIN(TestTemplate)
+#include "tst_designer_template.moc"
