@@ -445,6 +445,11 @@ void VariableForm::UpdateChbCurrent() {
         DirListsVisible = true;
 }
 
+void VariableForm::XDrive_Change(const QString& drive) {
+    const QString current = QDir::currentPath();
+    XDir = DirectoryListPath(current.startsWith(drive, Qt::CaseInsensitive) ? current : drive);
+}
+
 void VariableForm::InvalidDirectory() {
     ShowError(QStringLiteral("Invalid File Insertion Directory setting."));
     XDir = ProgramDirectory(m_designer.ProgramDir);

@@ -107,6 +107,8 @@ public:
     void UpdateFileInsert();
     void UpdateChbCurrent();
     void XDir_Change(const QString& directory) { XDir = directory; }
+    // A drive chosen in XDrive: XDir goes to that drive's current directory.
+    void XDrive_Change(const QString& drive);
     void InvalidDirectory();
 
 private:
