@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <shapefil.h>
 #include <sqlite3.h>
 
 using namespace scv;
@@ -43,6 +44,16 @@ void makeLookup(const QString& path) {
     sqlite3_close(db);
 }
 
+// A dBASE IV table file with the fields LASTNAME and CITY.
+void makeDbase(const QString& path) {
+    DBFHandle dbf = DBFCreate(QFile::encodeName(path).constData());
+    DBFAddField(dbf, "LASTNAME", FTString, 20, 0);
+    DBFAddField(dbf, "CITY", FTString, 10, 0);
+    DBFWriteStringAttribute(dbf, 0, 0, "Smith");
+    DBFWriteStringAttribute(dbf, 0, 1, "Oslo");
+    DBFClose(dbf);
+}
+
 } // namespace
 
 class TestDeclarations : public QObject {
@@ -58,6 +69,7 @@ private slots:
     void remove();
     void defaultChoices();
     void jetLinkWithCurrentDirectory();
+    void dbaseLink();
     void clearKeepsTheType();
     void invalidDatabaseFilename();
     void databaseUpdateNeedsALink();
@@ -338,6 +350,35 @@ void TestDeclarations::jetLinkWithCurrentDirectory() {
         form.cmdCancel_Click();
     };
     tab.cmdEdit_Click();
+}
+
+void TestDeclarations::dbaseLink() {
+    EditorFixture editor;
+    openFooForm(editor);
+    QDir(editor.dir.path()).mkdir(QStringLiteral("data"));
+    makeDbase(editor.dir.filePath(QStringLiteral("data/CLIENTS.DBF")));
+    editor.view.variableForms << [&](VariableForm& form) {
+        editor.view.genLists << [](GenList& types) { types.cmdOk_Click(); }; // "DBASE IV"
+        editor.seam.chooseFileName(editor.dir.filePath(QStringLiteral("data/CLIENTS.DBF")));
+        editor.view.genLists << [](GenList& fields) {
+            QCOMPARE(fields.cbxList, (QStringList{"CITY", "LASTNAME"}));
+            fields.cbxList_Click(1);
+            fields.cmdOk_Click();
+        };
+        form.cmdSetupDB_Click();
+        form.cmdDone_Click();
+    };
+    Declarations& tab = editor.designer->DeclarationsTab;
+    selectVariable(tab, QStringLiteral("Foo"));
+    tab.cmdEdit_Click();
+    QVERIFY2(editor.view.unexpected.isEmpty(), qPrintable(editor.view.unexpected.join(u'\n')));
+    QCOMPARE(editor.view.genListCaptions, (QStringList{"Enter database type: ", "Get Field"}));
+    QCOMPARE(editor.seam.fileDialogs.at(0).request.filter,
+             QStringLiteral("All Files (*.*)|*.*|DBase IV Files (*.DBF)|*.dbf"));
+    QCOMPARE(editor.seam.fileDialogs.at(0).request.title, QStringLiteral("Open database"));
+    QCOMPARE(declarations(editor).at(0), QStringLiteral("Foo|Memo Insert|||") +
+                                             editor.dir.filePath(QStringLiteral("data/")) +
+                                             QStringLiteral("|DBASE IV|CLIENTS|LASTNAME||"));
 }
 
 void TestDeclarations::clearKeepsTheType() {
