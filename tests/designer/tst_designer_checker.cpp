@@ -1,6 +1,7 @@
 // The template checker: one table of cases, each run through the Template tab of the editor
 // (the box it shows) and through the real scvdesign --check (standard output, exit code).
 #include "DesignerTestSupport.h"
+#include "FileSizeLimit.h"
 #include "designer/core/TemplateChecker.h"
 
 #include <QDateTime>
@@ -52,6 +53,7 @@ private slots:
     void formThatCannotBeOpened();
     void usageError();
     void checkNeverChangesTheForm();
+    void killedCheckLeftOverRemovedByTheNext();
 };
 
 void TestChecker::check_data() {
@@ -268,6 +270,35 @@ void TestChecker::checkNeverChangesTheForm() {
     QCOMPARE(dir.read(QStringLiteral("form.tdf")), before);
     QCOMPARE(QFileInfo(form).lastModified(), modified);
     QVERIFY(!QFile::exists(form + QStringLiteral("-journal")));
+}
+
+void TestChecker::killedCheckLeftOverRemovedByTheNext() {
+    TestDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("tmp"));
+    dir.write(QStringLiteral("letter.rtf"), "[<Name>]");
+    const QString form = dir.filePath(QStringLiteral("form.tdf"));
+    MakeForm(form, {Variable{QStringLiteral("Name")}}, {}, dir.filePath("letter.rtf"));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", dir.filePath("tmp"));
+    run.setProcessEnvironment(environment);
+    // Killed while it copies the form into its scratch folder.
+    run.setChildProcessModifier([] { FileSizeLimit::killInChildPast(4096); });
+    run.start(program(), {QStringLiteral("--check"), form});
+    QVERIFY(run.waitForFinished());
+    QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    const QStringList left =
+        QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(left.size(), 1);
+    QVERIFY(left[0].startsWith("scvdesign-check-"));
+
+    run.setChildProcessModifier({});
+    run.start(program(), {QStringLiteral("--check"), form});
+    QVERIFY(run.waitForFinished());
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(run.readAllStandardOutput(), QByteArray("Look's good.\n"));
+    QCOMPARE(QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestChecker)

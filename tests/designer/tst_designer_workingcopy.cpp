@@ -1,16 +1,13 @@
 // The editor's document: the working copy temp.mdb, New, Open, Save, Save As, the title, the
 // question to save changes, closing and the single-instance rule.
 #include "DesignerTestSupport.h"
+#include "FileSizeLimit.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace scv;
 using namespace scv::designer;
@@ -29,8 +26,8 @@ void addVariable(Designer& designer, const QString& name, const QString& value =
     designer.SetChanged();
 }
 
-// The largest file the child saving on a "full disk" may write.
-constexpr rlim_t FileSizeLimit = 64 * 1024;
+// The largest file a save on a "full disk" may write.
+constexpr qint64 FileSizeLimitBytes = 64 * 1024;
 
 QString newTitle() {
     return QStringLiteral("Scrivana Editor - new database");
@@ -291,48 +288,28 @@ void TestWorkingCopy::failedSaveKeepsTargetAndChanges() {
     // Enough new rows that the copy outgrows the limit below.
     for (int k = 0; k < 300; ++k)
         addVariable(d, QStringLiteral("V%1").arg(k), QString(600, u'v'));
-    QVERIFY(QFileInfo(editor.dir.filePath("temp.mdb")).size() > qint64(2 * FileSizeLimit));
+    QVERIFY(QFileInfo(editor.dir.filePath("temp.mdb")).size() > 2 * FileSizeLimitBytes);
     editor.seam.clearRecords();
 
-    if (!fullDisk) {
+    if (fullDisk) {
+        const FileSizeLimit full(FileSizeLimitBytes);
+        QVERIFY(!d.SaveCode());
+    } else {
         editor.seam.chooseFileName(editor.dir.filePath(QStringLiteral("gone/letter.tdf")));
         QVERIFY(!d.SaveAsCode());
         QCOMPARE(d.CurrentFileName, target);
         QCOMPARE(d.Title, QStringLiteral("Scrivana Editor - ") + target);
-    } else {
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{FileSizeLimit, FileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            const bool saved = d.SaveCode();
-            int code = 0;
-            if (saved)
-                code |= 1;
-            if (!d.Changed)
-                code |= 2;
-            if (editor.seam.boxes.size() != 1 ||
-                !editor.seam.boxes.at(0).text.startsWith(
-                    QStringLiteral("Error saving file: Cannot write")))
-                code |= 4;
-            if (!d.isLoaded() || d.DeclarationsTab.lbxVariables.size() != 301)
-                code |= 8;
-            _exit(code);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
-        QCOMPARE(editor.dir.read(QStringLiteral("letter.tdf")), before);
-        return;
     }
     QCOMPARE(editor.dir.read(QStringLiteral("letter.tdf")), before);
     QVERIFY(d.Changed);
     QVERIFY(d.isLoaded());
     QCOMPARE(editor.seam.boxes.size(), 1);
-    QVERIFY(editor.seam.boxes.at(0).text.startsWith(QStringLiteral("Error saving file: ")));
+    const QString error = editor.seam.boxes.at(0).text;
+    QVERIFY2(error.startsWith(QStringLiteral("Error saving file: Cannot write ")),
+             qPrintable(error));
     QCOMPARE(editor.seam.boxes.at(0).title, QStringLiteral("Error!"));
+    // The working copy, reopened, still takes edits.
+    QVERIFY(Rows(editor.dir.filePath("temp.mdb"), tdf::DeclarationsTable).size() == 301);
     QCOMPARE(d.DeclarationsTab.lbxVariables.size(), 301);
     // Nothing is lost: a later save to a good place writes everything.
     QVERIFY(d.SaveCode());

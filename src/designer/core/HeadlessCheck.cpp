@@ -3,11 +3,13 @@
 #include "designer/core/DesignerMessages.h"
 #include "designer/core/TemplateChecker.h"
 #include "shared/core/AtomicFile.h"
+#include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/tdf/TemplateDefinitionFile.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -18,6 +20,11 @@ namespace {
 const QString CheckOption = QStringLiteral("check");
 const QString AllOption = QStringLiteral("all");
 const QString HelpOption = QStringLiteral("help");
+const QString ScratchPrefix = QStringLiteral("scvdesign-check");
+const QString CopyName = QStringLiteral("check.tdf");
+// What the copy and SQLite make in the scratch folder.
+const QStringList CopyFiles{CopyName, CopyName + QStringLiteral("-journal"),
+                            CopyName + QStringLiteral("-wal"), CopyName + QStringLiteral("-shm")};
 
 void print(const QStringList& texts) {
     for (const QString& text : texts)
@@ -69,14 +76,17 @@ Parsed parse(const QStringList& arguments) {
 }
 
 int check(const QString& programDir, const QString& form, bool all) {
-    // The form is checked in a copy of its own, so it is never changed, whatever happens.
-    QTemporaryDir scratch;
+    // The form is checked in a copy of its own, so it is never changed, whatever happens. The
+    // copy's folder carries this process's id, so a later run removes it if this one is killed.
+    const QString tempPath = QDir::tempPath();
+    RemoveStaleScratchDirs(tempPath, ScratchPrefix, CopyFiles);
+    QTemporaryDir scratch(ScratchDirTemplate(tempPath, ScratchPrefix));
     if (!scratch.isValid()) {
         print({LoadErrorText(ScvError(ErrorNumber::PathFileAccess,
                                       QStringLiteral("Cannot make a temporary directory")))});
         return HeadlessCheck::CouldNotRun;
     }
-    const QString copy = scratch.filePath(QStringLiteral("check.tdf"));
+    const QString copy = scratch.filePath(CopyName);
     TemplateDefinitionFile file;
     QString templatePath;
     try {
