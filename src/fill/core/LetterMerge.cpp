@@ -4,11 +4,8 @@
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
 #include "shared/text/TextCodecs.h"
-#include "shared/text/TextDecoding.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace scv::fill {
 
@@ -32,40 +29,7 @@ QString LetterMerge::TemplatePath(const QString& templateField, const QString& p
 }
 
 QString LetterMerge::ReadTemplateFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw ScvError::fileNotFound();
-    // A device never ends and a pipe may never deliver: only a regular file is read.
-    if (!info.isFile())
-        throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("The template ") + path +
-                                                        QStringLiteral(" is not a regular file"));
-    const auto tooLong = [&path] {
-        return ScvError(ErrorNumber::Overflow,
-                        QStringLiteral("The template ") + path +
-                            QStringLiteral(" is longer than %1 characters").arg(MaxTemplateLength));
-    };
-    if (info.size() > MaxTemplateLength)
-        throw tooLong();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ScvError::pathFileAccess();
-    // Read no further than the limit, also when the file grew since it was measured.
-    const QByteArray read = file.read(MaxTemplateLength + 1);
-    if (read.size() > MaxTemplateLength)
-        throw tooLong();
-    const QString bytes = DecodeWindows1252(read);
-    QString text;
-    text.reserve(bytes.size());
-    for (qsizetype k = 0; k < bytes.size(); ++k) {
-        const QChar c = bytes.at(k);
-        if (c == QLatin1Char('\r')) {
-            if (k + 1 < bytes.size() && bytes.at(k + 1) == QLatin1Char('\n'))
-                ++k;
-            continue;
-        }
-        text.append(c);
-    }
-    return text;
+    return GrabText(path);
 }
 
 QString LetterMerge::ExtractVariableName(const QString& section) {

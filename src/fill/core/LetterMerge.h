@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/settings/Settings.h"
+#include "shared/text/GrabText.h"
 #include "shared/text/TextCodecs.h"
 
 #include <QDate>
@@ -19,14 +20,10 @@ using ValueLookup = std::function<std::optional<QString>(const QString& name)>;
 
 // The template's path: an absolute path as it stands, anything else below programDir.
 QString TemplatePath(const QString& templateField, const QString& programDir);
-// The longest template the merge can take: every bracket stands within the first 32,767
-// characters, and what follows the last one goes whole into a letter of at most 32,767.
-constexpr qsizetype MaxTemplateLength = 2 * MaxTextLength;
+using scv::MaxTemplateLength;
 
-// The file's lines joined with their line ends (CR LF or a lone CR) dropped; a lone LF
-// stays. Windows-1252 bytes. Throws ScvError when the file cannot be read, is no regular
-// file (a device, a pipe, a directory) or is longer than MaxTemplateLength bytes; nothing
-// is read then.
+// The template as one text (GrabText): line ends dropped, only a regular file no longer
+// than MaxTemplateLength bytes.
 QString ReadTemplateFile(const QString& path);
 // The name between the section's first "<" and its first ">" (everything before ">"
 // without a "<"). Throws ScvError (5) when ">" is missing or stands before "<".

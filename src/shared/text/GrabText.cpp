@@ -4,19 +4,35 @@
 #include "shared/text/TextDecoding.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace scv {
 
 QString GrabText(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw ScvError::fileNotFound();
+    // A device never ends and a pipe may never deliver: only a regular file is read.
+    if (!info.isFile())
+        throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("The template ") + path +
+                                                        QStringLiteral(" is not a regular file"));
+    const auto tooLong = [&path] {
+        return ScvError(ErrorNumber::Overflow,
+                        QStringLiteral("The template ") + path +
+                            QStringLiteral(" is longer than %1 characters").arg(MaxTemplateLength));
+    };
+    if (info.size() > MaxTemplateLength)
+        throw tooLong();
     QFile file(path);
-    if (!file.exists())
-        throw ScvError(ErrorNumber::FileNotFound, QStringLiteral("File not found"));
     if (!file.open(QIODevice::ReadOnly))
-        throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
-    const QByteArray bytes = file.readAll();
+        throw ScvError::pathFileAccess();
+    // Read no further than the limit, also when the file grew since it was measured.
+    const QByteArray read = file.read(MaxTemplateLength + 1);
     if (file.error() != QFileDevice::NoError)
-        throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
-    const QString decoded = DecodeWindows1252(bytes);
+        throw ScvError::pathFileAccess();
+    if (read.size() > MaxTemplateLength)
+        throw tooLong();
+    const QString decoded = DecodeWindows1252(read);
     QString text;
     text.reserve(decoded.size());
     for (qsizetype k = 0; k < decoded.size(); ++k) {
