@@ -1,0 +1,54 @@
+#include "designer/gui/GenListDialog.h"
+
+#include "designer/core/DialogForms.h"
+#include "shared/widgets/ControlPlacement.h"
+#include "shared/widgets/Twips.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace scv::designer {
+
+GenListDialog::GenListDialog(GenList& form, QWidget* parent)
+    : ModelDialog(parent, "GenList", form.Caption), m_form(form) {
+    m_cbxList = MakeControl<QListWidget>(this, "cbxList");
+    m_cbxList->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* cmdOk = MakeControl<QPushButton>(this, "cmdOk");
+    cmdOk->setText(QStringLiteral("&Ok"));
+    cmdOk->setDefault(true);
+    PlaceControl(m_cbxList, 120, 120, 3615, 1995);
+    PlaceControl(cmdOk, 120, 2220, 3615, 375);
+    setFixedSize(TwipsRect(0, 0, 3855, 2715).size());
+
+    // The list comes sorted from the model.
+    m_cbxList->addItems(m_form.cbxList);
+    refresh();
+    connect(m_cbxList, &QListWidget::currentRowChanged, this,
+            [this](int row) { forward([this, row] { m_form.cbxList_Click(row); }); });
+    connect(m_cbxList, &QListWidget::itemDoubleClicked, this,
+            [this] { forward([this] { m_form.cbxList_DblClick(); }); });
+    connect(cmdOk, &QPushButton::clicked, this,
+            [this] { forward([this] { m_form.cmdOk_Click(); }); });
+}
+
+void GenListDialog::refresh() {
+    const QSignalBlocker blocker(m_cbxList);
+    m_cbxList->setCurrentRow(m_form.ListIndex);
+    if (m_form.ListIndex < 0)
+        m_cbxList->clearSelection();
+}
+
+bool GenListDialog::modelClosed() const {
+    return m_form.Closed;
+}
+
+void GenListDialog::showEvent(QShowEvent* event) {
+    // The table chooser opens a little right and down of its usual place, so the chooser
+    // before it stays in sight.
+    if (m_form.OffsetTwips != 0)
+        move(pos() + TwipsPoint(m_form.OffsetTwips, m_form.OffsetTwips));
+    ModelDialog::showEvent(event);
+}
+
+} // namespace scv::designer

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+class QListWidget;
+
+namespace scv::designer {
+
+// Shows the lines of a list box and its selection (-1 for none) without raising its
+// signals; the lines are rebuilt only when they changed, so the view keeps its scroll place.
+void ShowList(QListWidget* list, const QStringList& lines, int index);
+
+} // namespace scv::designer
