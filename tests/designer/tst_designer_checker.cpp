@@ -25,8 +25,14 @@ struct Run {
     QByteArray err;
 };
 
-Run runProgram(const QStringList& arguments) {
+Run runProgram(const QStringList& arguments, bool display = true) {
     QProcess process;
+    if (!display) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QLatin1String(name));
+        process.setProcessEnvironment(environment);
+    }
     process.start(program(), arguments);
     process.waitForFinished(60000);
     return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -48,7 +54,7 @@ private slots:
     void relativeTemplateBelowProgramDirectory();
     void tabReportsFirstProblemInInformationBox();
     void helpDocumentsBothOptions();
-    void noArgumentsSaysOnlyCheckAndHelp();
+    void noArgumentsWithoutADisplaySaysOnlyCheckAndHelp();
     void formThatCannotBeOpened_data();
     void formThatCannotBeOpened();
     void usageError();
@@ -222,8 +228,9 @@ void TestChecker::helpDocumentsBothOptions() {
     QVERIFY(run.err.isEmpty());
 }
 
-void TestChecker::noArgumentsSaysOnlyCheckAndHelp() {
-    const Run run = runProgram({});
+void TestChecker::noArgumentsWithoutADisplaySaysOnlyCheckAndHelp() {
+    // Without arguments the editor's window starts; without a display it cannot.
+    const Run run = runProgram({}, false);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.contains("only --check"));

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "designer/gui/DesignerDialogs.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace scv::designer {
+
+class Designer;
+class DirectoryList;
+
+// The editor's main window: the File and Help menus and the four tabs over Designer. Each
+// control forwards its event to the core and then shows the core's state again; the
+// dialogs the core asks for are the forms of DesignerDialogs.
+class TabForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // programDir ends with a separator.
+    explicit TabForm(const QString& programDir, QWidget* parent = nullptr);
+    ~TabForm() override;
+
+    // The load of the window: false when the program is to end (another editor runs).
+    bool startUp();
+    Designer& designer() { return *m_designer; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void makeMenus();
+    QWidget* makeDeclarationsTab();
+    QWidget* makeFieldOrderTab();
+    QWidget* makeTemplateTab();
+    QWidget* makeAutoSaveTab();
+    void tabChanged(int index);
+    void pressDefaultButton();
+    void showHelp(bool search);
+    void showAbout();
+    void shutDown();
+
+    // Runs an event of the core, then shows what it changed.
+    template <typename Event> void forward(Event&& event) {
+        event();
+        refresh();
+    }
+    void refresh();
+
+    DesignerDialogs m_dialogs;
+    std::unique_ptr<Designer> m_designer;
+    bool m_shutDown = false;
+
+    QTabWidget* m_SSTab;
+    QPushButton* m_defaultButton = nullptr;
+    // Declarations
+    QListWidget* m_lbxDecVariables;
+    QPushButton* m_cmdDecEdit;
+    QPushButton* m_cmdDecRemove;
+    // Field Order
+    QListWidget* m_lbxFOFormOrder;
+    QPushButton* m_cmdFOEdit;
+    QPushButton* m_cmdFORemove;
+    // Template
+    QLineEdit* m_tbxFileSource;
+    // AutoSave Settings
+    QCheckBox* m_chbUseCurrent;
+    QComboBox* m_XDrive;
+    DirectoryList* m_XDir;
+    QListWidget* m_lbxAutoSave;
+    QPushButton* m_cmdASEdit;
+    QPushButton* m_cmdASRemove;
+};
+
+} // namespace scv::designer
