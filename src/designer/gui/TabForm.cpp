@@ -57,8 +57,9 @@ QToolButton* makeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow) {
 } // namespace
 
 TabForm::TabForm(const QString& programDir, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       m_dialogs(this), m_designer(std::make_unique<Designer>(m_dialogs, programDir)) {
     setObjectName(QStringLiteral("TabForm"));
     auto* central = new QWidget(this);
