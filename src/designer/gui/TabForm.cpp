@@ -9,6 +9,7 @@
 #include "shared/widgets/ControlPlacement.h"
 #include "shared/widgets/Twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -49,8 +51,12 @@ QListWidget* makeList(QWidget* parent, const char* name) {
 
 QToolButton* makeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow) {
     auto* image = MakeControl<QToolButton>(parent, name);
-    image->setArrowType(arrow);
+    // A picture of an arrow that fills its image's place; the tool button's own arrow is drawn
+    // too small to aim at.
+    image->setIcon(QApplication::style()->standardIcon(
+        arrow == Qt::UpArrow ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
     image->setAutoRaise(true);
+    image->setIconSize(QSize(TwipsToPixelsX(300), TwipsToPixelsY(300)));
     return image;
 }
 
