@@ -3,9 +3,9 @@
 #include "designer/core/Designer.h"
 #include "designer/gui/CheckBoxState.h"
 #include "designer/gui/DirectoryList.h"
-#include "designer/gui/EditorAboutForm.h"
 #include "designer/gui/ListDisplay.h"
 #include "shared/seam/Interaction.h"
+#include "shared/widgets/AboutForm.h"
 #include "shared/widgets/ControlPlacement.h"
 #include "shared/widgets/Twips.h"
 
@@ -356,7 +356,11 @@ void TabForm::showHelp(bool search) {
 }
 
 void TabForm::showAbout() {
-    EditorAboutForm about(this);
+    AboutTexts texts;
+    texts.title = QStringLiteral("About");
+    texts.name = QStringLiteral("Scrivana Editor");
+    texts.version = ProgramVersionText();
+    AboutForm about(texts, this);
     Interaction::instance().execDialog(about);
 }
 
