@@ -1,6 +1,7 @@
 // A whole form made through the editor's window, by its menus and controls only, then filled
 // in by scvfill --generate: the letter shows the values the form asks for.
 #include "DesignerTestSupport.h"
+#include "FillTestSupport.h"
 #include "GuiEditor.h"
 #include "designer/gui/TabForm.h"
 #include "shared/tdf/TemplateDefinition.h"
@@ -151,6 +152,18 @@ void TestEndToEnd::formMadeInTheWindowGeneratesTheLetter() {
     QCOMPARE(
         dir.read(QStringLiteral("out.rtf")),
         QByteArray("{\\rtf1 Dear Ann Smith,\\par Re: Offer.\\par Dated January 5, 1997.}\r\n"));
+
+    // The fill-in program's auto-save proposes the answer file the names set here make.
+    FillHarness fill;
+    fill.core->State.TDFFilename = saved;
+    fill.core->LoadTDF();
+    fill.setValue(QStringLiteral("Client"), QStringLiteral("Ann Smith"));
+    fill.setValue(QStringLiteral("Subject"), QStringLiteral("Offer"));
+    fill.ui.cancelFileDialog();
+    fill.core->AutoSaveCode();
+    QCOMPARE(fill.ui.fileDialogs.size(), 1);
+    QCOMPARE(QDir::cleanPath(fill.ui.fileDialogs.first().request.fileName),
+             QDir::current().filePath(QStringLiteral("Ann Smith/Offer.ans")));
 }
 
 QTEST_MAIN(TestEndToEnd)
