@@ -1,11 +1,18 @@
 #include "designer/gui/ListDisplay.h"
 
 #include "shared/text/LineBreaks.h"
+#include "shared/widgets/ControlPlacement.h"
 
 #include <QListWidget>
 #include <QSignalBlocker>
 
 namespace scv::designer {
+
+QListWidget* MakeList(QWidget* parent, const char* name) {
+    auto* list = MakeControl<QListWidget>(parent, name);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    return list;
+}
 
 void ShowList(QListWidget* list, const QStringList& lines, int index) {
     const QSignalBlocker blocker(list);

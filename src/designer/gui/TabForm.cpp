@@ -37,18 +37,6 @@ void placeOnTab(QWidget* control, int left, int top, int width, int height) {
     PlaceControl(control, left, top - TabStrip, width, height);
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = MakeControl<QPushButton>(parent, name);
-    button->setText(caption);
-    return button;
-}
-
-QListWidget* makeList(QWidget* parent, const char* name) {
-    auto* list = MakeControl<QListWidget>(parent, name);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
-
 QToolButton* makeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow) {
     auto* image = MakeControl<QToolButton>(parent, name);
     // A picture of an arrow that fills its image's place; the tool button's own arrow is drawn
@@ -151,10 +139,10 @@ void TabForm::makeMenus() {
 QWidget* TabForm::makeDeclarationsTab() {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("tabDeclarations"));
-    m_lbxDecVariables = makeList(tab, "lbxDecVariables");
-    auto* cmdDecAdd = makeButton(tab, "cmdDecAdd", QStringLiteral("&Add"));
-    m_cmdDecEdit = makeButton(tab, "cmdDecEdit", QStringLiteral("&Edit"));
-    m_cmdDecRemove = makeButton(tab, "cmdDecRemove", QStringLiteral("&Remove"));
+    m_lbxDecVariables = MakeList(tab, "lbxDecVariables");
+    auto* cmdDecAdd = MakeButton(tab, "cmdDecAdd", QStringLiteral("&Add"));
+    m_cmdDecEdit = MakeButton(tab, "cmdDecEdit", QStringLiteral("&Edit"));
+    m_cmdDecRemove = MakeButton(tab, "cmdDecRemove", QStringLiteral("&Remove"));
     placeOnTab(m_lbxDecVariables, 240, 600, 6015, 3255);
     placeOnTab(cmdDecAdd, 6480, 600, 1935, 375);
     placeOnTab(m_cmdDecEdit, 6480, 1080, 1935, 375);
@@ -178,12 +166,12 @@ QWidget* TabForm::makeDeclarationsTab() {
 QWidget* TabForm::makeFieldOrderTab() {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("tabFieldOrder"));
-    m_lbxFOFormOrder = makeList(tab, "lbxFOFormOrder");
+    m_lbxFOFormOrder = MakeList(tab, "lbxFOFormOrder");
     auto* imgUp = makeArrow(tab, "imgUp", Qt::UpArrow);
     auto* imgDown = makeArrow(tab, "imgDown", Qt::DownArrow);
-    auto* cmdFOAdd = makeButton(tab, "cmdFOAdd", QStringLiteral("&Add"));
-    m_cmdFOEdit = makeButton(tab, "cmdFOEdit", QStringLiteral("&Edit"));
-    m_cmdFORemove = makeButton(tab, "cmdFORemove", QStringLiteral("&Remove"));
+    auto* cmdFOAdd = MakeButton(tab, "cmdFOAdd", QStringLiteral("&Add"));
+    m_cmdFOEdit = MakeButton(tab, "cmdFOEdit", QStringLiteral("&Edit"));
+    m_cmdFORemove = MakeButton(tab, "cmdFORemove", QStringLiteral("&Remove"));
     placeOnTab(m_lbxFOFormOrder, 240, 600, 5655, 3255);
     placeOnTab(imgUp, 6000, 1560, 384, 384);
     placeOnTab(imgDown, 6000, 2280, 384, 384);
@@ -214,9 +202,9 @@ QWidget* TabForm::makeTemplateTab() {
     tab->setObjectName(QStringLiteral("tabTemplate"));
     auto* label2 = MakeLabel(tab, "Label2", QStringLiteral("File Source"));
     m_tbxFileSource = MakeControl<QLineEdit>(tab, "tbxFileSource");
-    auto* cmdSelectFile = makeButton(tab, "cmdSelectFile", QStringLiteral("&Select File"));
-    auto* cmdEditFile = makeButton(tab, "cmdEditFile", QStringLiteral("&Edit File"));
-    auto* cmdCheck = makeButton(tab, "cmdCheck", QStringLiteral("&Check template for correctness"));
+    auto* cmdSelectFile = MakeButton(tab, "cmdSelectFile", QStringLiteral("&Select File"));
+    auto* cmdEditFile = MakeButton(tab, "cmdEditFile", QStringLiteral("&Edit File"));
+    auto* cmdCheck = MakeButton(tab, "cmdCheck", QStringLiteral("&Check template for correctness"));
     placeOnTab(label2, 240, 600, 1815, 255);
     placeOnTab(m_tbxFileSource, 240, 840, 6015, 375);
     placeOnTab(cmdSelectFile, 6360, 840, 2055, 375);
@@ -246,12 +234,12 @@ QWidget* TabForm::makeAutoSaveTab() {
     m_XDrive = MakeControl<QComboBox>(tab, "XDrive");
     m_XDir = MakeControl<DirectoryList>(tab, "XDir");
     auto* lblAutoSave = MakeLabel(tab, "lblAutoSave", QStringLiteral("Autosave Directories"));
-    m_lbxAutoSave = makeList(tab, "lbxAutoSave");
+    m_lbxAutoSave = MakeList(tab, "lbxAutoSave");
     auto* imgASUp = makeArrow(tab, "imgASUp", Qt::UpArrow);
     auto* imgASDown = makeArrow(tab, "imgASDown", Qt::DownArrow);
-    auto* cmdASAdd = makeButton(tab, "cmdASAdd", QStringLiteral("&Add"));
-    m_cmdASEdit = makeButton(tab, "cmdASEdit", QStringLiteral("&Edit"));
-    m_cmdASRemove = makeButton(tab, "cmdASRemove", QStringLiteral("&Remove"));
+    auto* cmdASAdd = MakeButton(tab, "cmdASAdd", QStringLiteral("&Add"));
+    m_cmdASEdit = MakeButton(tab, "cmdASEdit", QStringLiteral("&Edit"));
+    m_cmdASRemove = MakeButton(tab, "cmdASRemove", QStringLiteral("&Remove"));
     placeOnTab(lblBaseDir, 240, 600, 1215, 255);
     placeOnTab(m_chbUseCurrent, 240, 840, 3735, 375);
     placeOnTab(m_XDrive, 240, 1320, 3612, 288);

@@ -19,30 +19,14 @@
 
 namespace scv::designer {
 
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = MakeControl<QPushButton>(parent, name);
-    button->setText(caption);
-    return button;
-}
-
-QListWidget* makeList(QWidget* parent, const char* name) {
-    auto* list = MakeControl<QListWidget>(parent, name);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
-
-} // namespace
-
 VariableFormDialog::VariableFormDialog(VariableForm& form, QWidget* parent)
     : ModelDialog(parent, "VariableForm", QStringLiteral("Variable")), m_form(form) {
     m_VSSTab = MakeControl<QTabWidget>(this, "VSSTab");
     m_VSSTab->addTab(makeGeneralTab(), QStringLiteral("General"));
     m_VSSTab->addTab(makeDatabaseTab(), QStringLiteral("Database"));
     m_VSSTab->addTab(makeFileInsertionTab(), QStringLiteral("File Insertion"));
-    auto* cmdDone = makeButton(this, "cmdDone", QStringLiteral("&Ok"));
-    auto* cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    auto* cmdDone = MakeButton(this, "cmdDone", QStringLiteral("&Ok"));
+    auto* cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
     PlaceControl(m_VSSTab, 120, 120, 7215, 4215);
     PlaceControl(cmdDone, 4080, 4440, 1575, 375);
     PlaceControl(cmdCancel, 5760, 4440, 1575, 375);
@@ -71,10 +55,10 @@ QWidget* VariableFormDialog::makeGeneralTab() {
     m_tbxDefaultValue = MakeControl<QLineEdit>(tab, "tbxDefaultValue");
     auto* lblDefaultChoices =
         MakeLabel(tab, "lblDefaultChoices", QStringLiteral("Default Choices"));
-    m_lbxDefaultChoices = makeList(tab, "lbxDefaultChoices");
-    m_cmdDCAdd = makeButton(tab, "cmdDCAdd", QStringLiteral("&Add"));
-    m_cmdDCEdit = makeButton(tab, "cmdDCEdit", QStringLiteral("&Edit"));
-    m_cmdDCRemove = makeButton(tab, "cmdDCRemove", QStringLiteral("&Remove"));
+    m_lbxDefaultChoices = MakeList(tab, "lbxDefaultChoices");
+    m_cmdDCAdd = MakeButton(tab, "cmdDCAdd", QStringLiteral("&Add"));
+    m_cmdDCEdit = MakeButton(tab, "cmdDCEdit", QStringLiteral("&Edit"));
+    m_cmdDCRemove = MakeButton(tab, "cmdDCRemove", QStringLiteral("&Remove"));
     PlaceControl(lblName, 120, 120, 3255, 255);
     PlaceControl(m_tbxVariable, 120, 360, 3255, 315);
     PlaceControl(lblKind, 3600, 120, 3255, 255);
@@ -92,8 +76,8 @@ QWidget* VariableFormDialog::makeGeneralTab() {
 QWidget* VariableFormDialog::makeDatabaseTab() {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("Database"));
-    m_cmdSetupDB = makeButton(tab, "cmdSetupDB", QStringLiteral("&Setup database"));
-    m_cmdClear = makeButton(tab, "cmdClear", QStringLiteral("Clear database"));
+    m_cmdSetupDB = MakeButton(tab, "cmdSetupDB", QStringLiteral("&Setup database"));
+    m_cmdClear = MakeButton(tab, "cmdClear", QStringLiteral("Clear database"));
     m_chbDBUseCurrent = MakeControl<QCheckBox>(tab, "chbDBUseCurrent");
     m_chbDBUseCurrent->setText(
         QStringLiteral("&Use current directory (applicable only when you Setup Database)"));
@@ -111,10 +95,10 @@ QWidget* VariableFormDialog::makeDatabaseTab() {
         hidden->hide();
     auto* lblUpdates =
         MakeLabel(tab, "lblUpdates", QStringLiteral("Fields you would like to update"));
-    m_lbxDBUpdates = makeList(tab, "lbxDBUpdates");
-    m_cmdDBUAdd = makeButton(tab, "cmdDBUAdd", QStringLiteral("&Add"));
-    m_cmdDBUEdit = makeButton(tab, "cmdDBUEdit", QStringLiteral("&Edit"));
-    m_cmdDBURemove = makeButton(tab, "cmdDBURemove", QStringLiteral("&Remove"));
+    m_lbxDBUpdates = MakeList(tab, "lbxDBUpdates");
+    m_cmdDBUAdd = MakeButton(tab, "cmdDBUAdd", QStringLiteral("&Add"));
+    m_cmdDBUEdit = MakeButton(tab, "cmdDBUEdit", QStringLiteral("&Edit"));
+    m_cmdDBURemove = MakeButton(tab, "cmdDBURemove", QStringLiteral("&Remove"));
     PlaceControl(m_cmdSetupDB, 120, 120, 2055, 375);
     PlaceControl(m_cmdClear, 2280, 120, 2055, 375);
     PlaceControl(m_chbDBUseCurrent, 120, 600, 6735, 315);
