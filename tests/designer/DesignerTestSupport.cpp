@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <shapefil.h>
 
 using namespace scv;
 using namespace scv::designer;
@@ -132,4 +133,13 @@ void EditorFixture::start() {
     QVERIFY(designer->startUp());
     QVERIFY2(seam.unexpected.isEmpty(), qPrintable(seam.unexpected.join(u'\n')));
     QVERIFY2(seam.boxes.isEmpty(), qPrintable(seam.boxTexts().join(u'\n')));
+}
+
+void MakeClientsTable(const QString& path) {
+    DBFHandle dbf = DBFCreate(QFile::encodeName(path).constData());
+    DBFAddField(dbf, "LASTNAME", FTString, 20, 0);
+    DBFAddField(dbf, "CITY", FTString, 10, 0);
+    DBFWriteStringAttribute(dbf, 0, 0, "Smith");
+    DBFWriteStringAttribute(dbf, 0, 1, "Oslo");
+    DBFClose(dbf);
 }

@@ -75,3 +75,6 @@ public:
     ScriptedView view;
     std::unique_ptr<scv::designer::Designer> designer;
 };
+
+// A dBASE IV table of one record: LASTNAME "Smith", CITY "Oslo".
+void MakeClientsTable(const QString& path);

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QTest>
-#include <shapefil.h>
 #include <sqlite3.h>
 
 using namespace scv;
@@ -45,15 +44,6 @@ void makeLookup(const QString& path) {
 }
 
 // A dBASE IV table file with the fields LASTNAME and CITY.
-void makeDbase(const QString& path) {
-    DBFHandle dbf = DBFCreate(QFile::encodeName(path).constData());
-    DBFAddField(dbf, "LASTNAME", FTString, 20, 0);
-    DBFAddField(dbf, "CITY", FTString, 10, 0);
-    DBFWriteStringAttribute(dbf, 0, 0, "Smith");
-    DBFWriteStringAttribute(dbf, 0, 1, "Oslo");
-    DBFClose(dbf);
-}
-
 } // namespace
 
 class TestDeclarations : public QObject {
@@ -356,7 +346,7 @@ void TestDeclarations::dbaseLink() {
     EditorFixture editor;
     openFooForm(editor);
     QDir(editor.dir.path()).mkdir(QStringLiteral("data"));
-    makeDbase(editor.dir.filePath(QStringLiteral("data/CLIENTS.DBF")));
+    MakeClientsTable(editor.dir.filePath(QStringLiteral("data/CLIENTS.DBF")));
     editor.view.variableForms << [&](VariableForm& form) {
         editor.view.genLists << [](GenList& types) { types.cmdOk_Click(); }; // "DBASE IV"
         editor.seam.chooseFileName(editor.dir.filePath(QStringLiteral("data/CLIENTS.DBF")));

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
-#include <shapefil.h>
 
 using namespace scv;
 using namespace scv::designer;
@@ -22,15 +21,6 @@ QString tempMdb(GuiEditor& editor) {
 }
 
 // A dBASE IV table file with the fields LASTNAME and CITY.
-void makeDbase(const QString& path) {
-    DBFHandle dbf = DBFCreate(QFile::encodeName(path).constData());
-    DBFAddField(dbf, "LASTNAME", FTString, 20, 0);
-    DBFAddField(dbf, "CITY", FTString, 10, 0);
-    DBFWriteStringAttribute(dbf, 0, 0, "Smith");
-    DBFWriteStringAttribute(dbf, 0, 1, "Oslo");
-    DBFClose(dbf);
-}
-
 } // namespace
 
 class TestVariableFormDialog : public QObject {
@@ -179,7 +169,7 @@ void TestVariableFormDialog::dbaseLinkWithUpdatePair() {
     editor.startWithFooForm();
     QDir(editor.dir.path()).mkdir(QStringLiteral("data"));
     const QString table = editor.dir.filePath(QStringLiteral("data/CLIENTS.DBF"));
-    makeDbase(table);
+    MakeClientsTable(table);
     // The variable editor, then in this order: the type chooser, the file dialog, the field
     // chooser, and the pair dialog.
     editor.seam.onDialog([&](QDialog& dialog) {

@@ -13,8 +13,7 @@ namespace scv::designer {
 AsDFormDialog::AsDFormDialog(AsDForm& form, QWidget* parent)
     : ModelDialog(parent, "AsDForm", QStringLiteral("Autosave Directory")), m_form(form) {
     m_cbxASD = MakeControl<QComboBox>(this, "cbxASD");
-    auto* cmdDone = MakeControl<QPushButton>(this, "cmdDone");
-    cmdDone->setText(QStringLiteral("&Done"));
+    auto* cmdDone = MakeButton(this, "cmdDone", QStringLiteral("&Done"));
     cmdDone->setDefault(true);
     PlaceControl(m_cbxASD, 120, 120, 3975, 315);
     PlaceControl(cmdDone, 120, 600, 3975, 375);

@@ -17,8 +17,7 @@ DBUpdatesFormDialog::DBUpdatesFormDialog(DBUpdatesForm& form, QWidget* parent)
     m_cbxTableVariable = MakeControl<QComboBox>(this, "cbxTableVariable");
     auto* label2 = MakeLabel(this, "Label2", QStringLiteral("My Variable"));
     m_cbxMyVariable = MakeControl<QComboBox>(this, "cbxMyVariable");
-    auto* cmdDone = MakeControl<QPushButton>(this, "cmdDone");
-    cmdDone->setText(QStringLiteral("&Done"));
+    auto* cmdDone = MakeButton(this, "cmdDone", QStringLiteral("&Done"));
     cmdDone->setDefault(true);
     PlaceControl(label1, 120, 120, 3615, 255);
     PlaceControl(m_cbxTableVariable, 120, 360, 3615, 315);

@@ -14,8 +14,7 @@ DfChoicesFormDialog::DfChoicesFormDialog(DfChoicesForm& form, QWidget* parent)
     : ModelDialog(parent, "DfChoicesForm", QStringLiteral("Default Choice")), m_form(form) {
     m_tbxData = MakeControl<QPlainTextEdit>(this, "tbxData");
     m_tbxData->setTabChangesFocus(true);
-    auto* cmdDone = MakeControl<QPushButton>(this, "cmdDone");
-    cmdDone->setText(QStringLiteral("&Done"));
+    auto* cmdDone = MakeButton(this, "cmdDone", QStringLiteral("&Done"));
     PlaceControl(m_tbxData, 120, 120, 4815, 1935);
     PlaceControl(cmdDone, 120, 2160, 4815, 375);
     setFixedSize(TwipsRect(0, 0, 5055, 2655).size());

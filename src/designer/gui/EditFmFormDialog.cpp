@@ -21,10 +21,8 @@ EditFmFormDialog::EditFmFormDialog(EditFmForm& form, QWidget* parent)
     auto* label2 = MakeLabel(this, "Label2", QStringLiteral("Message"));
     m_tbxMessage = MakeControl<QPlainTextEdit>(this, "tbxMessage");
     m_tbxMessage->setTabChangesFocus(true);
-    auto* cmdDone = MakeControl<QPushButton>(this, "cmdDone");
-    cmdDone->setText(QStringLiteral("&Ok"));
-    auto* cmdCancel = MakeControl<QPushButton>(this, "cmdCancel");
-    cmdCancel->setText(QStringLiteral("&Cancel"));
+    auto* cmdDone = MakeButton(this, "cmdDone", QStringLiteral("&Ok"));
+    auto* cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
     PlaceControl(label1, 120, 120, 2415, 255);
     PlaceControl(m_lbxVariables, 120, 360, 2415, 2595);
     PlaceControl(label2, 2640, 120, 3855, 255);

@@ -14,8 +14,7 @@ GenListDialog::GenListDialog(GenList& form, QWidget* parent)
     : ModelDialog(parent, "GenList", form.Caption), m_form(form) {
     m_cbxList = MakeControl<QListWidget>(this, "cbxList");
     m_cbxList->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* cmdOk = MakeControl<QPushButton>(this, "cmdOk");
-    cmdOk->setText(QStringLiteral("&Ok"));
+    auto* cmdOk = MakeButton(this, "cmdOk", QStringLiteral("&Ok"));
     cmdOk->setDefault(true);
     PlaceControl(m_cbxList, 120, 120, 3615, 1995);
     PlaceControl(cmdOk, 120, 2220, 3615, 375);

@@ -43,10 +43,8 @@ HKForm::HKForm(const QString& keydataIn, const QString& textdataIn, QWidget* par
     m_tbxTextdata = MakeControl<QPlainTextEdit>(this, "tbxTextdata");
     m_tbxTextdata->setTabChangesFocus(true);
     m_text = StoredTextBox(m_tbxTextdata);
-    m_cmdOk = MakeControl<QPushButton>(this, "cmdOk");
-    m_cmdOk->setText(QStringLiteral("&Ok"));
-    m_cmdCancel = MakeControl<QPushButton>(this, "cmdCancel");
-    m_cmdCancel->setText(QStringLiteral("&Cancel"));
+    m_cmdOk = MakeButton(this, "cmdOk", QStringLiteral("&Ok"));
+    m_cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
 
     PlaceControl(label2, 120, 120, 1215, 255);
     PlaceControl(m_chkControl, 360, 360, 975, 255);

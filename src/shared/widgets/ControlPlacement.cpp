@@ -67,7 +67,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = MakeControl<QPushButton>(parent, name);
     button->setText(caption);
-    button->setAutoDefault(false);
     return button;
 }
 
