@@ -30,6 +30,8 @@ QString makeForm(const TestDir& dir, const QString& name, const FormContent& con
         declarations->setField(tdf::KindOfVariableField, variable.kind);
         declarations->setField(tdf::DefaultValueField, variable.defaultValue);
         declarations->setField(tdf::DefaultChoicesField, variable.choices);
+        for (const auto& [field, value] : variable.fields)
+            declarations->setField(field, value);
         declarations->update();
     }
     auto steps = db.openTable(tdf::FormOrderTable);

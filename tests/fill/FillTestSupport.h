@@ -16,6 +16,8 @@ struct FormVariable {
     QString kind = scv::tdf::KindMemoInsert;
     QString defaultValue;
     QString choices; // stored form (a quoted list)
+    // Further fields of the variable's Declarations row, by name (File Directory, ...).
+    QList<QPair<QString, QString>> fields = {};
 };
 
 struct FormStep {

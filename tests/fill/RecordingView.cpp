@@ -77,8 +77,23 @@ void RecordingView::setFrameInputEnabled(bool enabled) {
     frameInputEnabled = enabled;
 }
 
+void RecordingView::showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) {
+    using scv::fill::ToolWindow;
+    if (defaults)
+        toolWindows << ToolWindow::Defaults;
+    if (databaseSearch)
+        toolWindows << ToolWindow::DatabaseSearch;
+    if (fileInsertion)
+        toolWindows << ToolWindow::FileInsertion;
+}
+
+void RecordingView::activateToolWindow(scv::fill::ToolWindow window) {
+    activated << window;
+}
+
 void RecordingView::closeToolWindows() {
     ++toolWindowCloses;
+    toolWindows.clear();
 }
 
 void RecordingView::repaint() {}

@@ -24,6 +24,8 @@ public:
     void setDateFrame(const QString& prompt, const QStringList& months, int month,
                       const QString& dayText, const QString& yearText) override;
     void setFrameInputEnabled(bool enabled) override;
+    void showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) override;
+    void activateToolWindow(scv::fill::ToolWindow window) override;
     void closeToolWindows() override;
     void repaint() override;
     void endProgram() override;
@@ -52,5 +54,8 @@ public:
     QString yearText;
     bool frameInputEnabled = true;
     int toolWindowCloses = 0;
+    // The tool windows open: those shown since the last close.
+    QList<scv::fill::ToolWindow> toolWindows;
+    QList<scv::fill::ToolWindow> activated;
     bool ended = false;
 };

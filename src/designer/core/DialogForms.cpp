@@ -2,7 +2,7 @@
 
 #include "designer/core/Designer.h"
 #include "designer/core/DesignerMessages.h"
-#include "designer/core/ListOrder.h"
+#include "shared/text/ListOrder.h"
 #include "shared/core/ScvError.h"
 #include "shared/tdf/TemplateDefinition.h"
 

@@ -5,7 +5,7 @@
 #include "designer/core/DesignerView.h"
 #include "designer/core/DialogForms.h"
 #include "designer/core/DirectoryCheck.h"
-#include "designer/core/ListOrder.h"
+#include "shared/text/ListOrder.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
 #include "shared/store/RecordStore.h"

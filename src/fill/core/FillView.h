@@ -13,6 +13,9 @@ struct BarColour {
     bool operator==(const BarColour&) const = default;
 };
 
+// The memo step's tool windows, in the order they stack beside the main window.
+enum class ToolWindow { Defaults, DatabaseSearch, FileInsertion };
+
 // The selection of the memo text box, in characters of its text (line breaks as CR LF).
 struct MemoSelection {
     int start = 0;
@@ -62,6 +65,13 @@ public:
     // into, so it must not take typing that would be lost.
     virtual void setFrameInputEnabled(bool enabled) = 0;
 
+    // Opens the memo step's tool windows that are asked for, each showing what its logic in
+    // MemoObject holds, in a column along the main window's right edge from its top, in the
+    // order Defaults, Database Search, File Insertion.
+    virtual void showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) = 0;
+    // Alt+D, Alt+A, Alt+G in the memo: gives the tool window the focus and, for Database
+    // Search and File Insertion, presses its button. Nothing when that window is not open.
+    virtual void activateToolWindow(ToolWindow window) = 0;
     // Closes the memo tool windows (Defaults, File Insertion, Database Search) if open.
     virtual void closeToolWindows() = 0;
     // Paints the whole window at once (during loading, when no event is processed).

@@ -4,22 +4,12 @@
 #include "fill/core/RunState.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
+#include "shared/text/ListOrder.h"
 #include "shared/text/TextCodecs.h"
-
-#include <QCollator>
-#include <algorithm>
 
 namespace scv::fill {
 
 ListObject::ListObject(RunState& state, FillView& view) : m_state(state), m_view(view) {}
-
-void ListObject::sortChoices(QStringList& choices) {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(choices.begin(), choices.end(), [&](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
-}
 
 void ListObject::ShowListFrame(const QString& message, Recordset& declarations) {
     m_lblMessage = message;
@@ -27,7 +17,7 @@ void ListObject::ShowListFrame(const QString& message, Recordset& declarations) 
     TextList items;
     SplitList(items, declarations.text(tdf::DefaultChoicesField));
     m_choices = items.Items;
-    sortChoices(m_choices);
+    SortLikeListBox(m_choices);
     m_selected = int(m_choices.indexOf(value));
     m_view.setListFrame(message, m_choices, m_selected);
     if (m_selected >= 0)

@@ -25,9 +25,6 @@ public:
     const QStringList& lbxChoices() const { return m_choices; }
     int selectedIndex() const { return m_selected; }
 
-    // Case-insensitive, locale-aware order, as a person expects.
-    static void sortChoices(QStringList& choices);
-
 private:
     RunState& m_state;
     FillView& m_view;

@@ -4,12 +4,14 @@
 #include "fill/core/RunState.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
+#include "shared/text/HotKey.h"
 
 #include <algorithm>
 
 namespace scv::fill {
 
-MemoObject::MemoObject(RunState& state, FillView& view) : m_state(state), m_view(view) {}
+MemoObject::MemoObject(RunState& state, FillView& view)
+    : Defaults(*this, view), Files(*this, view), m_state(state), m_view(view) {}
 
 void MemoObject::ShowMemoFrame(const QString& message, Recordset& declarations, int mode) {
     m_lblMessage = message;
@@ -19,8 +21,51 @@ void MemoObject::ShowMemoFrame(const QString& message, Recordset& declarations, 
     tbxData_Change(m_text);
     m_hasDatabaseSearch = !declarations.text(tdf::DatabaseFilenameField).isEmpty();
     m_hasFileInsertion = !declarations.text(tdf::FileDirectoryField).isEmpty();
+    if (m_hasFileInsertion)
+        Files.Startup(declarations);
     m_hasDefaultChoices = !declarations.text(tdf::DefaultChoicesField).isEmpty();
+    if (m_hasDefaultChoices)
+        Defaults.Startup(declarations);
+    Startup();
     m_view.showTab(1);
+}
+
+void MemoObject::Startup() {
+    m_view.showToolWindows(m_hasDefaultChoices, m_hasDatabaseSearch, m_hasFileInsertion);
+}
+
+void MemoObject::tbxData_KeyDown(int& KeyCode, int& Shift) {
+    for (const Pair& hotKey : std::as_const(m_state.Settings.HotKeys.Pairs)) {
+        if (HotKey::matches(hotKey.Left, KeyDown{KeyCode, Shift})) {
+            GetData(hotKey.Right);
+            KeyCode = 0;
+            Shift = 0;
+            break;
+        }
+    }
+    HandleToolKeys(KeyCode, Shift);
+}
+
+void MemoObject::HandleToolKeys(int& KeyCode, int& Shift) {
+    if (Shift != ModifierMask::Alt)
+        return;
+    ToolWindow window;
+    switch (KeyCode) {
+    case Qt::Key_A:
+        window = ToolWindow::DatabaseSearch;
+        break;
+    case Qt::Key_G:
+        window = ToolWindow::FileInsertion;
+        break;
+    case Qt::Key_D:
+        window = ToolWindow::Defaults;
+        break;
+    default:
+        return;
+    }
+    KeyCode = 0;
+    Shift = 0;
+    m_view.activateToolWindow(window);
 }
 
 void MemoObject::tbxData_Change(const QString& text) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "fill/core/DefaultChoices.h"
+#include "fill/core/FileInsertion.h"
+
 #include <QString>
 
 namespace scv {
@@ -20,6 +23,8 @@ public:
     static constexpr int OverwriteMode = 1;
 
     void ShowMemoFrame(const QString& message, Recordset& declarations, int mode);
+    // Places and shows the tool windows for which the flags are set.
+    void Startup();
 
     // The memo's text changed (by the user or by the core): stores it.
     void tbxData_Change(const QString& text);
@@ -27,6 +32,17 @@ public:
     // How the memo tools put text into the memo: overwrite replaces the whole text; insert
     // puts data right after the selection, which stays in the text.
     void GetData(const QString& data);
+    // A key-down in the memo, before the box handles it: the first hot key of the settings
+    // that matches inserts its text, then the tool-window keys. A handled key leaves both
+    // arguments 0, and the box does nothing more with it.
+    void tbxData_KeyDown(int& KeyCode, int& Shift);
+    // Alt+A, Alt+G, Alt+D: the tool windows; those keys are swallowed whether or not the
+    // window is open.
+    void HandleToolKeys(int& KeyCode, int& Shift);
+
+    // The logic of the tool windows.
+    DefaultChoices Defaults;
+    FileInsertion Files;
 
     const QString& lblMessage() const { return m_lblMessage; }
     const QString& tbxData() const { return m_text; }

@@ -31,6 +31,8 @@ void NullFillView::setDateFrame(const QString&, const QStringList&, int, const Q
                                 const QString&) {}
 void NullFillView::setFrameInputEnabled(bool) {}
 
+void NullFillView::showToolWindows(bool, bool, bool) {}
+void NullFillView::activateToolWindow(ToolWindow) {}
 void NullFillView::closeToolWindows() {}
 void NullFillView::repaint() {}
 

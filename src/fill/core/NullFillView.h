@@ -25,6 +25,8 @@ public:
     void setDateFrame(const QString& prompt, const QStringList& months, int month,
                       const QString& dayText, const QString& yearText) override;
     void setFrameInputEnabled(bool enabled) override;
+    void showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) override;
+    void activateToolWindow(ToolWindow window) override;
     void closeToolWindows() override;
     void repaint() override;
     void endProgram() override;

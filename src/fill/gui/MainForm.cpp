@@ -2,6 +2,9 @@
 
 #include "fill/core/FillController.h"
 #include "fill/core/FillMessages.h"
+#include "fill/gui/ButtonToolWindow.h"
+#include "fill/gui/DefaultForm.h"
+#include "fill/gui/FileForm.h"
 #include "fill/gui/ShapeRect.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
@@ -38,17 +41,6 @@ const QString AppTitle = QStringLiteral("Scrivana Wizard");
 const QString TagProperty = QStringLiteral("Tag");
 constexpr int DesignWidth = 7008;
 constexpr int DesignHeight = 5256;
-
-// Runs the core's handler of a user's action. A record-store failure while a value is stored
-// is reported like a command's error, and the program goes on: an exception must never leave
-// an event handler of the toolkit.
-template <typename Handler> void forward(Handler handler) {
-    try {
-        handler();
-    } catch (const ScvError& error) {
-        FillMessages::showPlainError(error);
-    }
-}
 
 QSize pixelsOf(const QSize& twips) {
     return QSize(TwipsToPixelsX(twips.width()), TwipsToPixelsY(twips.height()));
@@ -129,10 +121,7 @@ void MainForm::buildMenus() {
 }
 
 QWidget* MainForm::place(QWidget* widget, const ControlPlacement& placement, bool fitCaption) {
-    widget->setProperty("Tag", placement.tag);
-    m_controls.append(Control{widget, placement, fitCaption});
-    apply(m_controls.constLast());
-    return widget;
+    return m_layout.place(widget, placement, fitCaption);
 }
 
 void MainForm::buildControls() {
@@ -309,8 +298,9 @@ void MainForm::closeEvent(QCloseEvent* event) {
     }
     m_closing = true;
     recordGeometry();
-    m_controller->shutDown();
+    // The Defaults window records its size as it closes, before the settings are written.
     closeToolWindows();
+    m_controller->shutDown();
     event->accept();
 }
 
@@ -337,72 +327,24 @@ QRect MainForm::geometryTwips() const {
 
 // --- Layout ----------------------------------------------------------------------------------
 
-MainForm::Control* MainForm::find(const QString& name) {
-    for (Control& control : m_controls) {
-        if (control.widget && control.widget->objectName() == name)
-            return &control;
-    }
-    return nullptr;
-}
-
-const MainForm::Control* MainForm::find(const QString& name) const {
-    return const_cast<MainForm*>(this)->find(name);
-}
-
 ControlPlacement MainForm::placement(const QString& controlName) const {
-    const Control* control = find(controlName);
+    const AnchoredControls::Control* control = m_layout.find(controlName);
     return control ? control->placement : ControlPlacement();
-}
-
-void MainForm::apply(const Control& control) {
-    QWidget* widget = control.widget;
-    if (!widget)
-        return;
-    const ControlPlacement& placement = control.placement;
-    if (placement.isLine) {
-        // A sunken line three pixels across, centred on the line's course.
-        const QLine& line = placement.line;
-        const QPoint p1 = TwipsPoint(line.x1(), line.y1());
-        const QPoint p2 = TwipsPoint(line.x2(), line.y2());
-        auto* frame = static_cast<QFrame*>(widget);
-        if (line.x1() == line.x2()) {
-            frame->setFrameShape(QFrame::VLine);
-            frame->setGeometry(p1.x() - 1, qMin(p1.y(), p2.y()), 3, qAbs(p2.y() - p1.y()) + 1);
-        } else {
-            frame->setFrameShape(QFrame::HLine);
-            frame->setGeometry(qMin(p1.x(), p2.x()), p1.y() - 1, qAbs(p2.x() - p1.x()) + 1, 3);
-        }
-        return;
-    }
-    const QRect& r = placement.rect;
-    QRect pixels = TwipsRect(r.left(), r.top(), qMax(0, r.width()), qMax(0, r.height()));
-    if (control.fitCaption)
-        pixels.setSize(pixels.size().expandedTo(CaptionSize(widget)));
-    widget->setGeometry(pixels);
 }
 
 void MainForm::CreateFrame() {
     const std::array<QRect, 4> panels =
-        TagLayout::CreateFrame(find(QStringLiteral("FSSTab"))->placement.rect);
+        TagLayout::CreateFrame(m_layout.find(QStringLiteral("FSSTab"))->placement.rect);
     for (std::size_t k = 0; k < panels.size(); ++k) {
-        Control* control = find(m_picture1[k]->objectName());
+        AnchoredControls::Control* control = m_layout.find(m_picture1[k]->objectName());
         control->placement.rect = panels[k];
         m_picture1[k]->setFrameShape(QFrame::NoFrame);
-        apply(*control);
+        AnchoredControls::apply(*control);
     }
 }
 
 void MainForm::AdjustControls(int difWidth, int difHeight) {
-    // The pass runs under a cover of the whole client area, so no half-moved state is drawn.
-    m_picContainer->setGeometry(m_client->rect());
-    m_picContainer->show();
-    m_client->setUpdatesEnabled(false);
-    for (Control& control : m_controls) {
-        TagLayout::AdjustByTag(control.placement, difWidth, difHeight);
-        apply(control);
-    }
-    m_client->setUpdatesEnabled(true);
-    m_picContainer->hide();
+    m_layout.AdjustControls(m_client, m_picContainer, difWidth, difHeight);
 }
 
 void MainForm::AdjustWindows() {
@@ -491,8 +433,53 @@ void MainForm::setFrameInputEnabled(bool enabled) {
         input->setEnabled(enabled);
 }
 
+void MainForm::showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) {
+    // The column starts at the main window's top right corner. A window is placed by its frame,
+    // and the frame around a tool window is taken to be the one around this window, so the
+    // column has no gaps before the window manager has framed them.
+    const QRect frame = frameGeometry();
+    const QPoint origin = TagLayout::ToolColumnOrigin(frame);
+    const int frameExtra = frame.height() - height();
+    int y = origin.y();
+    const auto stack = [&](QWidget* window) {
+        addToolWindow(window);
+        window->move(origin.x(), y);
+        window->show();
+        y += window->height() + frameExtra;
+    };
+    MemoObject& memo = m_controller->Memo;
+    if (defaults) {
+        auto* form = new DefaultForm(memo.Defaults, m_controller->State.Settings.Geometry, this);
+        form->Startup();
+        stack(form);
+    }
+    Q_UNUSED(databaseSearch);
+    if (fileInsertion)
+        stack(new FileForm(memo.Files, this));
+}
+
+void MainForm::activateToolWindow(ToolWindow window) {
+    const QString name = window == ToolWindow::Defaults         ? QStringLiteral("DefaultForm")
+                         : window == ToolWindow::DatabaseSearch ? QStringLiteral("DBForm")
+                                                                : QStringLiteral("FileForm");
+    // Looked up among the program's open windows by name, as the user may have closed it.
+    for (QWidget* open : QApplication::topLevelWidgets()) {
+        if (open->objectName() != name || !open->isVisible())
+            continue;
+        if (auto* buttonWindow = qobject_cast<ButtonToolWindow*>(open)) {
+            buttonWindow->activate();
+        } else if (auto* defaults = qobject_cast<DefaultForm*>(open)) {
+            defaults->raise();
+            defaults->activateWindow();
+            defaults->findChild<QWidget*>(QStringLiteral("lbxChoices"))->setFocus();
+        }
+        return;
+    }
+}
+
 void MainForm::closeToolWindows() {
-    for (const QPointer<QWidget>& window : std::as_const(m_toolWindows)) {
+    const QList<QPointer<QWidget>> windows = std::exchange(m_toolWindows, {});
+    for (const QPointer<QWidget>& window : windows) {
         if (window)
             window->close();
     }
@@ -505,13 +492,13 @@ void MainForm::setTitle(const QString& title) {
 }
 
 void MainForm::setBarValue(int nValue) {
-    Control* part = find(QStringLiteral("PartRect"));
-    const int whole = find(QStringLiteral("TotalRect"))->placement.rect.width();
+    AnchoredControls::Control* part = m_layout.find(QStringLiteral("PartRect"));
+    const int whole = m_layout.find(QStringLiteral("TotalRect"))->placement.rect.width();
     int width = qRound(double(whole) * nValue / 100.0);
     if (width >= whole)
         width = whole;
     part->placement.rect.setWidth(width);
-    apply(*part);
+    AnchoredControls::apply(*part);
     m_totalRect->repaint();
     m_partRect->repaint();
 }
@@ -580,6 +567,8 @@ void MainForm::setMemoText(const QString& text, int caret) {
 }
 
 void MainForm::focusMemo() {
+    // The memo tools hand the focus back from their own windows.
+    activateWindow();
     m_memoData->setFocus();
 }
 
@@ -656,10 +645,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainForm::tbxData_KeyDown(int& keyCode, int& shift) {
-    // The memo tools' hot keys and window keys take their keys here once those tools exist;
-    // until then every key goes on to the box.
-    Q_UNUSED(keyCode);
-    Q_UNUSED(shift);
+    forward([&] { m_controller->Memo.tbxData_KeyDown(keyCode, shift); });
 }
 
 void MainForm::showHelp(int command) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fill/core/FillView.h"
+#include "fill/gui/AnchoredControls.h"
 #include "fill/gui/TagLayout.h"
 
 #include <QList>
@@ -75,6 +76,8 @@ public:
     void setDateFrame(const QString& prompt, const QStringList& months, int month,
                       const QString& dayText, const QString& yearText) override;
     void setFrameInputEnabled(bool enabled) override;
+    void showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) override;
+    void activateToolWindow(ToolWindow window) override;
     void closeToolWindows() override;
     void repaint() override;
     void endProgram() override;
@@ -86,19 +89,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Control {
-        QPointer<QWidget> widget;
-        ControlPlacement placement;
-        bool fitCaption = false;
-    };
-
     void buildMenus();
     void buildControls();
     void buildFrames();
     QWidget* place(QWidget* widget, const ControlPlacement& placement, bool fitCaption = false);
-    Control* find(const QString& name);
-    const Control* find(const QString& name) const;
-    void apply(const Control& control);
     void Form_Resize();
     // Whether window is the one a modal box or dialog that is open stands on.
     static bool carriesModalWindow(const QWidget* window);
@@ -113,7 +107,7 @@ private:
     std::unique_ptr<FillController> m_controller;
     QString m_programDir;
     ResizeTracker m_resize;
-    QList<Control> m_controls;
+    AnchoredControls m_layout;
     QList<QPointer<QWidget>> m_toolWindows;
     QList<QPointer<QWidget>> m_hiddenWindows;
     bool m_programEnded = false;

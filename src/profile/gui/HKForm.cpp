@@ -3,11 +3,11 @@
 #include "shared/seam/Interaction.h"
 #include "shared/text/HotKey.h"
 #include "shared/text/LineBreaks.h"
+#include "shared/text/ListOrder.h"
 #include "shared/widgets/ControlPlacement.h"
 #include "shared/widgets/Twips.h"
 
 #include <QCheckBox>
-#include <QCollator>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -86,9 +86,7 @@ void HKForm::fillKeyList() {
     for (char c = '0'; c <= '9'; ++c)
         keys << QString(QLatin1Char(c));
     // A sorted list box: digits before letters, as a person expects.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(keys.begin(), keys.end(), collator);
+    SortLikeListBox(keys);
     m_lbxTheKey->addItems(keys);
 }
 

@@ -1,0 +1,39 @@
+#include "fill/gui/ButtonToolWindow.h"
+
+#include "shared/widgets/ControlPlacement.h"
+#include "shared/widgets/Twips.h"
+
+#include <QPushButton>
+
+namespace scv::fill {
+
+Qt::WindowFlags ToolWindowFlags() {
+    return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
+ButtonToolWindow::ButtonToolWindow(const QString& name, const QString& caption,
+                                   const QString& buttonName, const QString& buttonCaption,
+                                   QWidget* parent)
+    : QWidget(parent, ToolWindowFlags()) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_button = MakeButton(this, buttonName, buttonCaption);
+    PlaceControl(m_button, 120, 120, DesignWidth - 240, DesignHeight - 240);
+    // A caption the screen's font needs more room for widens the window rather than clipping.
+    const QRect button = m_button->geometry();
+    const QSize design(TwipsToPixelsX(DesignWidth), TwipsToPixelsY(DesignHeight));
+    setFixedSize(design.expandedTo(
+        QSize(button.right() + 1 + button.left(), button.bottom() + 1 + button.top())));
+    // Opening beside the main window must not take the focus from the memo.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void ButtonToolWindow::activate() {
+    raise();
+    activateWindow();
+    m_button->setFocus(Qt::ShortcutFocusReason);
+    m_button->click();
+}
+
+} // namespace scv::fill
