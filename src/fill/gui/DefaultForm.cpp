@@ -36,7 +36,12 @@ DefaultForm::DefaultForm(DefaultChoices& core, std::array<int, 6>& geometry, QWi
     // Form_Load: the design size is the last size seen.
     resize(TwipsToPixelsX(DesignWidth), TwipsToPixelsY(DesignHeight));
     m_resize.load(sizeTwips());
-    setMinimumSize(TwipsToPixelsX(MinimumWidth), TwipsToPixelsY(MinimumHeight));
+    // The smallest whole number of pixels that is not below the minimum in twips.
+    int minimumWidth = TwipsToPixelsX(MinimumWidth);
+    int minimumHeight = TwipsToPixelsY(MinimumHeight);
+    minimumWidth += PixelsToTwipsX(minimumWidth) < MinimumWidth ? 1 : 0;
+    minimumHeight += PixelsToTwipsY(minimumHeight) < MinimumHeight ? 1 : 0;
+    setMinimumSize(minimumWidth, minimumHeight);
     fitMessage();
 
     int& width = m_geometry[UserSettings::DefaultsWidth];

@@ -456,6 +456,9 @@ void MainForm::showToolWindows(bool defaults, bool databaseSearch, bool fileInse
     Q_UNUSED(databaseSearch);
     if (fileInsertion)
         stack(new FileForm(memo.Files, this));
+    // Typing goes on in the memo, whatever the platform made of the windows shown.
+    if ((defaults || databaseSearch || fileInsertion) && !isActiveWindow())
+        activateWindow();
 }
 
 void MainForm::activateToolWindow(ToolWindow window) {
@@ -568,7 +571,8 @@ void MainForm::setMemoText(const QString& text, int caret) {
 
 void MainForm::focusMemo() {
     // The memo tools hand the focus back from their own windows.
-    activateWindow();
+    if (!isActiveWindow())
+        activateWindow();
     m_memoData->setFocus();
 }
 
