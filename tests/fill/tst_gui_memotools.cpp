@@ -1,6 +1,6 @@
 // The memo tool windows of the real main window, offscreen: their stack beside the window, the
 // keys typed into the memo, the Defaults list and the File Insertion button.
-#include "FillTestSupport.h"
+#include "MemoToolSteps.h"
 #include "fill/gui/ButtonToolWindow.h"
 #include "fill/gui/DefaultForm.h"
 #include "shared/text/TextCodecs.h"
@@ -15,53 +15,6 @@
 
 using namespace scv;
 using namespace scv::fill;
-
-namespace {
-
-// A form of two memo steps: "Notes" offers default choices and file insertion, "Plain" none.
-QString toolForm(const TestDir& dir, const QString& fileDirectory) {
-    FormContent content;
-    content.variables << FormVariable{QStringLiteral("Notes"),
-                                      tdf::KindMemoInsert,
-                                      QString(),
-                                      QStringLiteral("Zeta\r\nAlpha"),
-                                      {{tdf::FileDirectoryField, fileDirectory}}};
-    content.variables << FormVariable{QStringLiteral("Plain"), tdf::KindMemoInsert, QString(),
-                                      QString()};
-    content.steps << FormStep{QStringLiteral("Notes"), QStringLiteral("Notes")}
-                  << FormStep{QStringLiteral("Plain"), QStringLiteral("Plain")};
-    return makeForm(dir, QStringLiteral("tools.tdf"), content);
-}
-
-struct ToolSteps : GuiWindow {
-    explicit ToolSteps(const QString& hotKeys = QString()) {
-        UserSettings settings;
-        ReadSettings(dir.filePath(QStringLiteral("settings.txt")), settings);
-        settings.HotKeyBlock = hotKeys;
-        WriteSettings(dir.filePath(QStringLiteral("settings.txt")), settings);
-        restart();
-    }
-    // Starts the window on the form with the tools, as a new run does.
-    void restart() {
-        form = std::make_unique<MainForm>(dir.path());
-        QVERIFY(form->start({toolForm(dir, dir.path())}));
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        memo = get<QPlainTextEdit>(QStringLiteral("Memo_tbxData"));
-    }
-    template <typename T = QWidget> T* window(const QString& name) const {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == name && top->isVisible())
-                return qobject_cast<T*>(top);
-        }
-        return nullptr;
-    }
-    QListWidget* choices() const {
-        return window(QStringLiteral("DefaultForm"))->findChild<QListWidget*>("lbxChoices");
-    }
-    QPlainTextEdit* memo = nullptr;
-};
-
-} // namespace
 
 class TestGuiMemoTools : public QObject {
     Q_OBJECT

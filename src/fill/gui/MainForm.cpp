@@ -434,31 +434,62 @@ void MainForm::setFrameInputEnabled(bool enabled) {
 }
 
 void MainForm::showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) {
-    // The column starts at the main window's top right corner. A window is placed by its frame,
-    // and the frame around a tool window is taken to be the one around this window, so the
-    // column has no gaps before the window manager has framed them.
-    const QRect frame = frameGeometry();
-    const QPoint origin = TagLayout::ToolColumnOrigin(frame);
-    const int frameExtra = frame.height() - height();
-    int y = origin.y();
-    const auto stack = [&](QWidget* window) {
-        addToolWindow(window);
-        window->move(origin.x(), y);
-        window->show();
-        y += window->height() + frameExtra;
-    };
     MemoObject& memo = m_controller->Memo;
     if (defaults) {
         auto* form = new DefaultForm(memo.Defaults, m_controller->State.Settings.Geometry, this);
         form->Startup();
-        stack(form);
+        addToolWindow(form);
     }
     Q_UNUSED(databaseSearch);
     if (fileInsertion)
-        stack(new FileForm(memo.Files, this));
+        addToolWindow(new FileForm(memo.Files, this));
+    placeToolColumn();
+    for (const QPointer<QWidget>& window : std::as_const(m_toolWindows))
+        window->show();
+    if (m_toolWindows.isEmpty())
+        return;
     // Typing goes on in the memo, whatever the platform made of the windows shown.
-    if ((defaults || databaseSearch || fileInsertion) && !isActiveWindow())
+    if (!isActiveWindow())
         activateWindow();
+    // A window manager tells the frames it draws only after it has taken the windows on; until
+    // then the column is placed again as they become known.
+    m_toolFramesPending = 40;
+    m_toolFrameTimer.start(50, this);
+}
+
+void MainForm::placeToolColumn() {
+    const QRect frame = frameGeometry();
+    const QPoint origin = TagLayout::ToolColumnOrigin(frame);
+    // A tool window's frame is taken to be the one around this window while it is not known.
+    const int frameExtra = frame.height() - height();
+    int y = origin.y();
+    for (const QPointer<QWidget>& window : std::as_const(m_toolWindows)) {
+        if (!window)
+            continue;
+        window->move(origin.x(), y);
+        const bool framed = window->frameGeometry() != window->geometry();
+        y += framed ? window->frameGeometry().height() : window->height() + frameExtra;
+    }
+}
+
+bool MainForm::toolFramesKnown() const {
+    if (frameGeometry() == geometry())
+        return false;
+    for (const QPointer<QWidget>& window : std::as_const(m_toolWindows)) {
+        if (window && window->frameGeometry() == window->geometry())
+            return false;
+    }
+    return true;
+}
+
+void MainForm::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_toolFrameTimer.timerId()) {
+        QMainWindow::timerEvent(event);
+        return;
+    }
+    placeToolColumn();
+    if (--m_toolFramesPending <= 0 || toolFramesKnown())
+        m_toolFrameTimer.stop();
 }
 
 void MainForm::activateToolWindow(ToolWindow window) {
@@ -481,6 +512,7 @@ void MainForm::activateToolWindow(ToolWindow window) {
 }
 
 void MainForm::closeToolWindows() {
+    m_toolFrameTimer.stop();
     const QList<QPointer<QWidget>> windows = std::exchange(m_toolWindows, {});
     for (const QPointer<QWidget>& window : windows) {
         if (window)

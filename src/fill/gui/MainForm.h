@@ -4,6 +4,7 @@
 #include "fill/gui/AnchoredControls.h"
 #include "fill/gui/TagLayout.h"
 
+#include <QBasicTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -87,6 +88,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void buildMenus();
@@ -97,6 +99,9 @@ private:
     // Whether window is the one a modal box or dialog that is open stands on.
     static bool carriesModalWindow(const QWidget* window);
     void recordGeometry();
+    // The tool windows in a column from the top right corner of this window's frame.
+    void placeToolColumn();
+    bool toolFramesKnown() const;
 
     // The memo box's key-down, before the box handles the key: the memo tools' hot keys and
     // window keys. Setting keyCode to 0 swallows the key.
@@ -109,6 +114,8 @@ private:
     ResizeTracker m_resize;
     AnchoredControls m_layout;
     QList<QPointer<QWidget>> m_toolWindows;
+    QBasicTimer m_toolFrameTimer;
+    int m_toolFramesPending = 0;
     QList<QPointer<QWidget>> m_hiddenWindows;
     bool m_programEnded = false;
     bool m_closing = false;
