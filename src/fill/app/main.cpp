@@ -1,3 +1,4 @@
+#include "fill/core/BatchGenerate.h"
 #include "fill/core/CommandLine.h"
 #include "fill/core/HeadlessGenerate.h"
 #include "fill/gui/MainForm.h"
@@ -16,10 +17,12 @@ int main(int argc, char* argv[]) {
         given << QString::fromLocal8Bit(argv[k]);
 
     if (CommandLine::modeOf(given) != CommandLine::Mode::Window) {
-        // The headless command needs no display.
+        // The headless commands need no display.
         QCoreApplication application(argc, argv);
-        return scv::fill::HeadlessGenerate::run(
-            QCoreApplication::applicationDirPath() + QLatin1Char('/'), given);
+        const QString programDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        if (CommandLine::modeOf(given) == CommandLine::Mode::Batch)
+            return scv::fill::BatchGenerate::run(programDir, given);
+        return scv::fill::HeadlessGenerate::run(programDir, given);
     }
 
     // Wrong options are told on the console before any window, like the headless command's.

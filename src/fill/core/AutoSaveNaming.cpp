@@ -17,6 +17,11 @@ bool AutoSaveNaming::isSafeComponent(const QString& value) {
     return !value.trimmed().isEmpty();
 }
 
+QString AutoSaveNaming::SafeComponentRule() {
+    return QStringLiteral("it may not hold \"/\", \"\\\" or a control character such as a "
+                          "line break, be \".\" or \"..\", or be only blanks.");
+}
+
 AutoSaveNaming::Result AutoSaveNaming::build(const QString& baseDirectory,
                                              const QStringList& entries,
                                              const ValueLookup& lookup) {

@@ -24,6 +24,8 @@ Result build(const QString& baseDirectory, const QStringList& entries, const Val
 // A value names one folder or file below the base directory: no separator and no control
 // character, not "." or "..", not only blanks.
 bool isSafeComponent(const QString& value);
+// What isSafeComponent asks of a value, as the messages that refuse one say it.
+QString SafeComponentRule();
 } // namespace AutoSaveNaming
 
 } // namespace scv::fill

@@ -63,6 +63,13 @@ private:
 
 const QCommandLineOption AnswersOption(QStringLiteral("answers"), QString(),
                                        QStringLiteral("FILE.ans"));
+const QCommandLineOption PdfOption(QStringLiteral("pdf"));
+
+void refuseArguments(const QCommandLineParser& parsed) {
+    if (!parsed.positionalArguments().isEmpty())
+        throw argumentError(QStringLiteral("Unexpected argument %1")
+                                .arg(parsed.positionalArguments().constFirst()));
+}
 
 } // namespace
 
@@ -70,6 +77,8 @@ CommandLine::Mode CommandLine::modeOf(const QStringList& arguments) {
     if (!arguments.isEmpty()) {
         if (arguments.first() == QStringLiteral("--generate"))
             return Mode::Generate;
+        if (arguments.first() == QStringLiteral("--batch"))
+            return Mode::Batch;
         if (arguments.first() == QStringLiteral("--help") ||
             arguments.first() == QStringLiteral("-h"))
             return Mode::Help;
@@ -119,14 +128,13 @@ CommandLine::GenerateArguments CommandLine::parseGenerate(const QStringList& arg
     const QCommandLineOption output(QStringLiteral("output"), QString(),
                                     QStringLiteral("LETTER.rtf"));
     const QCommandLineOption set(QStringLiteral("set"), QString(), QStringLiteral("NAME=VALUE"));
-    OptionParser options({generate, AnswersOption, output, set});
+    OptionParser options({generate, AnswersOption, output, set, PdfOption});
     const QCommandLineParser& parsed = options.parse(arguments);
-    if (!parsed.positionalArguments().isEmpty())
-        throw argumentError(QStringLiteral("Unexpected argument %1")
-                                .arg(parsed.positionalArguments().constFirst()));
+    refuseArguments(parsed);
     result.tdf = parsed.value(generate);
     result.ans = parsed.value(AnswersOption);
     result.output = parsed.value(output);
+    result.pdf = parsed.isSet(PdfOption);
     for (const QString& assignment : parsed.values(set)) {
         const qsizetype equals = assignment.indexOf(QLatin1Char('='));
         if (equals <= 0)
@@ -135,6 +143,40 @@ CommandLine::GenerateArguments CommandLine::parseGenerate(const QStringList& arg
     }
     if (result.tdf.isEmpty())
         throw argumentError(QStringLiteral("--generate needs a template definition file"));
+    return result;
+}
+
+CommandLine::BatchArguments CommandLine::parseBatch(const QStringList& arguments) {
+    if (arguments.isEmpty() || arguments.first() != QStringLiteral("--batch"))
+        throw argumentError(QStringLiteral("Expected --batch"));
+    const QCommandLineOption batch(QStringLiteral("batch"), QString(), QStringLiteral("FORM.tdf"));
+    const QCommandLineOption data(QStringLiteral("data"), QString(), QStringLiteral("ROWS.csv"));
+    const QCommandLineOption answersDir(QStringLiteral("answers-dir"), QString(),
+                                        QStringLiteral("DIR"));
+    const QCommandLineOption outputDir(QStringLiteral("output-dir"), QString(),
+                                       QStringLiteral("OUT"));
+    const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("PATTERN"));
+    OptionParser options({batch, data, answersDir, outputDir, name, PdfOption});
+    const QCommandLineParser& parsed = options.parse(arguments);
+    refuseArguments(parsed);
+    BatchArguments result;
+    result.tdf = parsed.value(batch);
+    result.data = parsed.value(data);
+    result.answersDir = parsed.value(answersDir);
+    result.outputDir = parsed.value(outputDir);
+    result.name = parsed.value(name);
+    result.pdf = parsed.isSet(PdfOption);
+    if (result.tdf.isEmpty())
+        throw argumentError(QStringLiteral("--batch needs a template definition file"));
+    if (parsed.isSet(data) == parsed.isSet(answersDir))
+        throw argumentError(QStringLiteral("--batch needs either --data or --answers-dir"));
+    if ((parsed.isSet(data) && result.data.isEmpty()) ||
+        (parsed.isSet(answersDir) && result.answersDir.isEmpty()))
+        throw argumentError(QStringLiteral("--data and --answers-dir need a path"));
+    if (result.outputDir.isEmpty())
+        throw argumentError(QStringLiteral("--batch needs --output-dir"));
+    if (parsed.isSet(name) && result.name.isEmpty())
+        throw argumentError(QStringLiteral("--name needs a pattern"));
     return result;
 }
 
@@ -151,7 +193,7 @@ QString CommandLine::usage() {
         "      Starts the fill-in window on the form, opening the answer file. Without a\n"
         "      display, or with an unknown option, it says so and exits with status 2.\n"
         "  scvfill --generate FORM.tdf [--answers FILE.ans] [--set NAME=VALUE]...\n"
-        "          [--output LETTER.rtf]\n"
+        "          [--output LETTER.rtf] [--pdf]\n"
         "      Makes the letter without a window: the form's default values (today's date\n"
         "      for dates), then the answer file's values, then each --set value (NAME must be\n"
         "      a declared variable), merged into the form's RTF template with the name and\n"
@@ -159,7 +201,23 @@ QString CommandLine::usage() {
         "      LETTER.rtf (default: temp.rtf in the program directory); no word processor is\n"
         "      started. Every message is printed on standard error. Exit status 0 only when\n"
         "      the letter was written and no message was reported; 1 otherwise; 2 for wrong\n"
-        "      arguments.\n"
+        "      arguments. --pdf also writes the letter as PDF beside it (LETTER.pdf), through\n"
+        "      LibreOffice (package libreoffice-writer-nogui).\n"
+        "  scvfill --batch FORM.tdf (--data ROWS.csv | --answers-dir DIR) --output-dir OUT\n"
+        "          [--name PATTERN] [--pdf]\n"
+        "      Makes one letter per row of ROWS.csv or per answer file (*.ans) in DIR, in name\n"
+        "      order, into the folder OUT. The CSV's header row names variables; each further\n"
+        "      row is a letter, its values put over the form's defaults (rows count from 1\n"
+        "      after the header). PATTERN names each letter from its values with <Var>\n"
+        "      placeholders, for example \"<LastName> <Subject>\"; the default is the row\n"
+        "      number (0001.rtf). A name that holds \"/\", \"\\\" or a control character, is\n"
+        "      \".\" or \"..\", or is blank is refused for its row; a name used twice becomes\n"
+        "      \"NAME (2)\". Each problem is reported with its row or answer file, and the\n"
+        "      other letters are still written. Progress and a summary go to standard error.\n"
+        "      --pdf also writes each letter as PDF beside it, all through one LibreOffice.\n"
+        "      Exit status 0 when every letter was written, 1 when some were not, 2 when\n"
+        "      nothing could run (wrong arguments, the form, the data, a header naming no\n"
+        "      variable of the form, no LibreOffice for --pdf).\n"
         "  scvfill --help\n"
         "      Shows this text.\n");
 }

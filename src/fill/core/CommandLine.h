@@ -10,10 +10,10 @@ namespace scv::fill {
 // The command line of scvfill: the window's "/d/" and "/s/" markers (or conventional
 // arguments), and the headless letter generation.
 namespace CommandLine {
-enum class Mode { Window, Generate, Help };
+enum class Mode { Window, Generate, Batch, Help };
 
-// Classifies the arguments (without the program name): a first argument "--generate" or
-// "--help" selects the headless command.
+// Classifies the arguments (without the program name): a first argument "--generate",
+// "--batch" or "--help" selects the headless command.
 Mode modeOf(const QStringList& arguments);
 
 // The text strictly between the first occurrence of marker and the next one, trimmed of
@@ -34,15 +34,29 @@ struct WindowArguments {
 };
 WindowArguments parseWindow(const QStringList& arguments);
 
-// --generate FORM.tdf [--answers FILE.ans] [--set NAME=VALUE]... [--output LETTER.rtf]
+// --generate FORM.tdf [--answers FILE.ans] [--set NAME=VALUE]... [--output LETTER.rtf] [--pdf]
 struct GenerateArguments {
     QString tdf;
     QString ans;
     QList<QPair<QString, QString>> sets;
     QString output; // "" = ProgramDir + "temp.rtf"
+    bool pdf = false;
 };
 // Throws ScvError with a description of what is wrong.
 GenerateArguments parseGenerate(const QStringList& arguments);
+
+// --batch FORM.tdf (--data ROWS.csv | --answers-dir DIR) --output-dir OUT [--name PATTERN]
+// [--pdf]
+struct BatchArguments {
+    QString tdf;
+    QString data;       // "" when the rows are answer files
+    QString answersDir; // "" when the rows are CSV
+    QString outputDir;
+    QString name; // "" = the row number
+    bool pdf = false;
+};
+// Throws ScvError with a description of what is wrong.
+BatchArguments parseBatch(const QStringList& arguments);
 
 QString usage();
 } // namespace CommandLine

@@ -249,6 +249,12 @@ void FillController::GenerateCode() {
     Fn.Generate();
 }
 
+void FillController::GeneratePdfCode() {
+    if (!State.loaded())
+        return;
+    Fn.GeneratePdf();
+}
+
 void FillController::LFCode() {
     try {
         QueryChange();

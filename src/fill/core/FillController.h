@@ -59,6 +59,8 @@ public:
     void SaveAsCode();
     void AutoSaveCode();
     void GenerateCode();
+    // "Generate &PDF": the letter as temp.pdf beside temp.rtf, opened in the system's viewer.
+    void GeneratePdfCode();
     void LFCode();
     void LFStartupCode();
     void QueryChange();

@@ -3,6 +3,7 @@
 #include "fill/core/AutoSaveNaming.h"
 #include "fill/core/FillMessages.h"
 #include "fill/core/LetterMerge.h"
+#include "fill/core/PdfConverter.h"
 #include "fill/core/RunState.h"
 #include "shared/core/AtomicFile.h"
 #include "shared/core/ScvError.h"
@@ -20,6 +21,10 @@ FnObject::FnObject(RunState& state) : m_state(state) {
 }
 
 void FnObject::MergeAndWrite(const QString& path) {
+    WriteFileAtomically(path, MergeLetterFile());
+}
+
+QByteArray FnObject::MergeLetterFile() {
     const QString noted = m_state.currentVariable();
     // However the merge ends, the frame on show goes on writing into its own variable.
     struct BackToStep {
@@ -47,7 +52,7 @@ void FnObject::MergeAndWrite(const QString& path) {
     };
     m_state.LetterText =
         LetterMerge::MergeLetter(templateText, lookup, m_state.Settings, m_state.Today());
-    WriteFileAtomically(path, EncodeRtfWindows1252(m_state.LetterText + CRLF));
+    return EncodeRtfWindows1252(m_state.LetterText + CRLF);
 }
 
 void FnObject::Generate() {
@@ -59,6 +64,22 @@ void FnObject::Generate() {
             throw ScvError(ErrorNumber::InvalidEditorFilename,
                            QStringLiteral("Invalid editor filename."));
         Interaction::instance().startProgram(editor, {letterPath});
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error creating generated letter: "), error));
+    }
+}
+
+void FnObject::GeneratePdf() {
+    try {
+        const QString letterPath = m_state.ProgramDir + QStringLiteral("temp.rtf");
+        const QString pdfPath = m_state.ProgramDir + QStringLiteral("temp.pdf");
+        // Before anything is written: without LibreOffice there is nothing to open.
+        PdfConverter converter;
+        MergeAndWrite(letterPath);
+        const QString failure = converter.convert({{letterPath, pdfPath}}).value(0);
+        if (!failure.isEmpty())
+            throw ScvError(ErrorNumber::PathFileAccess, failure);
+        Interaction::instance().startProgram(PdfConverter::Viewer, {pdfPath});
     } catch (const ScvError& error) {
         ShowError(errorMessage(QStringLiteral("Error creating generated letter: "), error));
     }
@@ -137,9 +158,8 @@ void FnObject::AutoSave() {
     case AutoSaveNaming::Outcome::UnsafeValue:
         FillMessages::showNotice(
             QStringLiteral("The value of ") + naming.variable +
-            QStringLiteral(" cannot name a folder or file of the auto-save path: it may not "
-                           "hold \"/\", \"\\\" or a control character such as a line break, be "
-                           "\".\" or \"..\", or be only blanks."));
+            QStringLiteral(" cannot name a folder or file of the auto-save path: ") +
+            AutoSaveNaming::SafeComponentRule());
         return;
     }
 

@@ -25,6 +25,12 @@ public:
     // Merges the current values into LetterText and writes it to path (LetterText + CR LF,
     // Windows-1252). Throws ScvError.
     void MergeAndWrite(const QString& path);
+    // The same merge, returning the letter file's bytes instead of writing them.
+    QByteArray MergeLetterFile();
+    // Merges, writes ProgramDir + "temp.rtf", converts it to "temp.pdf" beside it and opens
+    // that with the system's viewer; failures are reported as "Error creating generated
+    // letter: ...".
+    void GeneratePdf();
 
     // Copies the run-state database to filename while it is closed, then reopens it and puts
     // OnExecutionRst back on the step's row, also when the copy fails. Clears AnswersChanged

@@ -2,28 +2,21 @@
 
 #include "fill/core/CommandLine.h"
 #include "fill/core/FillController.h"
-#include "fill/core/NullFillView.h"
+#include "fill/core/HeadlessSession.h"
+#include "fill/core/PdfConverter.h"
 #include "fill/core/ProgramEnd.h"
-#include "shared/core/AtomicFile.h"
-#include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/text/LineBreaks.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 
 namespace scv::fill {
 
 namespace {
-
-const QString ScratchPrefix = QStringLiteral("scvfill-generate");
-// What SQLite and the copy make in the scratch folder.
-const QStringList RunStateFiles{QStringLiteral("OnExec.mdb"), QStringLiteral("OnExec.mdb-journal"),
-                                QStringLiteral("OnExec.mdb-wal"), QStringLiteral("OnExec.mdb-shm")};
 
 // Installs a console seam for the run and counts what it reports.
 class ConsoleScope {
@@ -35,35 +28,36 @@ private:
     InteractionScope m_scope{&m_console};
 };
 
+// The PDF beside a letter: its name with ".pdf" for ".rtf", or ".pdf" added.
+QString pdfBeside(const QString& letter) {
+    if (letter.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive))
+        return letter.chopped(4) + QStringLiteral(".pdf");
+    return letter + QStringLiteral(".pdf");
+}
+
 int generate(const QString& programDir, const CommandLine::GenerateArguments& arguments,
              const ConsoleScope& console) {
-    // A private copy of the run-state database: a window of the program may be running on
-    // the program directory's own, and the program directory may be read-only. Its folder
-    // carries this process's id, so a later run removes it if this one is killed.
-    const QString tempPath = QDir::tempPath();
-    RemoveStaleScratchDirs(tempPath, ScratchPrefix, RunStateFiles);
-    QTemporaryDir scratch(ScratchDirTemplate(tempPath, ScratchPrefix));
-    if (!scratch.isValid()) {
-        ShowError(QStringLiteral("Error starting up: cannot make a temporary directory"));
-        return 1;
+    std::optional<PdfConverter> converter;
+    if (arguments.pdf) {
+        // Before anything is written: a missing LibreOffice is a clear error of its own.
+        try {
+            converter.emplace();
+        } catch (const ScvError& error) {
+            ShowError(errorMessage(QStringLiteral("Error creating generated letter: "), error));
+            return 1;
+        }
     }
-    const QString runState = scratch.filePath(QStringLiteral("OnExec.mdb"));
-    NullFillView view;
-    FillController controller(view, programDir);
+    HeadlessSession session(programDir);
+    if (!session.start())
+        return 1;
+    FillController& controller = session.controller();
     RunState& state = controller.State;
-    try {
-        CopyFileAtomically(programDir + QStringLiteral("OnExec.mdb"), runState);
-        ReadSettings(programDir + QStringLiteral("settings.txt"), state.Settings);
-    } catch (const ScvError& error) {
-        ShowError(errorMessage(QStringLiteral("Error starting up: "), error));
-        return 1;
-    }
-    state.RunStateOverride = runState;
-    state.TDFFilename = arguments.tdf;
 
     bool written = false;
+    const QString output =
+        arguments.output.isEmpty() ? programDir + QStringLiteral("temp.rtf") : arguments.output;
     try {
-        controller.OpenTDF(state.TDFFilename);
+        session.openForm(arguments.tdf);
         if (!arguments.ans.isEmpty()) {
             if (QFileInfo(arguments.ans).isFile())
                 controller.LoadAnswerFile(arguments.ans);
@@ -81,8 +75,6 @@ int generate(const QString& programDir, const CommandLine::GenerateArguments& ar
             values.setField(tdf::ValueField, ToStoredText(value));
             values.update();
         }
-        const QString output =
-            arguments.output.isEmpty() ? programDir + QStringLiteral("temp.rtf") : arguments.output;
         try {
             controller.Fn.MergeAndWrite(output);
             written = true;
@@ -94,6 +86,15 @@ int generate(const QString& programDir, const CommandLine::GenerateArguments& ar
         return 1;
     } catch (const ScvError& error) {
         ShowError(errorMessage(QStringLiteral("Error: "), error));
+    }
+    if (written && converter) {
+        try {
+            const QString failure = converter->convert({{output, pdfBeside(output)}}).value(0);
+            if (!failure.isEmpty())
+                ShowError(QStringLiteral("Error creating generated letter: ") + failure);
+        } catch (const ScvError& error) {
+            ShowError(errorMessage(QStringLiteral("Error creating generated letter: "), error));
+        }
     }
     return written && console.messages() == 0 ? 0 : 1;
 }

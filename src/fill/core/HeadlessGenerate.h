@@ -5,10 +5,11 @@
 namespace scv::fill {
 
 // scvfill --generate FORM.tdf [--answers FILE.ans] [--set NAME=VALUE]... [--output LETTER.rtf]
-// and scvfill --help: the letter made without a window. It loads the form with its defaults
-// into a private copy of the run-state database, applies the answer file and the --set
-// values, merges with the program directory's settings.txt and writes the letter without
-// starting a word processor. Every message goes to standard error.
+// [--pdf] and scvfill --help: the letter made without a window. It loads the form with its
+// defaults into a private copy of the run-state database, applies the answer file and the
+// --set values, merges with the program directory's settings.txt and writes the letter
+// without starting a word processor; with --pdf also the letter as PDF beside it. Every
+// message goes to standard error.
 namespace HeadlessGenerate {
 // arguments without the program name. Returns the exit code: 0 only when the letter was
 // written and no message was reported, 2 for a usage error, 1 otherwise.

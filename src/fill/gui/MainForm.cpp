@@ -103,6 +103,10 @@ void MainForm::buildMenus() {
     item(7, QStringLiteral("&Load Form..."), [&core] { core.LFCode(); });
     separator(file, QStringLiteral("mnuFileItem_8"));
     item(9, QStringLiteral("&Generate"), [&core] { core.GenerateCode(); });
+    // Beside "&Generate", under a name of its own: the indexed items keep theirs.
+    file->addAction(QStringLiteral("Generate &PDF"), this,
+                    [&core] { forward([&] { core.GeneratePdfCode(); }); })
+        ->setObjectName(QStringLiteral("mnuFileItemPDF"));
     separator(file, QStringLiteral("mnuFileItem_10"));
     item(11, QStringLiteral("&Exit"), [this] { close(); });
 

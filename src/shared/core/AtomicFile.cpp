@@ -11,6 +11,7 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -51,17 +52,21 @@ QString randomPart() {
     return part;
 }
 
+} // namespace
+
 // The new content of one file, in a temporary beside it until commit() renames it into
 // place; removed when not committed.
-class PendingFile {
+class PendingAtomicFile {
 public:
-    explicit PendingFile(const QString& path) : m_path(path), m_final(finalPath(path)) {
+    explicit PendingAtomicFile(const QString& path, bool removeStale = true)
+        : m_path(path), m_final(finalPath(path)) {
         const QFileInfo existing(m_final);
         if (existing.isDir())
             throw ScvError::cannotWrite(m_path, QStringLiteral("it is a folder"));
         if (existing.exists() && !existing.isWritable())
             throw ScvError::cannotWrite(m_path, QStringLiteral("the file is read-only"));
-        RemoveStaleScratchFiles(m_final);
+        if (removeStale)
+            RemoveStaleScratchFiles(m_final);
         const QFileDevice::Permissions permissions =
             existing.exists()
                 ? existing.permissions()
@@ -86,15 +91,15 @@ public:
             m_file.setPermissions(permissions);
     }
 
-    ~PendingFile() {
+    ~PendingAtomicFile() {
         if (!m_committed) {
             m_file.close();
             QFile::remove(m_file.fileName());
         }
     }
 
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
+    PendingAtomicFile(const PendingAtomicFile&) = delete;
+    PendingAtomicFile& operator=(const PendingAtomicFile&) = delete;
 
     void write(const char* data, qint64 size) {
         qint64 done = 0;
@@ -108,24 +113,54 @@ public:
     }
 
     void commit() {
+        close(true);
+        rename();
+    }
+
+    // Every block written and the file closed, checked to its end; with sync also on disk.
+    void close(bool sync) {
         if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
             throw WriteFailure(m_path, m_file);
 #ifdef Q_OS_UNIX
         // Some file systems report a full disk or an I/O error only here.
-        if (::fsync(m_file.handle()) != 0) {
+        if (sync && ::fsync(m_file.handle()) != 0) {
             const int error = errno;
             if (error != EINVAL && error != EROFS)
                 throw WriteFailure(m_path, error);
         }
+#else
+        Q_UNUSED(sync);
 #endif
         m_file.close();
         if (m_file.error() != QFileDevice::NoError)
             throw WriteFailure(m_path, m_file);
+    }
+
+    // For a file closed without sync: puts it on disk now.
+    void syncClosed() {
+#ifdef Q_OS_UNIX
+        const int fd =
+            ::open(QFile::encodeName(m_file.fileName()).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw WriteFailure(m_path, errno);
+        const int result = ::fsync(fd);
+        const int error = errno;
+        ::close(fd);
+        if (result != 0 && error != EINVAL && error != EROFS)
+            throw WriteFailure(m_path, error);
+#endif
+    }
+
+    void rename() {
         std::error_code error;
         std::filesystem::rename(nativePath(m_file.fileName()), nativePath(m_final), error);
         if (error)
             throw WriteFailure(m_path, error.value());
         m_committed = true;
+    }
+
+    QString path() const {
+        return m_path;
     }
 
 private:
@@ -134,8 +169,6 @@ private:
     QFile m_file;
     bool m_committed = false;
 };
-
-} // namespace
 
 ScvError WriteFailure(const QString& path, const QFileDevice& device) {
     // Qt marks a write that failed for want of space as a resource error.
@@ -151,7 +184,7 @@ ScvError WriteFailure(const QString& path, int systemError) {
 }
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-    PendingFile file(path);
+    PendingAtomicFile file(path);
     file.write(bytes.constData(), bytes.size());
     file.commit();
 }
@@ -160,7 +193,7 @@ void CopyFileAtomically(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw ScvError::cannotRead(ErrorNumber::FileNotFound, source, in.errorString());
-    PendingFile out(target);
+    PendingAtomicFile out(target);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
@@ -170,6 +203,59 @@ void CopyFileAtomically(const QString& source, const QString& target) {
     if (in.error() != QFileDevice::NoError)
         throw ScvError::cannotRead(ErrorNumber::PathFileAccess, source, in.errorString());
     out.commit();
+}
+
+AtomicWriteGroup::AtomicWriteGroup() = default;
+
+AtomicWriteGroup::~AtomicWriteGroup() {
+    m_pending.clear();
+#ifdef Q_OS_LINUX
+    for (const int fd : std::as_const(m_directories))
+        ::close(fd);
+#endif
+}
+
+void AtomicWriteGroup::add(const QString& path, const QByteArray& bytes) {
+    const QString directory = QFileInfo(finalPath(path)).absolutePath();
+    if (!m_directories.contains(directory)) {
+        // One look for what killed runs left, for all files of the directory.
+        RemoveStaleScratchFilesIn(directory);
+        int fd = -1;
+#ifdef Q_OS_LINUX
+        // Opened before the first write: the flush at the end reports every failure to write
+        // back since then, also of pages the system wrote back early.
+        fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
+        m_directories.insert(directory, fd);
+    }
+    auto file = std::make_unique<PendingAtomicFile>(path, false);
+    file->write(bytes.constData(), bytes.size());
+    file->close(false);
+    m_pending.push_back(std::move(file));
+}
+
+QList<AtomicWriteGroup::Failure> AtomicWriteGroup::commit() {
+    // One flush of each file system; only when one reports a failure is each file synced on
+    // its own, to find which.
+    bool flushed = true;
+#ifdef Q_OS_LINUX
+    for (const int fd : std::as_const(m_directories))
+        flushed = flushed && fd >= 0 && ::syncfs(fd) == 0;
+#else
+    flushed = false;
+#endif
+    QList<Failure> failures;
+    for (const std::unique_ptr<PendingAtomicFile>& file : m_pending) {
+        try {
+            if (!flushed)
+                file->syncClosed();
+            file->rename();
+        } catch (const ScvError& error) {
+            failures.append({file->path(), error});
+        }
+    }
+    m_pending.clear();
+    return failures;
 }
 
 } // namespace scv

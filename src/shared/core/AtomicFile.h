@@ -4,7 +4,11 @@
 
 #include <QByteArray>
 #include <QFileDevice>
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <memory>
+#include <vector>
 
 namespace scv {
 
@@ -16,6 +20,36 @@ namespace scv {
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 // Copies source over target the same way.
 void CopyFileAtomically(const QString& source, const QString& target);
+
+class PendingAtomicFile;
+
+// Many files written atomically as one group, for runs where a flush to disk per file would
+// cost more than the files: add() writes each to a temporary beside its place and checks the
+// write; commit() puts them all on disk with one flush per file system, checks that, and
+// renames each into place. A file that fails leaves its old content whole, and so does every
+// file of a group that is destroyed without commit().
+class AtomicWriteGroup {
+public:
+    AtomicWriteGroup();
+    ~AtomicWriteGroup();
+    AtomicWriteGroup(const AtomicWriteGroup&) = delete;
+    AtomicWriteGroup& operator=(const AtomicWriteGroup&) = delete;
+
+    // Throws ScvError when the temporary cannot be written; nothing of it is left then.
+    void add(const QString& path, const QByteArray& bytes);
+    qsizetype pending() const { return qsizetype(m_pending.size()); }
+
+    struct Failure {
+        QString path;
+        ScvError error;
+    };
+    // The files that could not be put in place; the group is empty afterwards.
+    QList<Failure> commit();
+
+private:
+    std::vector<std::unique_ptr<PendingAtomicFile>> m_pending;
+    QHash<QString, int> m_directories; // a descriptor of each directory written to
+};
 
 // The error of a failed write to path, with the system's reason as the device reports it; a
 // full disk has the number of a full disk.

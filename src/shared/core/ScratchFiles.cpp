@@ -67,6 +67,21 @@ void RemoveStaleScratchFiles(const QString& path) {
     }
 }
 
+void RemoveStaleScratchFilesIn(const QString& directory) {
+    const QFileInfoList entries =
+        QDir(directory).entryInfoList({QStringLiteral(".*") + Marker + QLatin1Char('*')},
+                                      QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        // ".<file name>.scvtmp-<pid>-XXXXXX": the file's name may itself hold the marker.
+        const QString name = entry.fileName();
+        const qsizetype marker = name.lastIndexOf(Marker);
+        if (marker <= 1)
+            continue;
+        if (ProcessIsGone(ScratchFileOwner(name, name.mid(1, marker - 1))))
+            removeScratchFile(entry);
+    }
+}
+
 QString ScratchDirTemplate(const QString& parent, const QString& prefix) {
     return QDir(parent).filePath(prefix + QLatin1Char('-') +
                                  QString::number(QCoreApplication::applicationPid()) +

@@ -19,6 +19,8 @@ QString ScratchFilePrefix(const QString& fileName);
 qint64 ScratchFileOwner(const QString& name, const QString& fileName);
 // Removes the temporaries beside the file at path whose process is gone.
 void RemoveStaleScratchFiles(const QString& path);
+// The same for the temporaries of every file in directory, in one look.
+void RemoveStaleScratchFilesIn(const QString& directory);
 
 // A QTemporaryDir template for a scratch folder in parent: "<prefix>-<pid>-XXXXXX".
 QString ScratchDirTemplate(const QString& parent, const QString& prefix);

@@ -73,6 +73,12 @@ QString DecodeUtf8OrWindows1252(const QByteArray& bytes) {
     return DecodeWindows1252(bytes);
 }
 
+bool IsValidUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = decoder.decode(bytes); // decodes on conversion
+    return !decoder.hasError();
+}
+
 QByteArray EncodeRtfWindows1252(const QString& text) {
     QByteArray bytes;
     bytes.reserve(text.size());

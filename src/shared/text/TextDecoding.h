@@ -7,6 +7,7 @@ namespace scv {
 
 // Text files of the user: UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252.
 QString DecodeUtf8OrWindows1252(const QByteArray& bytes);
+bool IsValidUtf8(const QByteArray& bytes);
 // Windows-1252 bytes as text, byte for byte: Qt's own decoder where the Qt build has the
 // code page, else the table below. The five bytes the code page leaves undefined are taken as
 // the C1 control of the same number, so encoding gives the bytes back.

@@ -1,0 +1,372 @@
+#include "fill/core/BatchGenerate.h"
+
+#include "fill/core/BatchProgress.h"
+#include "fill/core/CommandLine.h"
+#include "fill/core/CsvTable.h"
+#include "fill/core/HeadlessSession.h"
+#include "fill/core/LetterNames.h"
+#include "fill/core/PdfConverter.h"
+#include "fill/core/ProgramEnd.h"
+#include "shared/core/AtomicFile.h"
+#include "shared/core/ScvError.h"
+#include "shared/seam/Interaction.h"
+#include "shared/store/KeyFold.h"
+#include "shared/store/WriteBatch.h"
+#include "shared/tdf/TemplateDefinition.h"
+#include "shared/text/LineBreaks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace scv::fill {
+
+namespace {
+
+const QString LetterError = QStringLiteral("Error creating generated letter: ");
+
+// The console seam of the run. While a letter is made, what the core reports is kept for
+// that letter instead, so that each message is told with its row; a question then gets the
+// answer that changes nothing, as nobody is there to answer it.
+class RowMessages : public ConsoleInteraction {
+public:
+    MessageResult messageBox(const QString& text, const QString& title, MessageIcon icon,
+                             MessageButtons buttons) override {
+        if (!m_inRow)
+            return ConsoleInteraction::messageBox(text, title, icon, buttons);
+        m_messages << text;
+        switch (buttons) {
+        case MessageButtons::Ok:
+            return MessageResult::Ok;
+        case MessageButtons::YesNo:
+            return MessageResult::No;
+        case MessageButtons::OkCancel:
+        case MessageButtons::YesNoCancel:
+            break;
+        }
+        return MessageResult::Cancel;
+    }
+
+    void beginRow() {
+        m_inRow = true;
+        m_messages.clear();
+    }
+    bool clean() const { return m_messages.isEmpty(); }
+    QStringList endRow() {
+        m_inRow = false;
+        return std::exchange(m_messages, {});
+    }
+
+private:
+    bool m_inRow = false;
+    QStringList m_messages;
+};
+
+// One letter to make: how it is told in messages, and how its values are put in place.
+struct Row {
+    QString label;
+    std::function<void()> apply;
+};
+
+struct Variable {
+    QString name;
+    QString defaultValue;
+};
+
+class Batch {
+public:
+    Batch(const QString& programDir, const CommandLine::BatchArguments& arguments,
+          RowMessages& messages)
+        : m_arguments(arguments), m_messages(messages), m_session(programDir) {}
+
+    int run() {
+        if (!prepare())
+            return BatchGenerate::CouldNotRun;
+        BatchProgress progress(int(m_rows.size()));
+        makeLetters(progress);
+        if (m_converter)
+            convertLetters(progress);
+        QString summary =
+            QStringLiteral("%1 of %2 letters written").arg(m_written).arg(m_rows.size());
+        if (m_converter)
+            summary += QStringLiteral(", %1 of them as PDF").arg(m_pdfs);
+        progress.finish(summary + QLatin1Char('.'));
+        const bool all = m_written == m_rows.size() && (!m_converter || m_pdfs == m_written);
+        return all ? BatchGenerate::AllWritten : BatchGenerate::SomeNotWritten;
+    }
+
+private:
+    // Everything that can stop the whole run is checked before the first letter is written.
+    bool prepare() {
+        if (m_arguments.pdf) {
+            try {
+                m_converter.emplace();
+            } catch (const ScvError& error) {
+                ShowError(errorMessage(LetterError, error));
+                return false;
+            }
+        }
+        if (!m_session.start())
+            return false;
+        try {
+            m_session.openForm(m_arguments.tdf);
+            readDefaults();
+        } catch (const ProgramEnd&) {
+            return false;
+        } catch (const ScvError& error) {
+            ShowError(errorMessage(QStringLiteral("Error loading database: "), error));
+            return false;
+        }
+        if (!(m_arguments.data.isEmpty() ? readAnswersDir() : readData()))
+            return false;
+        m_names.emplace(m_arguments.name, int(m_rows.size()));
+        for (const QString& name : m_names->variables()) {
+            if (!m_declared.contains(FoldKey(name))) {
+                ShowError(QStringLiteral("The name pattern's placeholder <%1> names no variable "
+                                         "of the form.")
+                              .arg(name));
+                return false;
+            }
+        }
+        if (!QDir().mkpath(m_arguments.outputDir)) {
+            ShowError(
+                QStringLiteral("The output folder %1 cannot be made.").arg(m_arguments.outputDir));
+            return false;
+        }
+        return true;
+    }
+
+    // The values each letter starts from, as loading the form set them (today for dates).
+    void readDefaults() {
+        Recordset& values = *m_session.controller().State.OnExecutionRst;
+        values.moveFirst();
+        while (!values.eof()) {
+            const QString name = values.text(tdf::VariableField);
+            m_declared.insert(FoldKey(name), int(m_variables.size()));
+            m_variables.append({name, values.text(tdf::ValueField)});
+            values.moveNext();
+        }
+    }
+
+    bool readData() {
+        CsvTable table;
+        try {
+            table = CsvTable::read(m_arguments.data);
+        } catch (const ScvError& error) {
+            ShowError(
+                errorMessage(QStringLiteral("Error reading %1: ").arg(m_arguments.data), error));
+            return false;
+        }
+        // Each column's variable, matched as every name of the program is.
+        QList<int> columns;
+        QStringList unknown;
+        QHash<int, QString> seen;
+        for (const QString& heading : table.header) {
+            const int variable = m_declared.value(FoldKey(heading), -1);
+            if (variable < 0) {
+                unknown << QLatin1Char('"') + heading + QLatin1Char('"');
+            } else if (seen.contains(variable)) {
+                ShowError(QStringLiteral("The header of %1 names %2 twice (as \"%3\" and \"%4\").")
+                              .arg(m_arguments.data, m_variables.at(variable).name,
+                                   seen.value(variable), heading));
+                return false;
+            }
+            seen.insert(variable, heading);
+            columns << variable;
+        }
+        if (!unknown.isEmpty()) {
+            ShowError(QStringLiteral("The header of %1 names what the form does not declare: %2.")
+                          .arg(m_arguments.data, unknown.join(QStringLiteral(", "))));
+            return false;
+        }
+        for (qsizetype r = 0; r < table.rows.size(); ++r) {
+            const QStringList fields = table.rows.at(r);
+            m_rows.append({QStringLiteral("Row %1").arg(r + 1), [this, fields, columns] {
+                               if (fields.size() != columns.size()) {
+                                   ShowError(
+                                       QStringLiteral("The row has %1 fields; the header has %2.")
+                                           .arg(fields.size())
+                                           .arg(columns.size()));
+                                   return;
+                               }
+                               QStringList values;
+                               for (const Variable& variable : m_variables)
+                                   values << variable.defaultValue;
+                               for (qsizetype c = 0; c < columns.size(); ++c)
+                                   values[columns.at(c)] = ToStoredText(fields.at(c));
+                               store(values);
+                           }});
+        }
+        return true;
+    }
+
+    bool readAnswersDir() {
+        const QDir dir(m_arguments.answersDir);
+        if (!QFileInfo(m_arguments.answersDir).isDir()) {
+            ShowError(QStringLiteral("The folder %1 doesn't exist.").arg(m_arguments.answersDir));
+            return false;
+        }
+        const QStringList files = dir.entryList({QStringLiteral("*.ans")}, QDir::Files, QDir::Name);
+        for (const QString& file : files) {
+            const QString path = dir.filePath(file);
+            m_rows.append({file, [this, path] {
+                               QStringList values;
+                               for (const Variable& variable : m_variables)
+                                   values << variable.defaultValue;
+                               store(values);
+                               m_session.controller().LoadAnswerFile(path);
+                           }});
+        }
+        return true;
+    }
+
+    // Puts the values (one per declared variable, in m_variables' order) into the run state.
+    void store(const QStringList& values) {
+        RunState& state = m_session.controller().State;
+        Recordset& rows = *state.OnExecutionRst;
+        WriteBatch batch(state.RunStateDatabase);
+        for (qsizetype k = 0; k < m_variables.size(); ++k) {
+            rows.seek(QStringLiteral("="), m_variables.at(k).name);
+            rows.edit();
+            rows.setField(tdf::ValueField, values.at(k));
+            rows.update();
+        }
+        batch.commit();
+    }
+
+    std::optional<QString> value(const QString& name) {
+        if (!m_declared.contains(FoldKey(name)))
+            return std::nullopt;
+        Recordset& rows = *m_session.controller().State.OnExecutionRst;
+        rows.seek(QStringLiteral("="), name);
+        return rows.noMatch() ? std::nullopt : std::optional<QString>(rows.text(tdf::ValueField));
+    }
+
+    void makeLetters(BatchProgress& progress) {
+        const QDir out(m_arguments.outputDir);
+        for (qsizetype r = 0; r < m_rows.size(); ++r) {
+            const Row& row = m_rows.at(r);
+            m_messages.beginRow();
+            try {
+                row.apply();
+                std::optional<QString> name;
+                if (m_messages.clean()) {
+                    name = m_names->nameFor(
+                        int(r + 1), [this](const QString& variable) { return value(variable); });
+                    if (!name)
+                        ShowError(m_names->refusal());
+                }
+                QByteArray letter;
+                if (m_messages.clean())
+                    letter = m_session.controller().Fn.MergeLetterFile();
+                // A letter that drew a message is not written: a half-merged letter among
+                // many would go unnoticed.
+                if (m_messages.clean()) {
+                    const QString path = out.filePath(m_names->claim(*name));
+                    m_group.add(path + QStringLiteral(".rtf"), letter);
+                    m_pending.append(
+                        {row.label,
+                         {path + QStringLiteral(".rtf"), path + QStringLiteral(".pdf")}});
+                }
+            } catch (const ScvError& error) {
+                ShowError(errorMessage(LetterError, error));
+            }
+            for (const QString& message : m_messages.endRow())
+                progress.message(row.label + QStringLiteral(": ") + message);
+            if (m_group.pending() >= GroupSize)
+                commitLetters(progress);
+            progress.step(int(r + 1));
+        }
+        commitLetters(progress);
+        try {
+            m_session.controller().CloseDatabases();
+        } catch (const ScvError&) {
+            // The letters are written; the private run state goes with its folder.
+        }
+    }
+
+    // Puts the letters written so far in place, with one flush to disk for all of them.
+    void commitLetters(BatchProgress& progress) {
+        QHash<QString, ScvError> failed;
+        for (const AtomicWriteGroup::Failure& failure : m_group.commit())
+            failed.insert(failure.path, failure.error);
+        for (const Pending& letter : std::as_const(m_pending)) {
+            const auto failure = failed.constFind(letter.files.rtf);
+            if (failure != failed.constEnd()) {
+                progress.message(letter.label + QStringLiteral(": ") +
+                                 errorMessage(LetterError, *failure));
+                continue;
+            }
+            ++m_written;
+            m_letters.append(letter.files);
+            m_letterLabels.append(letter.label);
+        }
+        m_pending.clear();
+    }
+
+    void convertLetters(BatchProgress& progress) {
+        if (m_letters.isEmpty())
+            return;
+        progress.stage(QStringLiteral("Converting %1 letters to PDF with LibreOffice...")
+                           .arg(m_letters.size()));
+        QStringList reasons;
+        try {
+            reasons = m_converter->convert(m_letters);
+        } catch (const ScvError& error) {
+            for (qsizetype k = 0; k < m_letters.size(); ++k)
+                reasons << error.description();
+        }
+        for (qsizetype k = 0; k < m_letters.size(); ++k) {
+            if (reasons.at(k).isEmpty())
+                ++m_pdfs;
+            else
+                progress.message(m_letterLabels.at(k) + QStringLiteral(": ") + LetterError +
+                                 reasons.at(k));
+        }
+    }
+
+    const CommandLine::BatchArguments& m_arguments;
+    RowMessages& m_messages;
+    HeadlessSession m_session;
+    std::optional<PdfConverter> m_converter;
+    std::optional<LetterNames> m_names;
+    QList<Variable> m_variables;
+    QHash<QString, int> m_declared; // folded name -> index in m_variables
+    QList<Row> m_rows;
+    // Letters written to their temporaries and not yet in place.
+    struct Pending {
+        QString label;
+        PdfConverter::Letter files;
+    };
+    static constexpr qsizetype GroupSize = 250;
+    AtomicWriteGroup m_group;
+    QList<Pending> m_pending;
+    QList<PdfConverter::Letter> m_letters; // in place
+    QStringList m_letterLabels;
+    qsizetype m_written = 0;
+    qsizetype m_pdfs = 0;
+};
+
+} // namespace
+
+int BatchGenerate::run(const QString& programDir, const QStringList& arguments) {
+    CommandLine::BatchArguments parsed;
+    try {
+        parsed = CommandLine::parseBatch(arguments);
+    } catch (const ScvError& error) {
+        std::fprintf(stderr, "%s\n%s",
+                     qUtf8Printable(
+                         errorMessage(QStringLiteral("Error in command-line arguments: "), error)),
+                     qUtf8Printable(CommandLine::usage()));
+        return CouldNotRun;
+    }
+    RowMessages messages;
+    const InteractionScope scope(&messages);
+    Batch batch(programDir, parsed, messages);
+    return batch.run();
+}
+
+} // namespace scv::fill

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace scv::fill {
+
+// Progress of a long run on standard error: on a terminal a bar redrawn in place, otherwise
+// (a log, a pipe) a plain line every few seconds; the summary at the end either way.
+class BatchProgress {
+public:
+    using Sink = std::function<void(const QString& text)>;
+    using Clock = std::function<qint64()>; // milliseconds
+
+    static constexpr qint64 LineInterval = 5000;
+    static constexpr qint64 BarInterval = 100;
+    static constexpr int BarWidth = 30;
+
+    BatchProgress(int total, bool terminal, Sink sink, Clock clock);
+    // Standard error, a terminal when it is one, the steady clock.
+    explicit BatchProgress(int total);
+
+    // done of total letters are through.
+    void step(int done);
+    // A message about one letter: on a terminal the bar gives way to it and comes back.
+    void message(const QString& text);
+    // A stage of the run that has no steps of its own ("Converting 20 letters to PDF").
+    void stage(const QString& text);
+    void finish(const QString& summary);
+
+private:
+    void drawBar();
+    void clearBar();
+
+    int m_total;
+    bool m_terminal;
+    Sink m_sink;
+    Clock m_clock;
+    int m_done = 0;
+    qint64 m_last = 0;
+    bool m_barShown = false;
+};
+
+} // namespace scv::fill

@@ -1,0 +1,56 @@
+#include "fill/core/HeadlessSession.h"
+
+#include "shared/core/AtomicFile.h"
+#include "shared/core/ScratchFiles.h"
+#include "shared/core/ScvError.h"
+#include "shared/seam/Interaction.h"
+
+#include <QDir>
+
+namespace scv::fill {
+
+namespace {
+
+const QString ScratchPrefix = QStringLiteral("scvfill-generate");
+// What SQLite and the copy make in the scratch folder.
+const QStringList RunStateFiles{QStringLiteral("OnExec.mdb"), QStringLiteral("OnExec.mdb-journal"),
+                                QStringLiteral("OnExec.mdb-wal"), QStringLiteral("OnExec.mdb-shm")};
+
+QString scratchTemplate() {
+    const QString tempPath = QDir::tempPath();
+    RemoveStaleScratchDirs(tempPath, ScratchPrefix, RunStateFiles);
+    return ScratchDirTemplate(tempPath, ScratchPrefix);
+}
+
+} // namespace
+
+HeadlessSession::HeadlessSession(const QString& programDir)
+    : m_programDir(programDir), m_scratch(scratchTemplate()), m_controller(m_view, programDir) {}
+
+bool HeadlessSession::start() {
+    if (!m_scratch.isValid()) {
+        ShowError(QStringLiteral("Error starting up: cannot make a temporary directory"));
+        return false;
+    }
+    const QString runState = m_scratch.filePath(QStringLiteral("OnExec.mdb"));
+    RunState& state = m_controller.State;
+    try {
+        CopyFileAtomically(m_programDir + QStringLiteral("OnExec.mdb"), runState);
+        ReadSettings(m_programDir + QStringLiteral("settings.txt"), state.Settings);
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error starting up: "), error));
+        return false;
+    }
+    state.RunStateOverride = runState;
+    return true;
+}
+
+void HeadlessSession::openForm(const QString& path) {
+    m_controller.State.TDFFilename = path;
+    m_controller.OpenTDF(path);
+    Database& runState = m_controller.State.RunStateDatabase;
+    runState.execute(QStringLiteral("PRAGMA synchronous=OFF"));
+    runState.execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+}
+
+} // namespace scv::fill

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace scv::fill {
+
+// The file names of the letters of one bulk run. A pattern of literal text and "<Var>"
+// placeholders takes each placeholder's value; without a pattern a letter is named by its
+// row number, zero-padded so that the names sort in row order. A name must name one file in
+// the output folder (the auto-save rule for values), and no two letters of a run share one.
+class LetterNames {
+public:
+    using ValueLookup = std::function<std::optional<QString>(const QString& name)>;
+
+    // pattern "" names letters by row number, as wide as rowCount (at least four digits).
+    LetterNames(const QString& pattern, int rowCount);
+
+    // The variables the placeholders name, in order of appearance.
+    QStringList variables() const;
+
+    // The name of the letter of row (from 1) with these values, without extension; nothing
+    // when it cannot name a file (refusal() says why). A placeholder whose variable the
+    // lookup does not know stays as written.
+    std::optional<QString> nameFor(int row, const ValueLookup& lookup) const;
+    QString refusal() const;
+
+    // A name no earlier letter of the run has: name itself, else "name (2)", "name (3)", ...
+    // Names are compared without regard to case, as some file systems do.
+    QString claim(const QString& name);
+
+private:
+    struct Part {
+        QString text;
+        bool placeholder = false;
+    };
+    QList<Part> m_parts;
+    QString m_pattern;
+    int m_width = 4;
+    QSet<QString> m_taken;
+};
+
+} // namespace scv::fill
