@@ -47,6 +47,11 @@ private slots:
     void staleTemporaries();
     void linkAndPermissionsKept();
     void killedWriteLeftOverRemovedByTheNext();
+    void groupFailedFileLeavesOldFileWhole_data();
+    void groupFailedFileLeavesOldFileWhole();
+    void groupNotCommittedLeavesEveryOldFile();
+    void groupStaleTemporaries_data();
+    void groupStaleTemporaries();
 };
 
 void AtomicFileTest::copyReplacesTheTarget() {
@@ -250,6 +255,90 @@ void AtomicFileTest::killedWriteLeftOverRemovedByTheNext() {
     WriteFileAtomically(dir.filePath("answers.ans"), "new answers");
     QCOMPARE(entries(dir), QStringList{"answers.ans"});
     QCOMPARE(dir.read("answers.ans"), QByteArray("new answers"));
+}
+
+void AtomicFileTest::groupFailedFileLeavesOldFileWhole_data() {
+    QTest::addColumn<int>("failing"); // which of three files is too large; -1 none
+    QTest::newRow("none fails") << -1;
+    QTest::newRow("the first fails") << 0;
+    QTest::newRow("the middle one fails") << 1;
+    QTest::newRow("the last fails") << 2;
+}
+
+void AtomicFileTest::groupFailedFileLeavesOldFileWhole() {
+    QFETCH(int, failing);
+    TestDir dir;
+    for (int k = 0; k < 3; ++k)
+        dir.write(QStringLiteral("letter%1.rtf").arg(k), "old letter");
+    QList<AtomicWriteGroup::Failure> failures;
+    QStringList refused;
+    {
+        AtomicWriteGroup group;
+        FileSizeLimit full(4096);
+        for (int k = 0; k < 3; ++k) {
+            const QByteArray content = k == failing ? QByteArray(300000, 'n') : "new letter";
+            try {
+                group.add(dir.filePath(QStringLiteral("letter%1.rtf").arg(k)), content);
+            } catch (const ScvError& error) {
+                refused << error.description();
+            }
+        }
+        QCOMPARE(group.pending(), failing < 0 ? 3 : 2);
+        failures = group.commit();
+        QCOMPARE(group.pending(), 0);
+    }
+    QVERIFY(failures.isEmpty());
+    if (failing >= 0)
+        QCOMPARE(refused, QStringList{"Cannot write " +
+                                      dir.filePath(QStringLiteral("letter%1.rtf").arg(failing)) +
+                                      ": " + qt_error_string(EFBIG)});
+    else
+        QVERIFY(refused.isEmpty());
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(dir.read(QStringLiteral("letter%1.rtf").arg(k)),
+                 QByteArray(k == failing ? "old letter" : "new letter"));
+    QCOMPARE(entries(dir), (QStringList{"letter0.rtf", "letter1.rtf", "letter2.rtf"}));
+}
+
+void AtomicFileTest::groupNotCommittedLeavesEveryOldFile() {
+    TestDir dir;
+    dir.write("a.rtf", "old a");
+    {
+        AtomicWriteGroup group;
+        group.add(dir.filePath("a.rtf"), "new a");
+        group.add(dir.filePath("b.rtf"), "new b");
+        // Written, not yet in place.
+        QCOMPARE(dir.read("a.rtf"), QByteArray("old a"));
+        QVERIFY(!QFile::exists(dir.filePath("b.rtf")));
+    }
+    QCOMPARE(dir.read("a.rtf"), QByteArray("old a"));
+    QCOMPARE(entries(dir), QStringList{"a.rtf"});
+}
+
+void AtomicFileTest::groupStaleTemporaries_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    const QString dead = QString::number(DeadProcessId());
+    QTest::newRow("of a process that is gone") << ".a.rtf.scvtmp-" + dead + "-Ab12Cd" << true;
+    QTest::newRow("of another file, process gone") << ".z.rtf.scvtmp-" + dead + "-Ab12Cd" << true;
+    QTest::newRow("a name holding the marker itself")
+        << ".x.scvtmp-1-Ab12Cd.scvtmp-" + dead + "-Ab12Cd" << true;
+    QTest::newRow("of a process still running") << ".z.rtf.scvtmp-" + ownPid() + "-Ab12Cd" << false;
+    QTest::newRow("the user's look-alike") << "z.rtf.scvtmp-" + dead + "-Ab12Cd" << false;
+    QTest::newRow("no process id") << ".z.rtf.scvtmp-x" + dead + "-Ab12Cd" << false;
+    QTest::newRow("something appended") << ".z.rtf.scvtmp-" + dead + "-Ab12Cd.txt" << false;
+}
+
+void AtomicFileTest::groupStaleTemporaries() {
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    TestDir dir;
+    dir.write(name, "left by a killed run");
+    AtomicWriteGroup group;
+    group.add(dir.filePath("a.rtf"), "new");
+    QVERIFY(group.commit().isEmpty());
+    QCOMPARE(dir.read("a.rtf"), QByteArray("new"));
+    QCOMPARE(QFile::exists(dir.filePath(name)), !removed);
 }
 
 QTEST_GUILESS_MAIN(AtomicFileTest)

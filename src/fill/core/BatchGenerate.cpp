@@ -187,8 +187,10 @@ private:
             m_rows.append({QStringLiteral("Row %1").arg(r + 1), [this, fields, columns] {
                                if (fields.size() != columns.size()) {
                                    ShowError(
-                                       QStringLiteral("The row has %1 fields; the header has %2.")
+                                       QStringLiteral("The row has %1 %2 where the header has %3.")
                                            .arg(fields.size())
+                                           .arg(fields.size() == 1 ? QStringLiteral("field")
+                                                                   : QStringLiteral("fields"))
                                            .arg(columns.size()));
                                    return;
                                }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "TestDir.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// A scratch directory for runs of the real scvfill --batch: the form f.tdf declares Name
+// (default "") and Note (default "none") and merges "[N=<Name>;][T=<Note>;]"; its scratch
+// files go to tmp/, its letters to out/.
+struct BatchDir {
+    BatchDir();
+
+    QString form() const { return dir.filePath(QStringLiteral("f.tdf")); }
+    QString out() const { return dir.filePath(QStringLiteral("out")); }
+    // The letters in out/ by name, hidden files included.
+    QStringList outFiles() const;
+    QByteArray letter(const QString& name) const { return dir.read("out/" + name); }
+
+    struct Result {
+        int exitCode = -1;
+        QString output; // standard error and standard output
+    };
+    // scvfill --batch form() with the arguments; PATH is path when given.
+    Result run(const QStringList& arguments, const QString& path = QString(),
+               const std::function<void()>& childModifier = {}) const;
+    QProcessEnvironment environment(const QString& path) const;
+
+    TestDir dir;
+};
+
+// A stand-in for LibreOffice in a folder of its own (returned as a PATH that finds it first): it
+// records its arguments, one a line, in soffice.log beside itself, a line per run in runs, and
+// writes a small PDF into --outdir for each .rtf argument, except for a letter that holds "FAILME".
+QString MakeFakeOffice(const TestDir& dir);
+// A PATH without LibreOffice: a folder that holds nothing.
+QString MakeEmptyPath(const TestDir& dir);
