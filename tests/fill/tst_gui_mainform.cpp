@@ -1,3 +1,4 @@
+#include "BatchTestSupport.h"
 #include "FillTestSupport.h"
 #include "ModalWidget.h"
 #include "fill/gui/ShapeRect.h"
@@ -34,6 +35,8 @@ private slots:
     void controlsAndTags_data();
     void controlsAndTags();
     void menus();
+    void generatePdf_data();
+    void generatePdf();
     void buttonsAtBothEnds();
     void jumpList();
     void listStoresChoice();
@@ -224,6 +227,11 @@ void TestGuiMainForm::menus() {
     }
     QVERIFY(w.get<QAction>("mnuFileItem_5")->menu());
     QCOMPARE(w.get<QAction>("mnuFileItemAS")->text(), QStringLiteral("&AS Filename"));
+    // "Generate &PDF" stands right after "&Generate", under a name of its own.
+    const QList<QAction*> order = w.get<QMenu>("mnuFile")->actions();
+    const qsizetype generate = order.indexOf(w.get<QAction>("mnuFileItem_9"));
+    QCOMPARE(order.value(generate + 1), w.get<QAction>("mnuFileItemPDF"));
+    QCOMPARE(w.get<QAction>("mnuFileItemPDF")->text(), QStringLiteral("Generate &PDF"));
     const QStringList help = {"&Contents", "&Search for Help On...", "",
                               "&About Scrivana Wizard ..."};
     for (int k = 0; k < help.size(); ++k)
@@ -236,6 +244,67 @@ void TestGuiMainForm::menus() {
     QVERIFY(w.get<QAction>("mnuFileItem_5")->isVisible());
     QCOMPARE(w.get<QAction>("mnuFileItemAS")->text(),
              QStringLiteral("LastName%1Subject.ans").arg(QDir::separator()));
+}
+
+void TestGuiMainForm::generatePdf_data() {
+    QTest::addColumn<QString>(
+        "office"); // "fake", "failing" (the letter cannot be converted), "none"
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("letterWritten");
+    QTest::newRow("converted and opened") << "fake" << QStringList() << true;
+    QTest::newRow("conversion fails")
+        << "failing"
+        << QStringList{"Error creating generated letter: LibreOffice could not convert "
+                       "%1temp.rtf to PDF: 75"}
+        << true;
+    QTest::newRow("no LibreOffice")
+        << "none"
+        << QStringList{"Error creating generated letter: LibreOffice is needed for PDF and is "
+                       "not installed (no soffice program on the PATH); install the package "
+                       "libreoffice-writer-nogui: 53"}
+        << false;
+}
+
+void TestGuiMainForm::generatePdf() {
+    QFETCH(QString, office);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, letterWritten);
+    GuiWindow w;
+    if (office == "failing") {
+        // The stand-in refuses a letter that holds FAILME: the user's name puts it there.
+        UserSettings settings;
+        settings.Name = QStringLiteral("FAILME");
+        settings.EditorFilename = w.dir.filePath(QStringLiteral("editor"));
+        WriteSettings(w.dir.filePath(QStringLiteral("settings.txt")), settings);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH",
+            (office == "none" ? MakeEmptyPath(w.dir) : MakeFakeOffice(w.dir)).toLocal8Bit());
+    QVERIFY(w.start());
+    w.trigger("mnuFileItemPDF");
+    qputenv("PATH", path);
+
+    QStringList expected;
+    for (const QString& box : boxes)
+        expected << QString(box).replace("%1", w.dir.path());
+    QCOMPARE(w.ui.boxTexts(), expected);
+    for (const auto& box : w.ui.boxes)
+        QCOMPARE(box.title, QStringLiteral("Error!"));
+    QCOMPARE(QFileInfo::exists(w.dir.filePath("temp.rtf")), letterWritten);
+    if (boxes.isEmpty()) {
+        QCOMPARE(w.dir.read("temp.pdf"), QByteArray("%PDF-1.4 stand-in\n"));
+        QCOMPARE(w.ui.startedPrograms.size(), 1);
+        QCOMPARE(w.ui.startedPrograms.at(0).program, QStringLiteral("xdg-open"));
+        QCOMPARE(w.ui.startedPrograms.at(0).arguments, QStringList{w.dir.filePath("temp.pdf")});
+    } else {
+        QVERIFY(!QFileInfo::exists(w.dir.filePath("temp.pdf")));
+        QVERIFY(w.ui.startedPrograms.isEmpty());
+    }
+    // "&Generate" itself is as it was: the word processor on temp.rtf.
+    w.ui.clearRecords();
+    w.trigger("mnuFileItem_9");
+    QCOMPARE(w.ui.startedPrograms.size(), 1);
+    QCOMPARE(w.ui.startedPrograms.at(0).program, w.dir.filePath("editor"));
 }
 
 void TestGuiMainForm::buttonsAtBothEnds() {
