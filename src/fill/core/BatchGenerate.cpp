@@ -99,6 +99,8 @@ public:
     }
 
 private:
+    FillController& controller() { return m_session.controller(); }
+
     // Everything that can stop the whole run is checked before the first letter is written.
     bool prepare() {
         if (m_arguments.pdf) {
@@ -114,10 +116,13 @@ private:
         try {
             m_session.openForm(m_arguments.tdf);
             readDefaults();
+            // Read once for the whole run; a form whose template cannot be read makes no
+            // letter at all.
+            m_template = controller().Fn.ReadTemplate();
         } catch (const ProgramEnd&) {
             return false;
         } catch (const ScvError& error) {
-            ShowError(errorMessage(QStringLiteral("Error loading database: "), error));
+            ShowError(errorMessage(LetterError, error));
             return false;
         }
         if (!(m_arguments.data.isEmpty() ? readAnswersDir() : readData()))
@@ -194,12 +199,8 @@ private:
                                            .arg(columns.size()));
                                    return;
                                }
-                               QStringList values;
-                               for (const Variable& variable : m_variables)
-                                   values << variable.defaultValue;
                                for (qsizetype c = 0; c < columns.size(); ++c)
-                                   values[columns.at(c)] = ToStoredText(fields.at(c));
-                               store(values);
+                                   m_values[columns.at(c)] = ToStoredText(fields.at(c));
                            }});
         }
         return true;
@@ -214,37 +215,40 @@ private:
         const QStringList files = dir.entryList({QStringLiteral("*.ans")}, QDir::Files, QDir::Name);
         for (const QString& file : files) {
             const QString path = dir.filePath(file);
-            m_rows.append({file, [this, path] {
-                               QStringList values;
-                               for (const Variable& variable : m_variables)
-                                   values << variable.defaultValue;
-                               store(values);
-                               m_session.controller().LoadAnswerFile(path);
-                           }});
+            m_rows.append({file, [this, path] { loadAnswerFile(path); }});
         }
         return true;
     }
 
-    // Puts the values (one per declared variable, in m_variables' order) into the run state.
-    void store(const QStringList& values) {
+    // The answer file applied to the form's defaults as "&Open..." applies it, and the values
+    // read back for the letter.
+    void loadAnswerFile(const QString& path) {
         RunState& state = m_session.controller().State;
         Recordset& rows = *state.OnExecutionRst;
-        WriteBatch batch(state.RunStateDatabase);
-        for (qsizetype k = 0; k < m_variables.size(); ++k) {
-            rows.seek(QStringLiteral("="), m_variables.at(k).name);
-            rows.edit();
-            rows.setField(tdf::ValueField, values.at(k));
-            rows.update();
+        {
+            WriteBatch batch(state.RunStateDatabase);
+            for (const Variable& variable : std::as_const(m_variables)) {
+                rows.seek(QStringLiteral("="), variable.name);
+                rows.edit();
+                rows.setField(tdf::ValueField, variable.defaultValue);
+                rows.update();
+            }
+            batch.commit();
         }
-        batch.commit();
+        m_session.controller().LoadAnswerFile(path);
+        rows.moveFirst();
+        while (!rows.eof()) {
+            const int k = m_declared.value(FoldKey(rows.text(tdf::VariableField)), -1);
+            if (k >= 0)
+                m_values[k] = rows.text(tdf::ValueField);
+            rows.moveNext();
+        }
     }
 
-    std::optional<QString> value(const QString& name) {
-        if (!m_declared.contains(FoldKey(name)))
-            return std::nullopt;
-        Recordset& rows = *m_session.controller().State.OnExecutionRst;
-        rows.seek(QStringLiteral("="), name);
-        return rows.noMatch() ? std::nullopt : std::optional<QString>(rows.text(tdf::ValueField));
+    // The value of a variable for the letter being made; nothing when it is not declared.
+    std::optional<QString> value(const QString& name) const {
+        const int k = m_declared.value(FoldKey(name), -1);
+        return k < 0 ? std::nullopt : std::optional<QString>(m_values.at(k));
     }
 
     void makeLetters(BatchProgress& progress) {
@@ -253,6 +257,9 @@ private:
             const Row& row = m_rows.at(r);
             m_messages.beginRow();
             try {
+                m_values.clear();
+                for (const Variable& variable : std::as_const(m_variables))
+                    m_values << variable.defaultValue;
                 row.apply();
                 std::optional<QString> name;
                 if (m_messages.clean()) {
@@ -263,7 +270,8 @@ private:
                 }
                 QByteArray letter;
                 if (m_messages.clean())
-                    letter = m_session.controller().Fn.MergeLetterFile();
+                    letter = m_session.controller().Fn.LetterFile(
+                        m_template, [this](const QString& variable) { return value(variable); });
                 // A letter that drew a message is not written: a half-merged letter among
                 // many would go unnoticed.
                 if (m_messages.clean()) {
@@ -336,6 +344,8 @@ private:
     std::optional<PdfConverter> m_converter;
     std::optional<LetterNames> m_names;
     QList<Variable> m_variables;
+    QStringList m_values; // of the letter being made, in m_variables' order
+    QString m_template;
     QHash<QString, int> m_declared; // folded name -> index in m_variables
     QList<Row> m_rows;
     // Letters written to their temporaries and not yet in place.

@@ -21,10 +21,6 @@ FnObject::FnObject(RunState& state) : m_state(state) {
 }
 
 void FnObject::MergeAndWrite(const QString& path) {
-    WriteFileAtomically(path, MergeLetterFile());
-}
-
-QByteArray FnObject::MergeLetterFile() {
     const QString noted = m_state.currentVariable();
     // However the merge ends, the frame on show goes on writing into its own variable.
     struct BackToStep {
@@ -39,10 +35,7 @@ QByteArray FnObject::MergeLetterFile() {
     } back{m_state, noted};
 
     m_state.LetterText.clear();
-    m_state.TemplatesRst->moveFirst();
-    const QString templatePath = LetterMerge::TemplatePath(
-        m_state.TemplatesRst->text(tdf::TemplateField), m_state.ProgramDir);
-    const QString templateText = LetterMerge::ReadTemplateFile(templatePath);
+    const QString templateText = ReadTemplate();
     Recordset& values = *m_state.OnExecutionRst;
     const auto lookup = [&values](const QString& name) -> std::optional<QString> {
         values.seek(QStringLiteral("="), name);
@@ -50,6 +43,17 @@ QByteArray FnObject::MergeLetterFile() {
             return std::nullopt;
         return values.text(tdf::ValueField);
     };
+    WriteFileAtomically(path, LetterFile(templateText, lookup));
+}
+
+QString FnObject::ReadTemplate() const {
+    m_state.TemplatesRst->moveFirst();
+    return LetterMerge::ReadTemplateFile(LetterMerge::TemplatePath(
+        m_state.TemplatesRst->text(tdf::TemplateField), m_state.ProgramDir));
+}
+
+QByteArray FnObject::LetterFile(const QString& templateText,
+                                const LetterMerge::ValueLookup& lookup) {
     m_state.LetterText =
         LetterMerge::MergeLetter(templateText, lookup, m_state.Settings, m_state.Today());
     return EncodeRtfWindows1252(m_state.LetterText + CRLF);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fill/core/LetterMerge.h"
 #include "fill/core/SaveTarget.h"
 #include "shared/seam/Interaction.h"
 
@@ -25,8 +26,12 @@ public:
     // Merges the current values into LetterText and writes it to path (LetterText + CR LF,
     // Windows-1252). Throws ScvError.
     void MergeAndWrite(const QString& path);
-    // The same merge, returning the letter file's bytes instead of writing them.
-    QByteArray MergeLetterFile();
+    // The template of the loaded form, read anew (LetterMerge::ReadTemplateFile). Throws
+    // ScvError.
+    QString ReadTemplate() const;
+    // Merges values into the template text as "&Generate" does, into LetterText, and returns
+    // the letter file's bytes.
+    QByteArray LetterFile(const QString& templateText, const LetterMerge::ValueLookup& lookup);
     // Merges, writes ProgramDir + "temp.rtf", converts it to "temp.pdf" beside it and opens
     // that with the system's viewer; failures are reported as "Error creating generated
     // letter: ...".

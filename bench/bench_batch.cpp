@@ -1,0 +1,128 @@
+// Letters in bulk against one letter, each a run of the real program: 1,000 letters of the
+// sample form from a CSV file in one --batch run against one --generate (goal: within 3x), and
+// 100 letters to PDF in one run against one letter to PDF (goal: within 2x). Beside the wall
+// clock, the processor time of the program and its children, which a busy machine does not
+// stretch. The ratios are printed after the table.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <sys/resource.h>
+
+namespace {
+
+QString appDir;
+QString scratch;
+
+double childCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void runProgram(benchmark::State& state, const QStringList& arguments) {
+    const double cpuBefore = childCpuSeconds();
+    for (auto _ : state) {
+        QProcess process;
+        process.start(appDir + QStringLiteral("scvfill"), arguments);
+        process.waitForFinished(-1);
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            state.SkipWithError(process.readAllStandardError().constData());
+            break;
+        }
+    }
+    state.counters["cpu_ms"] = benchmark::Counter((childCpuSeconds() - cpuBefore) * 1000,
+                                                  benchmark::Counter::kAvgIterations);
+}
+
+QString makeRows(int count) {
+    const QString path = scratch + QStringLiteral("/rows%1.csv").arg(count);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("Title,LastName,Address,Subject,Product,Quantity,Amount,Discount,PostScript\n");
+    for (int k = 0; k < count; ++k)
+        file.write(QStringLiteral("Dr.,Name%1,\"%1 High Street\nBristol\",Your enquiry %1,A4 "
+                                  "copier paper,%1,\"EUR 1,%1.00\",5%,\n")
+                       .arg(k)
+                       .toUtf8());
+    return path;
+}
+
+void BM_GenerateOne(benchmark::State& state) {
+    runProgram(state, {"--generate", appDir + "sample.tdf", "--output", scratch + "/one.rtf"});
+}
+
+void BM_Batch1000(benchmark::State& state) {
+    runProgram(state, {"--batch", appDir + "sample.tdf", "--data", makeRows(1000), "--output-dir",
+                       scratch + "/batch1000", "--name", "<LastName>"});
+}
+
+void BM_PdfOne(benchmark::State& state) {
+    runProgram(state,
+               {"--generate", appDir + "sample.tdf", "--output", scratch + "/one.rtf", "--pdf"});
+}
+
+void BM_Pdf100(benchmark::State& state) {
+    runProgram(state, {"--batch", appDir + "sample.tdf", "--data", makeRows(100), "--output-dir",
+                       scratch + "/pdf100", "--pdf"});
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            wall[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const auto counter = run.counters.find("cpu_ms");
+            if (counter != run.counters.end())
+                cpu[run.benchmark_name()] = counter->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Runs are named after their function, with their settings appended.
+    const std::string* find(const std::string& function) const {
+        for (const auto& [name, time] : wall) {
+            if (name.rfind(function + "/", 0) == 0 || name == function)
+                return &name;
+        }
+        return nullptr;
+    }
+    void printRatio(const char* label, const std::string& ours, const std::string& reference,
+                    double goal) {
+        const std::string* o = find(ours);
+        const std::string* r = find(reference);
+        if (!o || !r || wall[*r] <= 0)
+            return;
+        std::printf("%s: wall %.2fx, processor %.2fx (goal: within %.0fx)\n", label,
+                    wall[*o] / wall[*r], cpu[*r] > 0 ? cpu[*o] / cpu[*r] : 0.0, goal);
+    }
+    std::map<std::string, double> wall;
+    std::map<std::string, double> cpu;
+};
+
+} // namespace
+
+BENCHMARK(BM_GenerateOne)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_Batch1000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_PdfOne)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Pdf100)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    appDir = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/");
+    QTemporaryDir dir;
+    scratch = dir.path();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("1,000 letters in one --batch / one --generate", "BM_Batch1000",
+                        "BM_GenerateOne", 3);
+    reporter.printRatio("100 letters to PDF / one letter to PDF", "BM_Pdf100", "BM_PdfOne", 2);
+    benchmark::Shutdown();
+    return 0;
+}
