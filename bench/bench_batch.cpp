@@ -1,5 +1,6 @@
 // Letters in bulk against one letter, each a run of the real program: 1,000 letters of the
-// sample form from a CSV file in one --batch run against one --generate (goal: within 3x), and
+// sample form from a CSV file in one --batch run against one --generate (goal: within 3x; also
+// over the letters of an earlier run, where the file system's freeing of the old files counts), and
 // 100 letters to PDF in one run against one letter to PDF (goal: within 2x). Beside the wall
 // clock, the processor time of the program and its children, which a busy machine does not
 // stretch. The ratios are printed after the table.
@@ -24,11 +25,17 @@ double childCpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Runs scvfill once an iteration; %1 in an argument becomes the iteration's number.
 void runProgram(benchmark::State& state, const QStringList& arguments) {
     const double cpuBefore = childCpuSeconds();
+    int iteration = 0;
     for (auto _ : state) {
+        QStringList given;
+        for (const QString& argument : arguments)
+            given << QString(argument).replace(QStringLiteral("%1"), QString::number(iteration));
+        ++iteration;
         QProcess process;
-        process.start(appDir + QStringLiteral("scvfill"), arguments);
+        process.start(appDir + QStringLiteral("scvfill"), given);
         process.waitForFinished(-1);
         if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
             state.SkipWithError(process.readAllStandardError().constData());
@@ -56,9 +63,17 @@ void BM_GenerateOne(benchmark::State& state) {
     runProgram(state, {"--generate", appDir + "sample.tdf", "--output", scratch + "/one.rtf"});
 }
 
+// Into a new folder each time, as a first run.
 void BM_Batch1000(benchmark::State& state) {
     runProgram(state, {"--batch", appDir + "sample.tdf", "--data", makeRows(1000), "--output-dir",
-                       scratch + "/batch1000", "--name", "<LastName>"});
+                       scratch + "/batch1000-%1", "--name", "<LastName>"});
+}
+
+// Over the letters of the run before: each letter replaces one, and the file system frees
+// the old one.
+void BM_Batch1000Again(benchmark::State& state) {
+    runProgram(state, {"--batch", appDir + "sample.tdf", "--data", makeRows(1000), "--output-dir",
+                       scratch + "/batch1000-again", "--name", "<LastName>"});
 }
 
 void BM_PdfOne(benchmark::State& state) {
@@ -109,6 +124,7 @@ public:
 
 BENCHMARK(BM_GenerateOne)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BM_Batch1000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Batch1000Again)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_PdfOne)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_Pdf100)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -122,6 +138,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("1,000 letters in one --batch / one --generate", "BM_Batch1000",
                         "BM_GenerateOne", 3);
+    reporter.printRatio("1,000 letters over those of an earlier run / one --generate",
+                        "BM_Batch1000Again", "BM_GenerateOne", 3);
     reporter.printRatio("100 letters to PDF / one letter to PDF", "BM_Pdf100", "BM_PdfOne", 2);
     benchmark::Shutdown();
     return 0;

@@ -320,8 +320,10 @@ private:
     void convertLetters(BatchProgress& progress) {
         if (m_letters.isEmpty())
             return;
-        progress.stage(QStringLiteral("Converting %1 letters to PDF with LibreOffice...")
-                           .arg(m_letters.size()));
+        progress.stage(
+            QStringLiteral("Converting %1 %2 to PDF with LibreOffice...")
+                .arg(m_letters.size())
+                .arg(m_letters.size() == 1 ? QStringLiteral("letter") : QStringLiteral("letters")));
         QStringList reasons;
         try {
             reasons = m_converter->convert(m_letters);
