@@ -25,6 +25,8 @@ public:
     virtual std::unique_ptr<Recordset> searchPrefix(const QString& table, const QString& field,
                                                     const QString& text) = 0;
     virtual QStringList tableNames() = 0;
+    // The table's field names in field order; by default those of a table cursor.
+    virtual QStringList fieldNames(const QString& table);
     virtual void setQuerySql(const QString& name, const QString& sql) = 0;
     virtual void executeQuery(const QString& name) = 0;
 };

@@ -42,6 +42,43 @@ QString PrefixPattern::glob() const {
     return QString::fromUcs4(pattern.data(), qsizetype(pattern.size()));
 }
 
+QString PrefixPattern::postgresRegex() const {
+    QString pattern = QStringLiteral("^");
+    for (const std::u32string& members : m_members) {
+        pattern.append(QLatin1Char('['));
+        for (const char32_t member : members)
+            pattern.append(QStringLiteral("\\U%1").arg(uint(member), 8, 16, QLatin1Char('0')));
+        pattern.append(QLatin1Char(']'));
+    }
+    return pattern;
+}
+
+QStringList PrefixPattern::leadingSpellings(int limit) const {
+    size_t length = 0;
+    qsizetype count = 1;
+    while (length < m_members.size() &&
+           count * qsizetype(m_members[length].size()) <= qsizetype(limit)) {
+        count *= qsizetype(m_members[length].size());
+        ++length;
+    }
+    if (length == 0)
+        return {};
+    std::vector<std::u32string> spellings{std::u32string()};
+    for (size_t i = 0; i < length; ++i) {
+        std::vector<std::u32string> longer;
+        longer.reserve(spellings.size() * m_members[i].size());
+        for (const std::u32string& spelling : spellings) {
+            for (const char32_t member : m_members[i])
+                longer.push_back(spelling + member);
+        }
+        spellings = std::move(longer);
+    }
+    QStringList result;
+    for (const std::u32string& spelling : spellings)
+        result.append(QString::fromUcs4(spelling.data(), qsizetype(spelling.size())));
+    return result;
+}
+
 bool PrefixPattern::matches(QStringView value) const {
     qsizetype i = 0;
     for (const std::u32string& members : m_members) {

@@ -2,6 +2,7 @@
 
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@ public:
 
     // E.g. "[,Ss][,Mm][,Ii]*" for "smi"; every character of the text is literal in it.
     QString glob() const;
+    // The same match as a PostgreSQL regular expression: "^", then one bracket list per
+    // character with every member written as a character-code escape, so nothing in the text
+    // has a meaning of its own there.
+    QString postgresRegex() const;
+    // Every spelling of the text's first characters that the match admits, taking as many
+    // characters as keep their number within limit (none for an empty text). A matching value
+    // begins with one of them; an index finds those by range.
+    QStringList leadingSpellings(int limit) const;
     bool matches(QStringView value) const;
     // The same for a value in Latin-1 (and so for ASCII bytes), without decoding it first.
     bool matches(QLatin1StringView value) const;

@@ -3,6 +3,7 @@
 #include "shared/core/ScvError.h"
 #include "shared/store/DatabaseHandle.h"
 #include "shared/store/DbaseDatabase.h"
+#include "shared/store/PostgresDatabase.h"
 #include "shared/store/SqliteDatabase.h"
 
 #include <algorithm>
@@ -10,6 +11,14 @@
 namespace scv {
 
 DatabaseHandle::~DatabaseHandle() = default;
+
+QStringList DatabaseHandle::fieldNames(const QString& table) {
+    const std::unique_ptr<Recordset> cursor = openTable(table);
+    QStringList names;
+    for (int i = 0; i < cursor->fieldCount(); ++i)
+        names.append(cursor->fieldName(i));
+    return names;
+}
 
 // Database
 
@@ -33,6 +42,8 @@ void Database::openExternal(const QString& path, const QString& connect) {
         m_handle = SqliteDatabase::open(path, SqliteDatabase::Kind::External);
     else if (kind.compare(QLatin1String("DBASE IV;"), Qt::CaseInsensitive) == 0)
         m_handle = DbaseDatabase::open(path);
+    else if (kind.compare(QLatin1String("POSTGRESQL;"), Qt::CaseInsensitive) == 0)
+        m_handle = PostgresDatabase::open(path);
     else
         throw ScvError(
             ErrorNumber::CouldNotFindIsam,
@@ -82,6 +93,10 @@ std::unique_ptr<Recordset> Database::searchPrefix(const QString& table, const QS
 
 QStringList Database::tableNames() {
     return handle().tableNames();
+}
+
+QStringList Database::fieldNames(const QString& table) {
+    return handle().fieldNames(table);
 }
 
 void Database::setQuerySql(const QString& name, const QString& sql) {

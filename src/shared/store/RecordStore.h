@@ -13,7 +13,8 @@ class Recordset;
 class DatabaseHandle; // the open engine connection, shared with the cursors made from it
 
 // A database of the record store: a SQLite file of the programs' own, or, read-only, an
-// external look-up database (a SQLite file, or a directory of dBASE IV tables).
+// external look-up database (a SQLite file, a directory of dBASE IV tables, or a database on a
+// PostgreSQL server).
 // Every failure throws ScvError with a number and a description.
 class Database {
 public:
@@ -27,8 +28,9 @@ public:
     // throws. The file is never created; a read-only open never changes it in any way. Only
     // real tables are read from such a file: a view throws.
     void open(const QString& path, Access access = Access::ReadWrite);
-    // Opens an external look-up database read-only. connect is ";" for a database file or
-    // "DBASE IV;" for a directory of .dbf tables (a table is a file name without ".dbf").
+    // Opens an external look-up database read-only. connect is ";" for a database file,
+    // "DBASE IV;" for a directory of .dbf tables (a table is a file name without ".dbf"), or
+    // "POSTGRESQL;" for a PostgreSQL server, path then being a libpq connection string.
     void openExternal(const QString& path, const QString& connect);
     // Closes the database; cursors made from it throw ObjectInvalid from then on.
     void close();
@@ -57,6 +59,8 @@ public:
 
     // Table names, without the engine's own tables and the store's internal ones.
     QStringList tableNames();
+    // A table's field names in field order, its rows left unread where the engine can.
+    QStringList fieldNames(const QString& table);
 
     // Stored queries ("EmptyIt"): set the SQL text, then execute it. A missing query throws
     // ItemNotFound.

@@ -1,0 +1,332 @@
+#include "shared/store/PostgresDatabase.h"
+
+#include "shared/core/ScvError.h"
+#include "shared/store/PostgresRecordset.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <libpq-fe.h>
+#include <optional>
+
+namespace scv {
+
+namespace {
+
+// The SQLSTATE classes and codes the store words as its own failures.
+constexpr const char* UndefinedTable = "42P01";
+constexpr const char* UndefinedColumn = "42703";
+constexpr const char* ReadOnlyTransaction = "25006";
+
+constexpr quint32 BoolType = 16;
+constexpr quint32 TextType = 25;
+constexpr quint32 VarcharType = 1043;
+
+QString oneLine(const char* message) {
+    QString text = QString::fromUtf8(message).trimmed();
+    static const QRegularExpression breaks(QStringLiteral("\\s*\\n\\s*"));
+    return text.replace(breaks, QStringLiteral(" "));
+}
+
+// Collations whose order is that of the characters' codes, as btree ranges of a prefix need.
+bool ordersByCodePoint(const QString& provider, const QString& collate) {
+    if (provider != QLatin1String("c"))
+        return false;
+    for (const char* name : {"C", "POSIX", "C.UTF-8", "C.utf8"}) {
+        if (collate == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+int connectTimeout(const char* given) {
+    bool ok = false;
+    const int seconds = given ? QByteArray(given).trimmed().toInt(&ok) : 0;
+    return ok && seconds > 0 ? seconds : PostgresDatabase::DefaultConnectTimeout;
+}
+
+} // namespace
+
+void PostgresDatabase::ResultDeleter::operator()(pg_result* result) const {
+    PQclear(result);
+}
+
+PostgresDatabase::PostgresDatabase(const QString& connection)
+    : m_connection(connection), m_password(connection) {}
+
+PostgresDatabase::~PostgresDatabase() {
+    close();
+}
+
+QString PostgresDatabase::describe(const QString& message) const {
+    return m_password.maskIn(
+        QStringLiteral("%1 (look-up server '%2')").arg(message, m_password.masked()));
+}
+
+std::shared_ptr<PostgresDatabase> PostgresDatabase::open(const QString& connection) {
+    std::shared_ptr<PostgresDatabase> database(new PostgresDatabase(connection));
+    char* parseError = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connection.toUtf8().constData(), &parseError);
+    if (!options) {
+        const QString message =
+            parseError ? oneLine(parseError) : QStringLiteral("the connection string is not valid");
+        PQfreemem(parseError);
+        throw ScvError(ErrorNumber::CannotOpenDatabase, database->describe(message));
+    }
+    // The string's own settings, then the two the store needs: a bounded wait, and text in
+    // UTF-8 whatever the server keeps.
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    const char* timeout = nullptr;
+    for (const PQconninfoOption* option = options; option->keyword; ++option) {
+        if (!option->val)
+            continue;
+        const QByteArray keyword(option->keyword);
+        if (keyword == "connect_timeout") {
+            timeout = option->val;
+            continue;
+        }
+        if (keyword == "client_encoding")
+            continue;
+        keywords.push_back(option->keyword);
+        values.push_back(option->val);
+    }
+    const QByteArray seconds = QByteArray::number(connectTimeout(timeout));
+    keywords.push_back("connect_timeout");
+    values.push_back(seconds.constData());
+    keywords.push_back("client_encoding");
+    values.push_back("UTF8");
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    database->m_conn = PQconnectdbParams(keywords.data(), values.data(), 0);
+    PQconninfoFree(options);
+    if (!database->m_conn)
+        throw ScvError(ErrorNumber::CannotOpenDatabase,
+                       database->describe(QStringLiteral("out of memory")));
+    if (PQstatus(database->m_conn) != CONNECTION_OK) {
+        const QString message = oneLine(PQerrorMessage(database->m_conn));
+        database->close();
+        throw ScvError(ErrorNumber::CannotOpenDatabase, database->describe(message));
+    }
+    // The store only reads: the server refuses any write of this session, whatever a view or
+    // function on the server may try.
+    database->run("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+    return database;
+}
+
+void PostgresDatabase::close() {
+    if (m_conn) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+    }
+}
+
+pg_conn* PostgresDatabase::connection() const {
+    if (!m_conn)
+        throw ScvError::objectClosed(QStringLiteral("the database is closed"));
+    return m_conn;
+}
+
+PostgresDatabase::Result PostgresDatabase::run(const QByteArray& sql,
+                                               const std::vector<QByteArray>& parameters) const {
+    pg_conn* conn = connection();
+    std::vector<const char*> values;
+    values.reserve(parameters.size());
+    for (const QByteArray& parameter : parameters)
+        values.push_back(parameter.constData());
+    Result result(PQexecParams(conn, sql.constData(), int(values.size()), nullptr, values.data(),
+                               nullptr, nullptr, 0));
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+        return result;
+    const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+    const QByteArray code(state ? state : "");
+    const QString message =
+        oneLine(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn));
+    int number = ErrorNumber::ServerCallFailed;
+    if (PQstatus(conn) != CONNECTION_OK || code.startsWith("08"))
+        number = ErrorNumber::DiskOrNetworkError;
+    else if (code == UndefinedTable)
+        number = ErrorNumber::CannotFindTable;
+    else if (code == UndefinedColumn)
+        number = ErrorNumber::ItemNotFound;
+    else if (code == ReadOnlyTransaction)
+        number = ErrorNumber::NotUpdatable;
+    throw ScvError(number, describe(message.isEmpty() ? QStringLiteral("no answer") : message));
+}
+
+QString PostgresDatabase::quoteIdentifier(const QString& name) const {
+    const QByteArray utf8 = name.toUtf8();
+    char* quoted = PQescapeIdentifier(connection(), utf8.constData(), size_t(utf8.size()));
+    if (!quoted)
+        throw ScvError(ErrorNumber::InvalidArgument,
+                       describe(oneLine(PQerrorMessage(connection()))));
+    const QString result = QString::fromUtf8(quoted);
+    PQfreemem(quoted);
+    return result;
+}
+
+QStringList PostgresDatabase::tableNames() {
+    // Tables, views and the like that a plain name reaches, without the server's own.
+    const Result result =
+        run("SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+            "ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+            "AND pg_catalog.pg_table_is_visible(c.oid) "
+            "AND n.nspname NOT IN ('pg_catalog', 'information_schema')");
+    QStringList names;
+    for (int row = 0; row < PQntuples(result.get()); ++row)
+        names.append(QString::fromUtf8(PQgetvalue(result.get(), row, 0)));
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+PostgresDatabase::Table PostgresDatabase::resolveTable(const QString& table) const {
+    const Result result = run(
+        "SELECT c.oid, pg_catalog.quote_ident(n.nspname) || '.' || "
+        "pg_catalog.quote_ident(c.relname), c.relname FROM pg_catalog.pg_class c "
+        "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND pg_catalog.pg_table_is_visible(c.oid)");
+    std::optional<Table> caseless;
+    for (int row = 0; row < PQntuples(result.get()); ++row) {
+        Table found{QByteArray(PQgetvalue(result.get(), row, 0)),
+                    QString::fromUtf8(PQgetvalue(result.get(), row, 1)),
+                    QString::fromUtf8(PQgetvalue(result.get(), row, 2))};
+        if (found.name == table)
+            return found;
+        if (!caseless && found.name.compare(table, Qt::CaseInsensitive) == 0)
+            caseless = found;
+    }
+    if (caseless)
+        return *caseless;
+    // The server words the failure itself.
+    run(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteIdentifier(table)).toUtf8());
+    throw ScvError::tableNotFound(table);
+}
+
+std::vector<PostgresDatabase::Column> PostgresDatabase::columns(const Table& table) const {
+    const Result result =
+        run("SELECT a.attname, a.attnum, CASE WHEN t.typtype = 'd' THEN t.typbasetype "
+            "ELSE a.atttypid END FROM pg_catalog.pg_attribute a "
+            "JOIN pg_catalog.pg_type t ON t.oid = a.atttypid WHERE a.attrelid = $1 "
+            "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+            {table.oid});
+    std::vector<Column> found;
+    for (int row = 0; row < PQntuples(result.get()); ++row)
+        found.push_back({QString::fromUtf8(PQgetvalue(result.get(), row, 0)),
+                         QByteArray(PQgetvalue(result.get(), row, 1)),
+                         QByteArray(PQgetvalue(result.get(), row, 2)).toUInt()});
+    return found;
+}
+
+PostgresDatabase::Column PostgresDatabase::resolveColumn(const Table& table,
+                                                         const QString& field) const {
+    const std::vector<Column> all = columns(table);
+    for (const Column& column : all) {
+        if (column.name == field)
+            return column;
+    }
+    for (const Column& column : all) {
+        if (column.name.compare(field, Qt::CaseInsensitive) == 0)
+            return column;
+    }
+    run(QStringLiteral("SELECT %1 FROM %2 LIMIT 0")
+            .arg(quoteIdentifier(field), table.quoted)
+            .toUtf8());
+    throw ScvError::fieldNotFound(field);
+}
+
+QStringList PostgresDatabase::fieldNames(const QString& table) {
+    QStringList names;
+    for (const Column& column : columns(resolveTable(table)))
+        names.append(column.name);
+    return names;
+}
+
+void PostgresDatabase::findIndex(const Table& table, const Column& column,
+                                 PostgresSearch::Field& field) const {
+    // Ranges compare character codes, and so the bytes of UTF-8 only.
+    if (!field.text || qstrcmp(PQparameterStatus(connection(), "server_encoding"), "UTF8") != 0)
+        return;
+    const QByteArray provider = PQserverVersion(connection()) >= 150000
+                                    ? QByteArrayLiteral("d.datlocprovider::text")
+                                    : QByteArrayLiteral("'c'");
+    // Valid btree indexes led by the column, with no condition; the collation "default" is
+    // the database's own.
+    const Result result =
+        run("SELECT o.opcname, pg_catalog.quote_ident(cn.nspname) || '.' || "
+            "pg_catalog.quote_ident(co.collname), CASE WHEN co.collprovider = 'd' THEN " +
+                provider +
+                " ELSE co.collprovider::text END, CASE WHEN co.collprovider = 'd' "
+                "THEN d.datcollate ELSE co.collcollate END "
+                "FROM pg_catalog.pg_index i "
+                "JOIN pg_catalog.pg_class ic ON ic.oid = i.indexrelid "
+                "JOIN pg_catalog.pg_am am ON am.oid = ic.relam "
+                "JOIN pg_catalog.pg_opclass o ON o.oid = i.indclass[0] "
+                "LEFT JOIN pg_catalog.pg_collation co ON co.oid = i.indcollation[0] "
+                "LEFT JOIN pg_catalog.pg_namespace cn ON cn.oid = co.collnamespace "
+                "JOIN pg_catalog.pg_database d ON d.datname = pg_catalog.current_database() "
+                "WHERE i.indrelid = $1 AND i.indkey[0] = $2 AND am.amname = 'btree' "
+                "AND i.indisvalid AND i.indpred IS NULL",
+            {table.oid, column.number});
+    for (int row = 0; row < PQntuples(result.get()); ++row) {
+        const QByteArray opclass(PQgetvalue(result.get(), row, 0));
+        if (opclass == "text_pattern_ops" || opclass == "varchar_pattern_ops") {
+            field.index = PostgresSearch::IndexOrder::PatternOps;
+            return;
+        }
+        if (opclass == "text_ops" &&
+            ordersByCodePoint(QString::fromUtf8(PQgetvalue(result.get(), row, 2)),
+                              QString::fromUtf8(PQgetvalue(result.get(), row, 3)))) {
+            field.index = PostgresSearch::IndexOrder::CodePointOrder;
+            field.collation = QString::fromUtf8(PQgetvalue(result.get(), row, 1));
+        }
+    }
+}
+
+PostgresSearch PostgresDatabase::search(const QString& table, const QString& fieldName,
+                                        const QString& text) {
+    const Table found = resolveTable(table);
+    const Column column = resolveColumn(found, fieldName);
+    PostgresSearch::Field field;
+    field.table = found.quoted;
+    field.column = quoteIdentifier(column.name);
+    field.text = column.type == TextType || column.type == VarcharType;
+    field.boolean = column.type == BoolType;
+    findIndex(found, column, field);
+    return PostgresSearch(field, text);
+}
+
+std::unique_ptr<Recordset>
+PostgresDatabase::searchPrefix(const QString& table, const QString& field, const QString& text) {
+    const PostgresSearch statement = search(table, field, text);
+    return PostgresRecordset::query(shared_from_this(), statement.sql(), statement.parameters());
+}
+
+std::unique_ptr<Recordset> PostgresDatabase::openTable(const QString& table) {
+    const Table found = resolveTable(table);
+    return PostgresRecordset::query(
+        shared_from_this(), QStringLiteral("SELECT * FROM %1").arg(found.quoted).toUtf8(), {});
+}
+
+std::unique_ptr<Recordset> PostgresDatabase::openRecordset(const QString&) {
+    connection();
+    throw ScvError::notSupported(QStringLiteral("SQL text on a look-up server"));
+}
+
+void PostgresDatabase::execute(const QString&) {
+    connection();
+    throw ScvError::readOnly();
+}
+
+void PostgresDatabase::setQuerySql(const QString& name, const QString&) {
+    connection();
+    throw ScvError::queryNotFound(name);
+}
+
+void PostgresDatabase::executeQuery(const QString& name) {
+    connection();
+    throw ScvError::queryNotFound(name);
+}
+
+} // namespace scv
