@@ -284,7 +284,7 @@ void TestDeclarations::jetLinkWithCurrentDirectory() {
         QCOMPARE(form.cbxDatabaseType, QStringLiteral("Jet"));
         form.chbDBUseCurrent = true;
         editor.view.genLists << [](GenList& types) {
-            QCOMPARE(types.cbxList, (QStringList{"DBASE IV", "Jet"}));
+            QCOMPARE(types.cbxList, (QStringList{"DBASE IV", "Jet", "POSTGRESQL"}));
             QCOMPARE(types.ListIndex, 0);
             types.cbxList_Click(1);
             types.cmdOk_Click();

@@ -186,7 +186,7 @@ void TestVariableFormDialog::dbaseLinkWithUpdatePair() {
     editor.seam.onDialog([](QDialog& dialog) {
         [&] {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter database type: "));
-            QCOMPARE(Lines(dialog, "cbxList"), (QStringList{"DBASE IV", "Jet"}));
+            QCOMPARE(Lines(dialog, "cbxList"), (QStringList{"DBASE IV", "Jet", "POSTGRESQL"}));
         }();
         Click(dialog, "cmdOk");
         return dialog.result();

@@ -8,6 +8,7 @@
 #include "shared/text/ListOrder.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
+#include "shared/store/ConnectionPassword.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
 
@@ -33,23 +34,23 @@ QString pairLine(const Pair& pair) {
     return pair.Left + QStringLiteral(" >> ") + pair.Right;
 }
 
-// Field names of a table of an open database, in field order.
+// Field names of a table of an open database, in field order; a server's table is not read.
 QStringList fieldNames(Database& database, const QString& table) {
-    std::unique_ptr<Recordset> cursor = database.openTable(table);
-    if (cursor->recordCount() > 0) {
-        cursor->moveLast();
-        cursor->moveFirst();
-    }
-    QStringList names;
-    for (int k = 0; k < cursor->fieldCount(); ++k)
-        names << cursor->fieldName(k);
-    return names;
+    return database.fieldNames(table);
 }
+
+const QString PasswordInForm =
+    QStringLiteral("A password does not belong in the form: every user keeps it in a password "
+                   "file of their own (PGPASSFILE). Remove it from the connection string.");
 
 } // namespace
 
 bool OpenLookupDatabase(Database& database, const QString& filename, const QString& type,
                         const QString& programDir) {
+    if (type == tdf::PostgresType) {
+        database.openExternal(filename, type + QLatin1Char(';'));
+        return true;
+    }
     const QString resolved = ResolveDatabaseFilename(filename, programDir);
     const bool isDbase = type == tdf::DbaseType;
     bool found = false;
@@ -154,6 +155,9 @@ void VariableForm::cmdDone_Click() {
             return Warning(QStringLiteral("This is a keyword."));
         if (!Kinds.contains(KindOfVariable))
             return Warning(QStringLiteral("Invalid kind of variable."));
+        if (cbxDatabaseType == tdf::PostgresType &&
+            ConnectionPassword(tbxDatabaseFilename).present())
+            return Warning(PasswordInForm);
         declarations.seek(QStringLiteral("="), m_storedName);
         if (declarations.noMatch())
             throw ScvError(ErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
@@ -243,14 +247,26 @@ void VariableForm::UpdateDBInfo() {
     if (tbxDatabaseFilename.isEmpty())
         lblInfo = QStringLiteral("Database link not setup");
     else
-        lblInfo = cbxDatabaseType + QLatin1Char('.') + tbxDatabaseFilename + QLatin1Char('.') +
+        lblInfo = cbxDatabaseType + QLatin1Char('.') +
+                  ConnectionPassword(tbxDatabaseFilename).masked() + QLatin1Char('.') +
                   tbxDatabaseTable + QLatin1Char('.') + tbxDatabaseField;
+}
+
+bool VariableForm::ConnectionBoxVisible() const {
+    return cbxDatabaseType == tdf::PostgresType;
+}
+
+void VariableForm::tbxDatabaseFilename_Change(const QString& text) {
+    if (!ConnectionBoxVisible())
+        return;
+    tbxDatabaseFilename = text;
+    UpdateDBInfo();
 }
 
 void VariableForm::cmdSetupDB_Click() {
     GenList types;
     types.Caption = QStringLiteral("Enter database type: ");
-    types.Fill({JetType, tdf::DbaseType});
+    types.Fill({JetType, tdf::DbaseType, tdf::PostgresType});
     m_designer.View().showGenList(types);
     cbxDatabaseType = types.Data;
     QString path;
@@ -263,6 +279,25 @@ void VariableForm::cmdSetupDB_Click() {
         tbxDatabaseFilename = path + Separator + file;
         if (path != tdf::CurrentMarker && path.endsWith(Separator))
             tbxDatabaseFilename = path + file;
+        QString table;
+        GetTable(table);
+        tbxDatabaseTable = table;
+        QString fieldName;
+        GetField(fieldName);
+        tbxDatabaseField = fieldName;
+    } else if (cbxDatabaseType == tdf::PostgresType) {
+        // The connection string typed into the box; a file name of another type is no server.
+        if (tbxDatabaseFilename.trimmed().isEmpty() ||
+            (!tbxDatabaseFilename.contains(QLatin1Char('=')) &&
+             !tbxDatabaseFilename.startsWith(QLatin1String("postgres")))) {
+            tbxDatabaseFilename.clear();
+            UpdateDBInfo();
+            return Notice(QStringLiteral(
+                "Type the server's connection string into the box, for instance "
+                "host=server dbname=office user=name, then press Setup database again."));
+        }
+        if (ConnectionPassword(tbxDatabaseFilename).present())
+            return Warning(PasswordInForm);
         QString table;
         GetTable(table);
         tbxDatabaseTable = table;

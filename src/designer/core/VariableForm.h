@@ -52,7 +52,7 @@ public:
 
     // Database
     QString tbxDatabaseFilename, tbxDatabaseTable, tbxDatabaseField;
-    QString cbxDatabaseType = QStringLiteral("Jet"); // "Jet" or "DBASE IV"
+    QString cbxDatabaseType = QStringLiteral("Jet"); // "Jet", "DBASE IV" or "POSTGRESQL"
     bool chbDBUseCurrent = false;
     QString lblInfo;
     QStringList lbxDBUpdates;
@@ -84,6 +84,10 @@ public:
     void EditDfChoices();
 
     // Database link.
+    // A server's connection string is typed into the file-name box, shown for "POSTGRESQL"
+    // in place of the use-current box (a server has no program directory).
+    bool ConnectionBoxVisible() const;
+    void tbxDatabaseFilename_Change(const QString& text);
     void cmdSetupDB_Click();
     void cmdClear_Click();
     // The database file chosen: its folder ("/current/" with the use-current setting) and
@@ -126,7 +130,8 @@ private:
 
 // Resolves a stored Database Filename ("/current/" is the program directory) and opens it
 // read-only with its type. A name that matches no file (a dBASE IV directory without any
-// plain file) shows "Invalid filename in GetField function" and returns false.
+// plain file) shows "Invalid filename in GetField function" and returns false. A server's
+// connection string is used as it stands.
 bool OpenLookupDatabase(Database& database, const QString& filename, const QString& type,
                         const QString& programDir);
 

@@ -33,7 +33,8 @@ VariableFormDialog::VariableFormDialog(VariableForm& form, QWidget* parent)
     setFixedSize(TwipsRect(0, 0, 7455, 4935).size());
 
     m_cbxKindofVariable->addItems(m_form.cbxKindofVariable);
-    m_cbxDatabaseType->addItems({QStringLiteral("Jet"), QStringLiteral("DBASE IV")});
+    m_cbxDatabaseType->addItems(
+        {QStringLiteral("Jet"), QStringLiteral("DBASE IV"), QStringLiteral("POSTGRESQL")});
     m_tbxVariable->setText(m_form.tbxVariable);
     m_tbxDefaultValue->setText(m_form.tbxDefaultValue);
     refresh();
@@ -102,6 +103,10 @@ QWidget* VariableFormDialog::makeDatabaseTab() {
     PlaceControl(m_cmdSetupDB, 120, 120, 2055, 375);
     PlaceControl(m_cmdClear, 2280, 120, 2055, 375);
     PlaceControl(m_chbDBUseCurrent, 120, 600, 6735, 315);
+    // A server's connection string is typed where the use-current box is for files.
+    PlaceControl(m_tbxDatabaseFilename, 120, 600, 6735, 315);
+    m_tbxDatabaseFilename->setPlaceholderText(
+        QStringLiteral("host=server dbname=office user=name"));
     PlaceControl(m_lblInfo, 120, 1020, 6735, 375);
     PlaceControl(lblUpdates, 120, 1560, 5175, 255);
     PlaceControl(m_lbxDBUpdates, 120, 1800, 5175, 1815);
@@ -153,6 +158,9 @@ void VariableFormDialog::connectControls() {
             [this] { forward([this] { m_form.cmdSetupDB_Click(); }); });
     connect(m_cmdClear, &QPushButton::clicked, this,
             [this] { forward([this] { m_form.cmdClear_Click(); }); });
+    connect(m_tbxDatabaseFilename, &QLineEdit::textEdited, this, [this](const QString& text) {
+        forward([this, text] { m_form.tbxDatabaseFilename_Change(text); });
+    });
     connect(m_chbDBUseCurrent, &QCheckBox::toggled, this,
             [this](bool on) { forward([this, on] { m_form.chbDBUseCurrent = on; }); });
     connect(m_lbxDBUpdates, &QListWidget::currentRowChanged, this,
@@ -190,7 +198,10 @@ void VariableFormDialog::refresh() {
     m_cmdDCEdit->setEnabled(m_form.DcButtonsEnabled);
     m_cmdDCRemove->setEnabled(m_form.DcButtonsEnabled);
 
-    m_tbxDatabaseFilename->setText(m_form.tbxDatabaseFilename);
+    if (m_tbxDatabaseFilename->text() != m_form.tbxDatabaseFilename)
+        m_tbxDatabaseFilename->setText(m_form.tbxDatabaseFilename);
+    m_tbxDatabaseFilename->setVisible(m_form.ConnectionBoxVisible());
+    m_chbDBUseCurrent->setVisible(!m_form.ConnectionBoxVisible());
     m_tbxDatabaseTable->setText(m_form.tbxDatabaseTable);
     m_tbxDatabaseField->setText(m_form.tbxDatabaseField);
     m_cbxDatabaseType->setCurrentIndex(m_cbxDatabaseType->findText(m_form.cbxDatabaseType));
