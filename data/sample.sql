@@ -1,5 +1,6 @@
 -- The sample form: a quotation letter that uses every kind of variable, a message step,
--- default choices, a multi-line memo, optional sections and the three keywords.
+-- default choices, a multi-line memo, optional sections, the three keywords and the memo
+-- tools: a client look-up and file insertion.
 -- Runs after new.sql. char(13, 10) is the stored line break.
 
 INSERT INTO [Declarations] ([Variable], [Kind Of Variable], [Default Value], [Default Choices]) VALUES
@@ -34,6 +35,15 @@ INSERT INTO [Form Order] ([ID], [Variable], [Message]) VALUES
     (11, 'PostScript', 'A postscript (optional):'),
     (12, '<message>', 'All values are filled in.' || char(13, 10) ||
         'Choose Generate in the File menu to open the letter in your word processor.');
+
+-- The last name is looked up in the sample clients (the program directory's clients.db); a
+-- match fills in the title and the address. The postscript can be taken from a text file.
+UPDATE [Declarations] SET [Database Filename] = '/current//clients.db',
+    [Database Table] = 'Clients', [Database Field] = 'LastName',
+    [Database Updates] = 'LastName<referenced to>LastName' || char(13, 10) ||
+        'Title<referenced to>Title' || char(13, 10) || 'Address<referenced to>Address'
+    WHERE [Variable] = 'LastName';
+UPDATE [Declarations] SET [File Directory] = '/current/' WHERE [Variable] = 'PostScript';
 
 UPDATE [Templates] SET [Template] = 'sample.rtf';
 UPDATE [Auto Save] SET [Base Directory] = '/current/',

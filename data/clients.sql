@@ -1,0 +1,15 @@
+-- The sample look-up database: clients whose details the quotation letter's last-name step
+-- looks up ("&Approximate", Alt+A). A plain SQLite file that any tool can open and change.
+CREATE TABLE Clients (
+    LastName TEXT NOT NULL DEFAULT '',
+    Title TEXT NOT NULL DEFAULT '',
+    Address TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX ClientsByLastName ON Clients (LastName);
+
+INSERT INTO Clients (LastName, Title, Address) VALUES
+    ('Smith', 'Dr.', 'Dr. Anna Smith' || char(13, 10) || '12 High Street' || char(13, 10) || 'Bristol BS1 4DJ'),
+    ('Smithers', 'Mr.', 'Mr. John Smithers' || char(13, 10) || 'Smithers & Sons Ltd' || char(13, 10) || '3 Mill Lane' || char(13, 10) || 'Leeds LS1 5AB'),
+    ('Smythe', 'Mrs.', 'Mrs. Clara Smythe' || char(13, 10) || '7 Park Road' || char(13, 10) || 'York YO1 7HH'),
+    ('Jones', 'Ms.', 'Ms. Eva Jones' || char(13, 10) || '45 Queen''s Avenue' || char(13, 10) || 'Cardiff CF10 2BH'),
+    ('O''Brien', 'Mr.', 'Mr. Liam O''Brien' || char(13, 10) || '9 Harbour View' || char(13, 10) || 'Cork T12 X2Y3');
