@@ -271,6 +271,11 @@ void VariableForm::cmdSetupDB_Click() {
     cbxDatabaseType = types.Data;
     QString path;
     QString file;
+    const auto pickTable = [this] {
+        QString table;
+        GetTable(table);
+        tbxDatabaseTable = table;
+    };
     if (cbxDatabaseType == JetType) {
         fileFilter = QStringLiteral("All Files (*.*)|*.*|Microsoft Access Files (*.MDB)|*.mdb");
         if (!GetFilename(path, file))
@@ -279,12 +284,7 @@ void VariableForm::cmdSetupDB_Click() {
         tbxDatabaseFilename = path + Separator + file;
         if (path != tdf::CurrentMarker && path.endsWith(Separator))
             tbxDatabaseFilename = path + file;
-        QString table;
-        GetTable(table);
-        tbxDatabaseTable = table;
-        QString fieldName;
-        GetField(fieldName);
-        tbxDatabaseField = fieldName;
+        pickTable();
     } else if (cbxDatabaseType == tdf::PostgresType) {
         // The connection string typed into the box; a file name of another type is no server.
         if (tbxDatabaseFilename.trimmed().isEmpty() ||
@@ -298,12 +298,7 @@ void VariableForm::cmdSetupDB_Click() {
         }
         if (ConnectionPassword(tbxDatabaseFilename).present())
             return Warning(PasswordInForm);
-        QString table;
-        GetTable(table);
-        tbxDatabaseTable = table;
-        QString fieldName;
-        GetField(fieldName);
-        tbxDatabaseField = fieldName;
+        pickTable();
     } else {
         fileFilter = QStringLiteral("All Files (*.*)|*.*|DBase IV Files (*.DBF)|*.dbf");
         if (!GetFilename(path, file))
@@ -311,10 +306,10 @@ void VariableForm::cmdSetupDB_Click() {
         tbxDatabaseFilename =
             path.endsWith(Separator) && path != tdf::CurrentMarker ? path : path + Separator;
         tbxDatabaseTable = file.left(file.size() - 4);
-        QString fieldName;
-        GetField(fieldName);
-        tbxDatabaseField = fieldName;
     }
+    QString fieldName;
+    GetField(fieldName);
+    tbxDatabaseField = fieldName;
     UpdateDBInfo();
     if (m_pairs.Count() > 0 &&
         Interaction::instance().messageBox(
