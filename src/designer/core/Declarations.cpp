@@ -3,10 +3,10 @@
 #include "designer/core/Designer.h"
 #include "designer/core/DesignerMessages.h"
 #include "designer/core/DesignerView.h"
-#include "shared/text/ListOrder.h"
 #include "designer/core/VariableForm.h"
 #include "shared/core/ScvError.h"
 #include "shared/tdf/TemplateDefinition.h"
+#include "shared/text/ListOrder.h"
 
 namespace scv::designer {
 

@@ -2,9 +2,9 @@
 
 #include "designer/core/Designer.h"
 #include "designer/core/DesignerMessages.h"
-#include "shared/text/ListOrder.h"
 #include "shared/core/ScvError.h"
 #include "shared/tdf/TemplateDefinition.h"
+#include "shared/text/ListOrder.h"
 
 namespace scv::designer {
 

@@ -5,12 +5,12 @@
 #include "designer/core/DesignerView.h"
 #include "designer/core/DialogForms.h"
 #include "designer/core/DirectoryCheck.h"
-#include "shared/text/ListOrder.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
 #include "shared/store/ConnectionPassword.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
+#include "shared/text/ListOrder.h"
 
 #include <QDir>
 #include <QDirIterator>
