@@ -1,5 +1,6 @@
 // The look-up search over a 100,000-record dBASE table, beside a bare shapelib pass that
 // reads every field of every record, for scale.
+#include "SearchFixtures.h"
 #include "shared/store/RecordStore.h"
 
 #include <QFile>
@@ -12,28 +13,6 @@ namespace {
 
 constexpr int RecordCount = 100000;
 QString g_directory;
-
-void makeFixture(const QString& directory) {
-    DBFHandle dbf =
-        DBFCreate(QFile::encodeName(directory + QStringLiteral("/people.dbf")).constData());
-    DBFAddField(dbf, "LASTNAME", FTString, 30, 0);
-    DBFAddField(dbf, "CITY", FTString, 20, 0);
-    DBFAddField(dbf, "AGE", FTInteger, 3, 0);
-    char name[64];
-    char city[64];
-    for (int i = 0; i < RecordCount; ++i) {
-        if (i % 10 == 0)
-            std::snprintf(name, sizeof name, "Smith %07d", i);
-        else
-            std::snprintf(name, sizeof name, "%c%c name %07d", 'A' + (i * 7) % 26,
-                          'a' + (i * 13) % 26, i);
-        std::snprintf(city, sizeof city, "City %d", i % 977);
-        DBFWriteStringAttribute(dbf, i, 0, name);
-        DBFWriteStringAttribute(dbf, i, 1, city);
-        DBFWriteIntegerAttribute(dbf, i, 2, i % 90);
-    }
-    DBFClose(dbf);
-}
 
 void SearchPrefixDbase(benchmark::State& state, const char* text) {
     scv::Database db;
@@ -53,21 +32,8 @@ void SearchPrefixDbase(benchmark::State& state, const char* text) {
 }
 
 void BareShapelibRead(benchmark::State& state) {
-    const QByteArray path = QFile::encodeName(g_directory + QStringLiteral("/people.dbf"));
-    for (auto _ : state) {
-        DBFHandle dbf = DBFOpen(path.constData(), "rb");
-        const int records = DBFGetRecordCount(dbf);
-        const int fields = DBFGetFieldCount(dbf);
-        size_t bytes = 0;
-        for (int record = 0; record < records; ++record) {
-            for (int field = 0; field < fields; ++field) {
-                const char* value = DBFReadStringAttribute(dbf, record, field);
-                bytes += value ? std::char_traits<char>::length(value) : 0;
-            }
-        }
-        DBFClose(dbf);
-        benchmark::DoNotOptimize(bytes);
-    }
+    for (auto _ : state)
+        BareShapelibTableRead(g_directory + QStringLiteral("/people.dbf"));
 }
 
 } // namespace
@@ -79,7 +45,7 @@ BENCHMARK(BareShapelibRead)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QTemporaryDir dir;
     g_directory = dir.path();
-    makeFixture(g_directory);
+    MakeDbaseSearchFixture(g_directory, RecordCount);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

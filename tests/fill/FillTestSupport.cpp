@@ -6,6 +6,16 @@
 
 using namespace scv;
 
+QList<QPair<QString, QString>> databaseLink(const QString& filename, const QString& type,
+                                            const QString& table, const QString& field,
+                                            const QList<Pair>& updates) {
+    return {{tdf::DatabaseFilenameField, filename},
+            {tdf::DatabaseTypeField, type},
+            {tdf::DatabaseTableField, table},
+            {tdf::DatabaseFieldField, field},
+            {tdf::DatabaseUpdatesField, RevertDBUpdates(PairList{updates})}};
+}
+
 FormContent memoForm(int n) {
     FormContent content;
     for (int k = 0; k < n; ++k) {

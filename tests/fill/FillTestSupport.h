@@ -5,6 +5,7 @@
 #include "TestDir.h"
 #include "fill/core/FillController.h"
 #include "shared/tdf/TemplateDefinition.h"
+#include "shared/text/TextCodecs.h"
 
 #include <QDate>
 #include <QList>
@@ -32,6 +33,12 @@ struct FormContent {
     QString baseDirectory;
     QStringList autoSave;
 };
+
+// The fields of a variable's database link: path, type, table, field and the update pairs
+// (field, variable).
+QList<QPair<QString, QString>> databaseLink(const QString& filename, const QString& type,
+                                            const QString& table, const QString& field,
+                                            const QList<scv::Pair>& updates);
 
 // A form of n memo variables V0..Vn-1 with one step each.
 FormContent memoForm(int n);

@@ -91,6 +91,11 @@ void RecordingView::activateToolWindow(scv::fill::ToolWindow window) {
     activated << window;
 }
 
+std::optional<QString> RecordingView::chooseMatch(const QStringList& matches) {
+    matchLists << matches;
+    return matchChoices.isEmpty() ? std::nullopt : matchChoices.takeFirst();
+}
+
 void RecordingView::closeToolWindows() {
     ++toolWindowCloses;
     toolWindows.clear();

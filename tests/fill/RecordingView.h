@@ -26,6 +26,8 @@ public:
     void setFrameInputEnabled(bool enabled) override;
     void showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) override;
     void activateToolWindow(scv::fill::ToolWindow window) override;
+    // Records the matches and answers with the next queued choice (nothing: cancelled).
+    std::optional<QString> chooseMatch(const QStringList& matches) override;
     void closeToolWindows() override;
     void repaint() override;
     void endProgram() override;
@@ -57,5 +59,7 @@ public:
     // The tool windows open: those shown since the last close.
     QList<scv::fill::ToolWindow> toolWindows;
     QList<scv::fill::ToolWindow> activated;
+    QList<QStringList> matchLists;
+    QList<std::optional<QString>> matchChoices;
     bool ended = false;
 };

@@ -1,6 +1,7 @@
 // The look-up search: the same matches from a SQLite table and from a dBASE table written
 // here with shapelib, the user's text always taken literally, and damaged dBASE files.
 #include "ErrorOf.h"
+#include "LookupCases.h"
 #include "TestDir.h"
 #include "shared/core/ScvError.h"
 #include "shared/store/PrefixPattern.h"
@@ -15,15 +16,9 @@ using namespace scv;
 
 namespace {
 
-// The names of the sample table, in table order; an empty entry is a null value. The last
-// name is written as Windows-1252 to the dBASE table.
-const QStringList Names{
-    QStringLiteral("Smith"),  QStringLiteral("SMITHERS"), QStringLiteral("Jones"),
-    QStringLiteral(",mith"),  QStringLiteral("O'Brien"),  QStringLiteral("o'connor"),
-    QStringLiteral("a*b"),    QStringLiteral("a?c"),      QStringLiteral("a-b"),
-    QStringLiteral("a_b"),    QStringLiteral("[x]"),      QStringLiteral("]y"),
-    QStringLiteral("^z"),     QStringLiteral("-w"),       QString(),
-    QStringLiteral("Ölberg"), QStringLiteral("Ärger")};
+// The names of the sample table, in table order: the values every engine is searched in. The
+// last name is written as Windows-1252 to the dBASE table.
+const QStringList Names = LookupCases::LookupValues();
 
 void makeSqliteTable(const QString& path) {
     sqlite3* db = nullptr;
@@ -35,10 +30,7 @@ void makeSqliteTable(const QString& path) {
     sqlite3_prepare_v2(db, "INSERT INTO People VALUES (?1, 'Town', ?2)", -1, &insert, nullptr);
     for (int i = 0; i < Names.size(); ++i) {
         const QByteArray name = Names[i].toUtf8();
-        if (Names[i].isNull())
-            sqlite3_bind_null(insert, 1);
-        else
-            sqlite3_bind_text(insert, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(insert, 2, 20 + i);
         QCOMPARE(sqlite3_step(insert), SQLITE_DONE);
         sqlite3_reset(insert);
@@ -64,10 +56,7 @@ void makeDbaseTable(const QString& directory) {
     for (int i = 0; i < Names.size(); ++i) {
         ++record;
         const QByteArray name = i == Names.size() - 1 ? QByteArray("\xC4rger") : Names[i].toUtf8();
-        if (Names[i].isNull())
-            DBFWriteNULLAttribute(dbf, record, 0);
-        else
-            DBFWriteStringAttribute(dbf, record, 0, name.constData());
+        DBFWriteStringAttribute(dbf, record, 0, name.constData());
         DBFWriteStringAttribute(dbf, record, 1, "Town");
         DBFWriteIntegerAttribute(dbf, record, 2, 20 + i);
     }
@@ -91,6 +80,8 @@ private slots:
     void searchMatchingNothing();
     void searchResultIsReadOnly();
     void dbaseFields();
+    void sameValuesOnBoth();
+    void nullNeverMatches();
     void badLookups_data();
     void badLookups();
     void damagedDbase_data();
@@ -136,36 +127,11 @@ void TestPrefixSearch::search_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expected"); // matched names in table order
 
-    const QStringList nonNull = [] {
-        QStringList names;
-        for (const QString& name : Names) {
-            if (!name.isNull())
-                names.append(name);
-        }
-        return names;
-    }();
+    // One table of cases, the same rows expected from every engine.
     for (const QString& connect : {QStringLiteral(";"), QStringLiteral("DBASE IV;")}) {
-        const QByteArray engine = connect == QLatin1String(";") ? "sqlite" : "dbase";
-        const auto row = [&](const char* name) {
-            return &QTest::newRow((engine + ": " + name).constData());
-        };
-        *row("case ignored, comma admitted")
-            << connect << "smi" << QStringList{"Smith", "SMITHERS", ",mith"};
-        *row("upper text") << connect << "SMITHE" << QStringList{"SMITHERS"};
-        *row("single quote") << connect << "o'" << QStringList{"O'Brien", "o'connor"};
-        *row("star literal") << connect << "a*" << QStringList{"a*b"};
-        *row("question mark literal") << connect << "a?" << QStringList{"a?c"};
-        *row("dash literal") << connect << "a-" << QStringList{"a-b"};
-        *row("underscore literal") << connect << "a_" << QStringList{"a_b"};
-        *row("open bracket literal") << connect << "[x" << QStringList{"[x]"};
-        *row("close bracket literal") << connect << "]y" << QStringList{"]y"};
-        *row("caret literal") << connect << "^z" << QStringList{"^z"};
-        *row("leading dash") << connect << "-w" << QStringList{"-w"};
-        *row("non-ASCII case") << connect << QStringLiteral("ärg")
-                               << QStringList{QStringLiteral("Ärger")};
-        *row("UTF-8 value") << connect << QStringLiteral("öl")
-                            << QStringList{QStringLiteral("Ölberg")};
-        *row("empty text: every value") << connect << "" << nonNull;
+        const char* engine = connect == QLatin1String(";") ? "sqlite" : "dbase";
+        for (const LookupCases::LookupCase& row : LookupCases::LookupCaseTable())
+            QTest::addRow("%s: %s", engine, row.name) << connect << row.text << row.expected;
     }
 }
 
@@ -244,13 +210,52 @@ void TestPrefixSearch::dbaseFields() {
     QCOMPARE(rs->field(QStringLiteral("age")), QVariant(qlonglong(20)));
     rs->moveLast();
     QCOMPARE(rs->text(QStringLiteral("lastname")), QStringLiteral("Ärger"));
-    for (qsizetype i = Names.size() - 1; i > Names.indexOf(QString()); --i)
+    // A blank text field is the empty text, never null.
+    const qsizetype empty = Names.indexOf(QStringLiteral(""));
+    for (qsizetype i = Names.size() - 1; i > empty; --i)
         rs->movePrevious();
-    QCOMPARE(rs->field(QStringLiteral("age")), QVariant(qlonglong(20 + Names.indexOf(QString()))));
-    QVERIFY(rs->field(QStringLiteral("lastname")).isNull());
-    QCOMPARE(rs->text(QStringLiteral("lastname")), QString());
+    QCOMPARE(rs->field(QStringLiteral("age")), QVariant(qlonglong(20 + empty)));
+    QCOMPARE(rs->field(QStringLiteral("lastname")), QVariant(QStringLiteral("")));
     QCOMPARE(errorOf([&] { rs->addNew(); }), ErrorNumber::NotUpdatable);
     QCOMPARE(errorOf([&] { rs->setIndex(QStringLiteral("PrimaryKey")); }), ErrorNumber::NotAnIndex);
+}
+
+void TestPrefixSearch::sameValuesOnBoth() {
+    // Leading blanks, the empty text and the letters outside ASCII read alike from both.
+    for (const QString& connect : {QStringLiteral(";"), QStringLiteral("DBASE IV;")}) {
+        const bool dbase = connect != QLatin1String(";");
+        Database db;
+        db.openExternal(
+            m_dir.filePath(dbase ? QStringLiteral("dbase/") : QStringLiteral("lookup.db")),
+            connect);
+        auto rs = db.openTable(QStringLiteral("People"));
+        QStringList values;
+        for (; !rs->eof(); rs->moveNext()) {
+            const QVariant value =
+                rs->field(dbase ? QStringLiteral("LASTNAME") : QStringLiteral("Last Name"));
+            QVERIFY(!value.isNull());
+            values.append(value.toString());
+        }
+        QCOMPARE(values, Names);
+    }
+}
+
+void TestPrefixSearch::nullNeverMatches() {
+    // Only SQLite has a null text; the empty text finds every value but that one.
+    TestDir dir;
+    const QString path = dir.filePath(QStringLiteral("nulls.db"));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "CREATE TABLE T (Name TEXT); INSERT INTO T VALUES ('a'), (NULL), ('')",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    Database lookup;
+    lookup.openExternal(path, QStringLiteral(";"));
+    auto rs = lookup.searchPrefix(QStringLiteral("T"), QStringLiteral("Name"), QString());
+    rs->moveLast();
+    QCOMPARE(rs->recordCount(), 2);
 }
 
 void TestPrefixSearch::badLookups_data() {

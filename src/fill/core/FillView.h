@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace scv::fill {
 
@@ -72,6 +73,10 @@ public:
     // Alt+D, Alt+A, Alt+G in the memo: gives the tool window the focus and, for Database
     // Search and File Insertion, presses its button. Nothing when that window is not open.
     virtual void activateToolWindow(ToolWindow window) = 0;
+    // The look-up found several records: the user picks one of their values (given in the
+    // order found) from a sorted list. The chosen entry, or nothing when the user cancelled.
+    virtual std::optional<QString> chooseMatch(const QStringList& matches) = 0;
+
     // Closes the memo tool windows (Defaults, File Insertion, Database Search) if open.
     virtual void closeToolWindows() = 0;
     // Paints the whole window at once (during loading, when no event is processed).

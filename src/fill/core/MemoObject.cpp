@@ -11,7 +11,8 @@
 namespace scv::fill {
 
 MemoObject::MemoObject(RunState& state, FillView& view)
-    : Defaults(*this, view), Files(*this, view), m_state(state), m_view(view) {}
+    : Defaults(*this, view), Files(*this, view), Search(state, view, *this), m_state(state),
+      m_view(view) {}
 
 void MemoObject::ShowMemoFrame(const QString& message, Recordset& declarations, int mode) {
     m_lblMessage = message;
@@ -20,6 +21,8 @@ void MemoObject::ShowMemoFrame(const QString& message, Recordset& declarations, 
     m_view.setMemoFrame(message, m_text, mode);
     tbxData_Change(m_text);
     m_hasDatabaseSearch = !declarations.text(tdf::DatabaseFilenameField).isEmpty();
+    if (m_hasDatabaseSearch)
+        Search.Startup(declarations);
     m_hasFileInsertion = !declarations.text(tdf::FileDirectoryField).isEmpty();
     if (m_hasFileInsertion)
         Files.Startup(declarations);

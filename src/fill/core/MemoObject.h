@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fill/core/DatabaseSearch.h"
 #include "fill/core/DefaultChoices.h"
 #include "fill/core/FileInsertion.h"
 
@@ -43,6 +44,7 @@ public:
     // The logic of the tool windows.
     DefaultChoices Defaults;
     FileInsertion Files;
+    DatabaseSearch Search;
 
     const QString& lblMessage() const { return m_lblMessage; }
     const QString& tbxData() const { return m_text; }

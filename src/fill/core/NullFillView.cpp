@@ -33,6 +33,11 @@ void NullFillView::setFrameInputEnabled(bool) {}
 
 void NullFillView::showToolWindows(bool, bool, bool) {}
 void NullFillView::activateToolWindow(ToolWindow) {}
+std::optional<QString> NullFillView::chooseMatch(const QStringList&) {
+    // Nobody to ask: as if the choice were cancelled.
+    return std::nullopt;
+}
+
 void NullFillView::closeToolWindows() {}
 void NullFillView::repaint() {}
 

@@ -3,6 +3,7 @@
 #include "shared/widgets/ControlPlacement.h"
 #include "shared/widgets/Twips.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
 
 namespace scv::fill {
@@ -27,6 +28,13 @@ ButtonToolWindow::ButtonToolWindow(const QString& name, const QString& caption,
         QSize(button.right() + 1 + button.left(), button.bottom() + 1 + button.top())));
     // Opening beside the main window must not take the focus from the memo.
     setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void ButtonToolWindow::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 void ButtonToolWindow::activate() {

@@ -22,6 +22,10 @@ public:
     static constexpr int DesignWidth = 3000;
     static constexpr int DesignHeight = 780;
 
+protected:
+    // Without a control box only a step closes the window, never the window manager.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QPushButton* m_button = nullptr;
 };

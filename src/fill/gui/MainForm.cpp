@@ -3,9 +3,11 @@
 #include "fill/core/FillController.h"
 #include "fill/core/FillMessages.h"
 #include "fill/gui/ButtonToolWindow.h"
+#include "fill/gui/DBForm.h"
 #include "fill/gui/DefaultForm.h"
 #include "fill/gui/FileForm.h"
 #include "fill/gui/ShapeRect.h"
+#include "fill/gui/TooManyForm.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
 #include "shared/text/HotKey.h"
@@ -437,6 +439,15 @@ void MainForm::setFrameInputEnabled(bool enabled) {
         input->setEnabled(enabled);
 }
 
+std::optional<QString> MainForm::chooseMatch(const QStringList& matches) {
+    TooManyForm form(this);
+    form.setChoices(matches);
+    Interaction::instance().execDialog(form);
+    if (form.ReturnValue() != 1)
+        return std::nullopt;
+    return form.ListValue();
+}
+
 void MainForm::showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) {
     MemoObject& memo = m_controller->Memo;
     if (defaults) {
@@ -444,7 +455,8 @@ void MainForm::showToolWindows(bool defaults, bool databaseSearch, bool fileInse
         form->Startup();
         addToolWindow(form);
     }
-    Q_UNUSED(databaseSearch);
+    if (databaseSearch)
+        addToolWindow(new DBForm(memo.Search, this));
     if (fileInsertion)
         addToolWindow(new FileForm(memo.Files, this));
     placeToolColumn();

@@ -79,6 +79,7 @@ public:
     void setFrameInputEnabled(bool enabled) override;
     void showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) override;
     void activateToolWindow(ToolWindow window) override;
+    std::optional<QString> chooseMatch(const QStringList& matches) override;
     void closeToolWindows() override;
     void repaint() override;
     void endProgram() override;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstring>
 #include <shapefil.h>
 #include <string>
 #include <vector>
@@ -109,80 +110,109 @@ void DbaseFile::read(RowBuffer& rows, int filterField, const PrefixPattern* patt
     const DBFHandle dbf = handleOf(m_handle.get());
     const int fields = int(m_fieldNames.size());
     const int records = DBFGetRecordCount(dbf);
-    std::vector<DBFFieldType> types(static_cast<size_t>(fields));
-    for (int i = 0; i < fields; ++i)
-        types[size_t(i)] = DBFGetFieldInfo(dbf, i, nullptr, nullptr, nullptr);
+    std::vector<FieldLayout> layout(static_cast<size_t>(fields));
+    for (int i = 0; i < fields; ++i) {
+        FieldLayout& field = layout[size_t(i)];
+        field.type = int(DBFGetFieldInfo(dbf, i, nullptr, nullptr, nullptr));
+        field.character = DBFGetNativeFieldType(dbf, i) == 'C';
+        field.offset = dbf->panFieldOffset[i];
+        field.size = dbf->panFieldSize[i];
+    }
 
     rows.reset(fields);
     for (int record = 0; record < records; ++record) {
-        if (DBFIsRecordDeleted(dbf, record))
+        const char* tuple = DBFReadTuple(dbf, record);
+        if (!tuple)
+            fail(QStringLiteral("record %1 cannot be read").arg(record + 1));
+        if (tuple[0] == '*') // marked deleted
             continue;
         if (pattern && filterField >= 0) {
-            const char* raw = DBFReadStringAttribute(dbf, record, filterField);
-            if (!raw)
-                fail(QStringLiteral("record %1 cannot be read").arg(record + 1));
-            const qsizetype size = qsizetype(std::char_traits<char>::length(raw));
+            const FieldLayout& field = layout[size_t(filterField)];
+            const QByteArrayView value = fieldBytes(tuple, field);
+            if (!field.character && DBFIsAttributeNULL(dbf, record, filterField))
+                continue;
             // Most look-up values are ASCII: those are matched without decoding.
             const bool matched =
-                isAscii(raw, size)
-                    ? pattern->matches(QLatin1StringView(raw, size))
-                    : pattern->matches(DecodeUtf8OrWindows1252(QByteArray::fromRawData(raw, size)));
-            if (!matched || DBFIsAttributeNULL(dbf, record, filterField))
+                isAscii(value.data(), value.size())
+                    ? pattern->matches(QLatin1StringView(value.data(), value.size()))
+                    : pattern->matches(DecodeUtf8OrWindows1252(value.toByteArray()));
+            if (!matched)
                 continue;
         }
         rows.beginRow(record);
-        for (int i = 0; i < fields; ++i) {
-            const char* raw = DBFReadStringAttribute(dbf, record, i);
-            if (!raw)
-                fail(QStringLiteral("record %1 cannot be read").arg(record + 1));
-            const qsizetype size = qsizetype(std::char_traits<char>::length(raw));
-            if (DBFIsAttributeNULL(dbf, record, i)) {
-                rows.appendNull();
-                continue;
-            }
-            const QByteArray bytes = QByteArray::fromRawData(raw, size);
-            bool ok = false;
-            switch (types[size_t(i)]) {
-            case FTInteger: {
-                const qlonglong value = bytes.trimmed().toLongLong(&ok);
-                if (ok)
-                    rows.appendInteger(value);
-                break;
-            }
-            case FTDouble: {
-                const double value = bytes.trimmed().toDouble(&ok);
-                if (ok)
-                    rows.appendReal(value);
-                break;
-            }
-            case FTLogical: {
-                const char c = size > 0 ? raw[0] : '?';
-                ok = std::char_traits<char>::find("TtYyFfNn", 8, c) != nullptr;
-                if (ok)
-                    rows.appendBool(c == 'T' || c == 't' || c == 'Y' || c == 'y');
-                break;
-            }
-            case FTDate: {
-                const QDate date =
-                    QDate::fromString(QString::fromLatin1(bytes), QStringLiteral("yyyyMMdd"));
-                ok = date.isValid();
-                if (ok)
-                    rows.appendDate(date);
-                break;
-            }
-            default:
-                break;
-            }
-            if (ok)
-                continue;
-            // Text, and any value that does not read as its declared type.
-            if (isAscii(raw, size)) {
-                rows.appendText(raw, size);
-            } else {
-                const QByteArray utf8 = DecodeUtf8OrWindows1252(bytes).toUtf8();
-                rows.appendText(utf8.constData(), utf8.size());
-            }
+        for (int i = 0; i < fields; ++i)
+            appendField(rows, dbf, record, i, layout[size_t(i)],
+                        fieldBytes(tuple, layout[size_t(i)]));
+    }
+}
+
+QByteArrayView DbaseFile::fieldBytes(const char* tuple, const FieldLayout& field) {
+    const char* start = tuple + field.offset;
+    qsizetype size = qsizetype(field.size);
+    // A text ends at its first NUL, as some writers pad with NULs.
+    if (const void* nul = std::memchr(start, 0, size_t(size)))
+        size = static_cast<const char*>(nul) - start;
+    // Character fields are padded with blanks at the end; leading blanks belong to the text.
+    while (size > 0 && start[size - 1] == ' ')
+        --size;
+    if (!field.character) {
+        while (size > 0 && *start == ' ') {
+            ++start;
+            --size;
         }
+    }
+    return QByteArrayView(start, size);
+}
+
+void DbaseFile::appendField(RowBuffer& rows, void* handle, int record, int index,
+                            const FieldLayout& field, QByteArrayView bytes) {
+    const char* raw = bytes.data();
+    const qsizetype size = bytes.size();
+    // A character field has no null of its own: blanks are the empty text.
+    if (!field.character && DBFIsAttributeNULL(handleOf(handle), record, index)) {
+        rows.appendNull();
+        return;
+    }
+    bool ok = false;
+    switch (field.type) {
+    case FTInteger: {
+        const qlonglong value = bytes.toByteArray().toLongLong(&ok);
+        if (ok)
+            rows.appendInteger(value);
+        break;
+    }
+    case FTDouble: {
+        const double value = bytes.toByteArray().toDouble(&ok);
+        if (ok)
+            rows.appendReal(value);
+        break;
+    }
+    case FTLogical: {
+        const char c = size > 0 ? raw[0] : '?';
+        ok = std::char_traits<char>::find("TtYyFfNn", 8, c) != nullptr;
+        if (ok)
+            rows.appendBool(c == 'T' || c == 't' || c == 'Y' || c == 'y');
+        break;
+    }
+    case FTDate: {
+        const QDate date =
+            QDate::fromString(QString::fromLatin1(raw, size), QStringLiteral("yyyyMMdd"));
+        ok = date.isValid();
+        if (ok)
+            rows.appendDate(date);
+        break;
+    }
+    default:
+        break;
+    }
+    if (ok)
+        return;
+    // Text, and any value that does not read as its declared type.
+    if (isAscii(raw, size)) {
+        rows.appendText(raw, size);
+    } else {
+        const QByteArray utf8 = DecodeUtf8OrWindows1252(bytes.toByteArray()).toUtf8();
+        rows.appendText(utf8.constData(), utf8.size());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -27,6 +28,17 @@ public:
     void read(RowBuffer& rows, int filterField = -1, const PrefixPattern* pattern = nullptr) const;
 
 private:
+    struct FieldLayout {
+        int type = 0;           // shapelib's DBFFieldType
+        bool character = false; // a text field ('C'), whose leading blanks are kept
+        int offset = 0;         // in the record
+        int size = 0;
+    };
+    // The field's bytes in a record as read whole: a character field without the blanks
+    // that pad it at the end, any other field without blanks on either side.
+    static QByteArrayView fieldBytes(const char* tuple, const FieldLayout& field);
+    static void appendField(RowBuffer& rows, void* handle, int record, int index,
+                            const FieldLayout& field, QByteArrayView bytes);
     [[noreturn]] void fail(const QString& why) const;
 
     QString m_path;

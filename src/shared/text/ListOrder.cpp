@@ -2,17 +2,144 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QHash>
 #include <algorithm>
+#include <array>
+#include <mutex>
 #include <numeric>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace scv {
+
+namespace {
+
+// The weight of each ASCII character in the collator's order, 0 for one it ignores.
+using AsciiWeights = std::array<quint8, 128>;
+
+// Whether the collator orders every ASCII text by its characters' weights alone, one after
+// another: no two characters together sort as one (as "ch" does in Czech), and no two that
+// differ in more than case tie in the first comparison only. Then the weights say the
+// order without asking the collator for each text. Checked once on every pair of characters.
+std::optional<AsciiWeights> weighAscii(const QCollator& collator) {
+    const auto text = [](std::initializer_list<int> codes) {
+        QString result;
+        for (const int code : codes)
+            result.append(QChar(char16_t(code)));
+        // As the keys below are made: of the case-folded text.
+        return result.toCaseFolded();
+    };
+    AsciiWeights weights{};
+    std::vector<int> counted;
+    for (int c = 0; c < 128; ++c) {
+        // (The collator puts an empty text first without asking: compare after a letter.)
+        if (collator.compare(text({'a', c}), text({'a'})) != 0)
+            counted.push_back(c);
+    }
+    std::stable_sort(counted.begin(), counted.end(),
+                     [&](int a, int b) { return collator.compare(text({a}), text({b})) < 0; });
+    int weight = 0;
+    for (size_t i = 0; i < counted.size(); ++i) {
+        if (i == 0 || collator.compare(text({counted[i - 1]}), text({counted[i]})) != 0)
+            ++weight;
+        weights[size_t(counted[i])] = quint8(weight);
+    }
+    // Every pair in the order of the weights must be in the collator's order too.
+    struct Two {
+        int first;
+        int second;
+    };
+    std::vector<Two> pairs;
+    pairs.reserve(counted.size() * counted.size());
+    for (const int first : counted) {
+        for (const int second : counted)
+            pairs.push_back({first, second});
+    }
+    const auto key = [&](const Two& two) {
+        return std::make_pair(weights[size_t(two.first)], weights[size_t(two.second)]);
+    };
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [&](const Two& a, const Two& b) { return key(a) < key(b); });
+    for (size_t i = 1; i < pairs.size(); ++i) {
+        const int order = collator.compare(text({pairs[i - 1].first, pairs[i - 1].second}),
+                                           text({pairs[i].first, pairs[i].second}));
+        if (key(pairs[i - 1]) == key(pairs[i]) ? order != 0 : order >= 0)
+            return std::nullopt;
+    }
+    return weights;
+}
+
+// The weights for the collator's language, found once per language.
+std::optional<AsciiWeights> asciiWeightsFor(const QCollator& collator) {
+    static std::mutex mutex;
+    static QHash<QString, std::optional<AsciiWeights>> known;
+    const std::lock_guard<std::mutex> lock(mutex);
+    const QString name = collator.locale().bcp47Name();
+    const auto found = known.constFind(name);
+    if (found != known.constEnd())
+        return *found;
+    return *known.insert(name, weighAscii(collator));
+}
+
+bool isAscii(const QStringList& entries) {
+    for (const QString& entry : entries) {
+        for (const QChar c : entry) {
+            if (c.unicode() >= 128)
+                return false;
+        }
+    }
+    return true;
+}
+
+void applyOrder(QStringList& entries, const std::vector<qsizetype>& order) {
+    QStringList sorted;
+    sorted.reserve(entries.size());
+    for (const qsizetype index : order)
+        sorted.append(entries.at(index));
+    entries.swap(sorted);
+}
+
+// Sorts by each entry's weights, laid out one entry after another in one buffer.
+void sortByAsciiWeights(QStringList& entries, const AsciiWeights& weights) {
+    std::vector<char> bytes;
+    std::vector<std::pair<size_t, size_t>> spans; // offset, length
+    spans.reserve(size_t(entries.size()));
+    for (const QString& entry : std::as_const(entries)) {
+        const size_t start = bytes.size();
+        for (const QChar c : entry) {
+            if (const quint8 weight = weights[c.unicode()])
+                bytes.push_back(char(weight));
+        }
+        spans.emplace_back(start, bytes.size() - start);
+    }
+    const auto keyOf = [&](qsizetype index) {
+        const auto& [offset, length] = spans[size_t(index)];
+        return std::string_view(bytes.data() + offset, length);
+    };
+    std::vector<qsizetype> order(size_t(entries.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return keyOf(a) < keyOf(b); });
+    applyOrder(entries, order);
+}
+
+} // namespace
 
 void SortLikeListBox(QStringList& items) {
     if (items.size() < 2)
         return;
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Texts made only of ASCII characters, the usual look-up values, are sorted by their
+    // characters' weights where the language allows it: a long list would otherwise spend
+    // most of its time in the collator.
+    if (items.size() > 1000 && collator.locale().language() != QLocale::C && isAscii(items)) {
+        if (const std::optional<AsciiWeights> weights = asciiWeightsFor(collator)) {
+            sortByAsciiWeights(items, *weights);
+            return;
+        }
+    }
     std::vector<QCollatorSortKey> keys;
     keys.reserve(std::size_t(items.size()));
     for (const QString& item : std::as_const(items))

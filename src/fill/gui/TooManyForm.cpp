@@ -1,0 +1,72 @@
+#include "fill/gui/TooManyForm.h"
+
+#include "shared/text/ListOrder.h"
+#include "shared/widgets/ControlPlacement.h"
+#include "shared/widgets/Twips.h"
+
+#include <QGridLayout>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QPushButton>
+#include <QStringListModel>
+
+namespace scv::fill {
+
+TooManyForm::TooManyForm(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("TooManyForm"));
+    setWindowTitle(QStringLiteral("More than one entry found..."));
+    setModal(true);
+    setSizeGripEnabled(true);
+
+    m_choices = new QStringListModel(this);
+    m_lbxChoices = MakeControl<QListView>(this, QStringLiteral("lbxChoices"));
+    m_lbxChoices->setModel(m_choices);
+    // Every entry is one line: the view need not measure each of them.
+    m_lbxChoices->setUniformItemSizes(true);
+    m_lbxChoices->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lbxChoices->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_cmdOk = MakeButton(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    m_cmdOk->setDefault(true);
+    m_cmdCancel = MakeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+
+    const int margin = TwipsToPixelsX(120);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(margin);
+    layout->addWidget(m_lbxChoices, 0, 0, 1, 2);
+    layout->addWidget(m_cmdOk, 1, 0);
+    layout->addWidget(m_cmdCancel, 1, 1);
+    resize(TwipsRect(0, 0, 4680, 3600).size());
+
+    connect(m_cmdOk, &QPushButton::clicked, this, &TooManyForm::cmdOk_Click);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &TooManyForm::cmdCancel_Click);
+    connect(m_lbxChoices, &QListView::doubleClicked, m_cmdOk, &QPushButton::click);
+}
+
+void TooManyForm::setChoices(QStringList entries) {
+    SortLikeListBox(entries);
+    m_choices->setStringList(entries);
+    if (!entries.isEmpty())
+        m_lbxChoices->setCurrentIndex(m_choices->index(0));
+}
+
+void TooManyForm::cmdOk_Click() {
+    const QModelIndexList selected = m_lbxChoices->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    m_returnValue = 1;
+    m_listValue = selected.constFirst().data().toString();
+    accept();
+}
+
+void TooManyForm::cmdCancel_Click() {
+    m_returnValue = 2;
+    QDialog::reject();
+}
+
+void TooManyForm::reject() {
+    cmdCancel_Click();
+}
+
+} // namespace scv::fill

@@ -1,0 +1,74 @@
+// The order of a sorted list box, long lists of ASCII texts included: the same as comparing
+// every two case-folded entries with the language's collator, equal entries kept in order.
+#include "shared/text/ListOrder.h"
+
+#include <QCollator>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+// count entries of ASCII letters, digits, blanks and punctuation, each letter in either case;
+// with extra, a text outside ASCII as well.
+QStringList sampleEntries(int count, const QString& extra) {
+    const QString alphabet = QStringLiteral("aAbBcChHzZ09 -,.'_!~chCHaaAA");
+    QStringList entries;
+    quint32 seed = 12345;
+    for (int i = 0; i < count; ++i) {
+        QString entry;
+        const int length = 1 + int(seed % 6);
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            entry.append(alphabet.at(qsizetype((seed >> 16) % quint32(alphabet.size()))));
+        }
+        entries << entry;
+    }
+    if (!extra.isEmpty())
+        entries << extra;
+    return entries;
+}
+
+} // namespace
+
+class TestListOrder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void order_data();
+    void order();
+};
+
+void TestListOrder::order_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("extra");
+    for (const char* locale : {"C", "en_US", "de_DE", "cs_CZ", "da_DK", "th_TH", "sv_SE"}) {
+        QTest::addRow("%s, short list", locale) << locale << 50 << QString();
+        QTest::addRow("%s, long list", locale) << locale << 5000 << QString();
+        QTest::addRow("%s, long list with an umlaut", locale)
+            << locale << 5000 << QString::fromUtf8("Äbc");
+    }
+}
+
+void TestListOrder::order() {
+    QFETCH(QString, locale);
+    QFETCH(int, count);
+    QFETCH(QString, extra);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const QStringList entries = sampleEntries(count, extra);
+    QStringList expected = entries;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // The rule: the collator's order of the case-folded texts.
+    std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
+        return collator.compare(a.toCaseFolded(), b.toCaseFolded()) < 0;
+    });
+    QStringList sorted = entries;
+    scv::SortLikeListBox(sorted);
+    QLocale::setDefault(before);
+    QCOMPARE(sorted, expected);
+}
+
+QTEST_GUILESS_MAIN(TestListOrder)
+#include "tst_ListOrder.moc"
