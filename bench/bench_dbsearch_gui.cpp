@@ -118,8 +118,8 @@ void BareSqlite(benchmark::State& state, const char* text) {
 }
 
 // The choice dialog's sorting alone, 100,000 names of the fixture: all ASCII (sorted by the
-// characters' weights), one name with an umlaut (by collation keys), and the ASCII names
-// compared two by two through the collator, for scale.
+// characters' weights), one name with an umlaut (the folded texts compared through the
+// collator), and the ASCII names compared two by two through the collator, for scale.
 QStringList fixtureNames(bool umlaut) {
     QStringList names;
     for (int i = 0; i < 100000; ++i) {

@@ -1,7 +1,6 @@
 #include "shared/text/ListOrder.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QHash>
 #include <algorithm>
 #include <array>
@@ -140,14 +139,16 @@ void SortLikeListBox(QStringList& items) {
             return;
         }
     }
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(std::size_t(items.size()));
+    // Each text is folded once; two are then compared through the collator, measured faster
+    // than making and comparing collation keys.
+    std::vector<QString> folded;
+    folded.reserve(std::size_t(items.size()));
     for (const QString& item : std::as_const(items))
-        keys.push_back(collator.sortKey(item.toCaseFolded()));
+        folded.push_back(item.toCaseFolded());
     std::vector<qsizetype> order(std::size_t(items.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
+        return collator.compare(folded[std::size_t(a)], folded[std::size_t(b)]) < 0;
     });
     QStringList sorted;
     sorted.reserve(items.size());
