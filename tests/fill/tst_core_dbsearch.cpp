@@ -79,6 +79,7 @@ private slots:
     void loadError_data();
     void loadError();
     void missingUpdateVariable();
+    void serverNotFound();
     void headlessChoiceIsCancel();
 
 private:
@@ -338,6 +339,26 @@ void TestCoreDatabaseSearch::missingUpdateVariable() {
     QCOMPARE(fill->value(QStringLiteral("Town")), QStringLiteral("Leeds"));
     QCOMPARE(fill->value(QStringLiteral("Name")), QStringLiteral("smithe"));
     QCOMPARE(fill->core->State.currentVariable(), QStringLiteral("Name"));
+}
+
+void TestCoreDatabaseSearch::serverNotFound() {
+    // A connection string is no path: no listing of it, the server's own failure instead.
+    FormContent content = lookupForm(QStringLiteral("sqlite"), {});
+    const QString connection = QStringLiteral("host=/nonexistent-socket-directory dbname=people "
+                                              "connect_timeout=2");
+    content.variables[0].fields = databaseLink(
+        connection, tdf::PostgresType, QStringLiteral("people"), QStringLiteral("name"), {});
+    auto fill = harness(content);
+    fill->core->Memo.tbxData_Change(QStringLiteral("smi"));
+    fill->core->Memo.Search.cmdApprox_Click();
+    const QStringList boxes = boxesOf(fill->ui);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith(QStringLiteral("Error! [stop] Error loading database: ")),
+             qPrintable(boxes[0]));
+    QVERIFY2(
+        boxes[0].endsWith(QStringLiteral(": ") + QString::number(ErrorNumber::CannotOpenDatabase)),
+        qPrintable(boxes[0]));
+    QCOMPARE(fill->value(QStringLiteral("Name")), QStringLiteral("smi"));
 }
 
 void TestCoreDatabaseSearch::headlessChoiceIsCancel() {

@@ -55,7 +55,8 @@ bool DatabaseSearch::databaseExists() const {
 }
 
 void DatabaseSearch::cmdApprox_Click() {
-    if (!databaseExists()) {
+    // A server's connection string names no file: the server says what it lacks.
+    if (m_dbType != tdf::PostgresType && !databaseExists()) {
         ShowError(QStringLiteral("DBFilename - ") + m_dbFilename +
                   QStringLiteral(" - doesn't exist!"));
         return;
