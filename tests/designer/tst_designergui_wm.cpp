@@ -2,6 +2,7 @@
 // no buttons of their own and outlive the window manager's close; the main window cannot be
 // maximised and its close box asks to save changes.
 #include "GuiEditor.h"
+#include "WindowManagerProbe.h"
 #include "designer/core/DialogForms.h"
 #include "designer/core/VariableForm.h"
 #include "designer/gui/AsDFormDialog.h"
@@ -20,45 +21,9 @@
 using namespace scv;
 using namespace scv::designer;
 
-namespace {
+using namespace WindowManagerProbe;
 
-// The bits of the window manager hints the toolkit sets.
-constexpr unsigned FunctionsGiven = 0x1;
-constexpr unsigned FuncAll = 0x1;
-constexpr unsigned FuncMinimise = 0x8;
-constexpr unsigned FuncMaximise = 0x10;
-constexpr unsigned FuncClose = 0x20;
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-QString windowProperty(QWidget* window, const QString& name) {
-    return run("xprop", {"-id", QString::number(window->winId()), name});
-}
-
-bool managed(QWidget* window) {
-    const bool taken = QTest::qWaitFor(
-        [&] {
-            return windowProperty(window, "_NET_WM_ALLOWED_ACTIONS").contains("_NET_WM_ACTION");
-        },
-        30000);
-    QTest::qWait(300);
-    return taken;
-}
-
-// What the window manager does on its close box: asks the window to close itself.
-void closeByWindowManager(QWidget* window) {
-    window->activateWindow();
-    run("xdotool", {"windowactivate", "--sync", QString::number(window->winId())});
-    run("xdotool", {"key", "--window", QString::number(window->winId()), "alt+F4"});
-    QTest::qWait(500);
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestEditorWindowManager : public QObject {
     Q_OBJECT
@@ -141,7 +106,7 @@ void TestEditorWindowManager::dialogs() {
     const QString actions = windowProperty(dialog.get(), "_NET_WM_ALLOWED_ACTIONS");
     QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE"), qPrintable(actions));
     // The window manager's close leaves it open; its own button closes it.
-    closeByWindowManager(dialog.get());
+    WindowManagerProbe::close(dialog.get());
     QVERIFY(dialog->isVisible());
     QVERIFY(Click(*dialog, qPrintable(button)));
     QTRY_VERIFY(!dialog->isVisible());
@@ -164,11 +129,11 @@ void TestEditorWindowManager::mainWindow() {
     // A changed document: the close box asks, Cancel keeps the window, No lets it close.
     form.designer().SetChanged();
     seam.answer(MessageResult::Cancel);
-    closeByWindowManager(&form);
+    WindowManagerProbe::close(&form);
     QCOMPARE(seam.boxTexts(), QStringList{"Do you want to save your changes?"});
     QVERIFY(form.isVisible());
     seam.answer(MessageResult::No);
-    closeByWindowManager(&form);
+    WindowManagerProbe::close(&form);
     QTRY_VERIFY(!form.isVisible());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("temp.mdb"))));
     QCOMPARE(seam.pendingAnswers(), 0);

@@ -2,6 +2,7 @@
 // without a control box, what the window manager's close does to each.
 #include "FillTestSupport.h"
 #include "ModalWidget.h"
+#include "WindowManagerProbe.h"
 #include "fill/gui/DBForm.h"
 #include "fill/gui/TooManyForm.h"
 #include "shared/widgets/WidgetInteraction.h"
@@ -16,54 +17,22 @@
 using namespace scv;
 using namespace scv::fill;
 
+using namespace WindowManagerProbe;
+
 namespace {
-
-// The function bits of _MOTIF_WM_HINTS.
-constexpr unsigned FunctionsGiven = 0x1;
-constexpr unsigned FuncAll = 0x1;
-constexpr unsigned FuncMinimise = 0x8;
-constexpr unsigned FuncMaximise = 0x10;
-constexpr unsigned FuncClose = 0x20;
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-QString property(QWidget* window, const char* name) {
-    return run("xprop", {"-id", QString::number(window->winId()), QLatin1String(name)});
-}
-
-bool managed(QWidget* window) {
-    const bool taken = QTest::qWaitFor(
-        [&] { return property(window, "_NET_WM_ALLOWED_ACTIONS").contains("_NET_WM_ACTION"); },
-        30000);
-    QTest::qWait(300);
-    return taken;
-}
 
 // A tool window asking for a title only: no close, minimise or maximise function.
 void checkToolWindow(QWidget* window) {
     QVERIFY(managed(window));
-    QVERIFY2(property(window, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_UTILITY"),
-             qPrintable(property(window, "_NET_WM_WINDOW_TYPE")));
-    const QString hints = property(window, "_MOTIF_WM_HINTS");
+    QVERIFY2(windowProperty(window, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_UTILITY"),
+             qPrintable(windowProperty(window, "_NET_WM_WINDOW_TYPE")));
+    const QString hints = windowProperty(window, "_MOTIF_WM_HINTS");
     const QStringList numbers = hints.section('=', 1).split(',', Qt::SkipEmptyParts);
     QVERIFY2(numbers.size() >= 3, qPrintable(hints));
     const unsigned flags = numbers[0].trimmed().toUInt(nullptr, 16);
     const unsigned functions = numbers[1].trimmed().toUInt(nullptr, 16);
     QVERIFY2(flags & FunctionsGiven, qPrintable(hints));
     QVERIFY2(!(functions & (FuncAll | FuncMinimise | FuncMaximise | FuncClose)), qPrintable(hints));
-}
-
-// What the window manager does on its close: asks the window to close itself.
-void closeByWindowManager(QWidget* window) {
-    window->activateWindow();
-    run("xdotool", {"windowactivate", "--sync", QString::number(window->winId())});
-    run("xdotool", {"key", "--window", QString::number(window->winId()), "alt+F4"});
-    QTest::qWait(500);
 }
 
 } // namespace
@@ -93,7 +62,7 @@ void TestGuiDatabaseSearchWindowManager::dbForm() {
     form->show();
     checkToolWindow(form);
     // No close box: the window manager's close leaves it open; a step closes it.
-    closeByWindowManager(form);
+    WindowManagerProbe::close(form);
     QVERIFY(form && form->isVisible());
     form->close();
     QTRY_VERIFY(form.isNull());
@@ -110,7 +79,7 @@ void TestGuiDatabaseSearchWindowManager::tooManyForm() {
         checkToolWindow(shown);
         checked = !QTest::currentTestFailed();
         // Closed by the window manager: counts as Cancel.
-        closeByWindowManager(shown);
+        WindowManagerProbe::close(shown);
         if (shown->isVisible())
             shown->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
     });

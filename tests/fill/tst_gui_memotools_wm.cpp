@@ -3,6 +3,7 @@
 // types them.
 #include "MemoToolSteps.h"
 #include "ModalWidget.h"
+#include "WindowManagerProbe.h"
 #include "fill/gui/DefaultForm.h"
 #include "shared/widgets/WidgetInteraction.h"
 
@@ -14,25 +15,9 @@
 using namespace scv;
 using namespace scv::fill;
 
+using namespace WindowManagerProbe;
+
 namespace {
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-bool managed(QWidget* window) {
-    const bool taken = QTest::qWaitFor(
-        [&] {
-            return run("xprop", {"-id", QString::number(window->winId()), "_NET_FRAME_EXTENTS"})
-                .contains("=");
-        },
-        30000);
-    QTest::qWait(300);
-    return taken;
-}
 
 // Keys as the X server delivers them to the window that has the focus.
 void typeKeys(const QStringList& keys) {

@@ -1,4 +1,5 @@
 #include "ModalWidget.h"
+#include "WindowManagerProbe.h"
 #include "shared/widgets/AboutForm.h"
 #include "shared/widgets/WidgetInteraction.h"
 #include "tst_gui_support.h"
@@ -15,6 +16,8 @@
 using namespace scv;
 using namespace scv::fill;
 
+using namespace WindowManagerProbe;
+
 namespace {
 
 // The bits of the window manager hints the toolkit sets.
@@ -24,35 +27,6 @@ constexpr unsigned DecorTitle = 0x8;
 constexpr unsigned DecorMinimise = 0x20;
 constexpr unsigned DecorMaximise = 0x40;
 
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-QString property(QWidget* window, const QString& name) {
-    return run("xprop", {"-id", QString::number(window->winId()), name});
-}
-
-// The window manager has taken the window on once it says what the user may do with it; the
-// activation that follows showing it is let pass before the test goes on.
-bool managed(QWidget* window) {
-    const bool taken = QTest::qWaitFor(
-        [&] { return property(window, "_NET_WM_ALLOWED_ACTIONS").contains("_NET_WM_ACTION"); },
-        30000);
-    QTest::qWait(300);
-    return taken;
-}
-
-bool iconic(QWidget* window) {
-    return property(window, "WM_STATE").contains("Iconic");
-}
-
-void minimiseByWindowManager(QWidget* window) {
-    run("xdotool", {"windowminimize", QString::number(window->winId())});
-}
-
 struct Decorations {
     QString hints;
     QString actions;
@@ -61,7 +35,8 @@ struct Decorations {
 Decorations decorationsOf(QWidget* window) {
     if (!managed(window))
         return {};
-    return {property(window, "_MOTIF_WM_HINTS"), property(window, "_NET_WM_ALLOWED_ACTIONS")};
+    return {windowProperty(window, "_MOTIF_WM_HINTS"),
+            windowProperty(window, "_NET_WM_ALLOWED_ACTIONS")};
 }
 
 } // namespace
@@ -163,7 +138,7 @@ void TestGuiWindowManager::minimisingADialogKeepsTheProgram() {
         if (!modal)
             return;
         dialogManaged = managed(modal);
-        minimiseByWindowManager(modal);
+        minimise(modal);
         // The window manager minimises the dialog and, with it, the window it stands on.
         wentAway = QTest::qWaitFor([&] { return iconic(w.form.get()) || iconic(modal); }, 3000);
         cameBack = QTest::qWaitFor(
@@ -200,7 +175,7 @@ void TestGuiWindowManager::questionOutlivesMinimise() {
         if (!box)
             return;
         boxManaged = managed(box);
-        minimiseByWindowManager(minimiseBox ? static_cast<QWidget*>(box) : w.form.get());
+        minimise(minimiseBox ? static_cast<QWidget*>(box) : w.form.get());
         if (!QTest::qWaitFor([&] { return iconic(w.form.get()); }, 3000))
             qInfo("the window manager did not minimise the program");
         QTest::qWait(200);
