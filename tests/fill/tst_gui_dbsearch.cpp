@@ -41,7 +41,7 @@ QString selectedOf(const TooManyForm& form) {
 void runDialog(TooManyForm& form, const std::function<void(TooManyForm*)>& act) {
     WidgetInteraction real;
     bool acted = false;
-    onNextModal<TooManyForm>([&](TooManyForm* shown) {
+    const ModalWatch watch = onNextModal<TooManyForm>([&](TooManyForm* shown) {
         acted = shown != nullptr;
         if (!shown)
             return;

@@ -73,7 +73,7 @@ void TestGuiDatabaseSearchWindowManager::tooManyForm() {
     form.setChoices({QStringLiteral("b"), QStringLiteral("a")});
     WidgetInteraction real;
     bool checked = false;
-    onNextModal<TooManyForm>([&](TooManyForm* shown) {
+    const ModalWatch watch = onNextModal<TooManyForm>([&](TooManyForm* shown) {
         if (!shown)
             return;
         checkToolWindow(shown);

@@ -707,7 +707,7 @@ void TestGuiMainForm::questionOutlivesMinimise() {
     bool asked = false;
     bool boxStayed = false;
     bool toolHidden = false;
-    onNextModal<QMessageBox>([&](QMessageBox* box) {
+    const ModalWatch watch = onNextModal<QMessageBox>([&](QMessageBox* box) {
         if (!box)
             return;
         asked = box->text().startsWith("Do you want to save your changes first");
@@ -769,7 +769,7 @@ void TestGuiMainForm::autoSaveProposalReachesTheRealDialog() {
     WidgetInteraction real;
     QString startedIn;
     QString typed;
-    onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    const ModalWatch watch = onNextModal<QFileDialog>([&](QFileDialog* dialog) {
         if (!dialog)
             return;
         startedIn = dialog->directory().absolutePath();

@@ -4,10 +4,12 @@
 #include "fill/gui/ButtonToolWindow.h"
 #include "fill/gui/DefaultForm.h"
 #include "shared/text/TextCodecs.h"
+#include "shared/widgets/ControlPlacement.h"
 #include "shared/widgets/Twips.h"
 #include "tst_gui_support.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -45,6 +47,12 @@ void TestGuiMemoTools::windowsStackBesideTheMainWindow() {
         QVERIFY(!tool->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!tool->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     }
+    // The title bar has room for the caption beside its buttons; the button spans the window.
+    QFont bold = files->font();
+    bold.setBold(true);
+    QVERIFY(files->width() > QFontMetrics(bold).horizontalAdvance(files->windowTitle()) + 60);
+    const QRect grab = files->findChild<QPushButton*>("cmdGrabFile")->geometry();
+    QCOMPARE(files->width() - 1 - grab.right(), grab.left());
     // Defaults at the main window's top right, File Insertion right below it.
     const QRect main = w.form->frameGeometry();
     QCOMPARE(defaults->frameGeometry().topLeft(), QPoint(main.right() + 1, main.top()));
@@ -140,7 +148,10 @@ void TestGuiMemoTools::grabFile() {
 void TestGuiMemoTools::defaultsSizeIsKept() {
     ToolSteps w;
     auto* defaults = w.window<DefaultForm>(QStringLiteral("DefaultForm"));
-    QCOMPARE(defaults->sizeTwips(), QSize(DefaultForm::DesignWidth, DefaultForm::DesignHeight));
+    // The design size, widened where the window manager would cut the title short.
+    const int titleWidth = PixelsToTwipsX(TitleBarWidth(defaults));
+    QCOMPARE(defaults->sizeTwips(),
+             QSize(std::max(int(DefaultForm::DesignWidth), titleWidth), DefaultForm::DesignHeight));
     defaults->resize(TwipsToPixelsX(4500), TwipsToPixelsY(3000));
     const QSize kept = defaults->sizeTwips();
     // Moving to the next step closes it, and the program's end writes what it kept.
@@ -155,10 +166,10 @@ void TestGuiMemoTools::defaultsSizeIsKept() {
     defaults = w.window<DefaultForm>(QStringLiteral("DefaultForm"));
     QCOMPARE(defaults->sizeTwips(), kept);
     // Still open at the program's end: its current size is written.
-    defaults->resize(TwipsToPixelsX(3300), TwipsToPixelsY(2700));
+    defaults->resize(TwipsToPixelsX(5100), TwipsToPixelsY(2700));
     QVERIFY(w.form->close());
     ReadSettings(w.dir.filePath(QStringLiteral("settings.txt")), stored);
-    QCOMPARE(stored.Geometry[UserSettings::DefaultsWidth], 3300);
+    QCOMPARE(stored.Geometry[UserSettings::DefaultsWidth], 5100);
     QCOMPARE(stored.Geometry[UserSettings::DefaultsHeight], 2700);
 }
 
@@ -173,12 +184,13 @@ void TestGuiMemoTools::defaultsResize() {
     QCOMPARE(list->geometry().size(), listBefore.size() + QSize(60, 30));
     QCOMPARE(label->geometry().topLeft(), labelBefore.topLeft() + QPoint(0, 30));
 
-    // Below the minimum it snaps back to 2000 x 1100 twips (to the next whole pixel); the
-    // prompt stays inside and whole.
+    // Below the minimum it snaps back to 2000 x 1100 twips (to the next whole pixel) or to
+    // the width its title needs; the prompt stays inside and whole.
     defaults->resize(10, 10);
     const QSize minimum(DefaultForm::MinimumWidth, DefaultForm::MinimumHeight);
     QCOMPARE(defaults->sizeTwips().expandedTo(minimum), defaults->sizeTwips());
-    QVERIFY(defaults->width() <= TwipsToPixelsX(DefaultForm::MinimumWidth) + 1);
+    QVERIFY(defaults->width() <=
+            std::max(TwipsToPixelsX(DefaultForm::MinimumWidth) + 1, TitleBarWidth(defaults)));
     QVERIFY(defaults->height() <= TwipsToPixelsY(DefaultForm::MinimumHeight) + 1);
     QVERIFY(defaults->rect().contains(label->geometry()));
     QVERIFY(label->heightForWidth(label->width()) <= label->height());

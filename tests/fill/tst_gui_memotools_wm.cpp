@@ -1,14 +1,18 @@
 // The memo tool windows under a real window manager: the column beside the main window with
 // the frames the window manager draws, minimising, and the tools used by keys as a person
 // types them.
+#include "LookupFixture.h"
 #include "MemoToolSteps.h"
 #include "ModalWidget.h"
 #include "WindowManagerProbe.h"
 #include "fill/gui/DefaultForm.h"
+#include "fill/gui/TooManyForm.h"
 #include "shared/widgets/WidgetInteraction.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 
@@ -36,6 +40,7 @@ private slots:
     void columnOfFramedWindows();
     void minimisingHidesTheTools();
     void keysTypedForReal();
+    void memoStepToTheLetter();
 };
 
 void TestGuiMemoToolsWindowManager::columnOfFramedWindows() {
@@ -94,7 +99,7 @@ void TestGuiMemoToolsWindowManager::keysTypedForReal() {
     WidgetInteraction real;
     InteractionScope realDialogs(&real);
     QString startedIn;
-    onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    const ModalWatch watch = onNextModal<QFileDialog>([&](QFileDialog* dialog) {
         if (!dialog)
             return;
         startedIn = dialog->directory().absolutePath();
@@ -110,6 +115,119 @@ void TestGuiMemoToolsWindowManager::keysTypedForReal() {
     // Typing goes on in the memo.
     typeKeys({"x"});
     QTRY_COMPARE(w.shownValue(), QStringLiteral("Hi SincerelyAlphaone\r\ntwo\r\nx"));
+}
+
+// One memo step with all three tool windows, used as a person would, to the generated letter:
+// a look-up with two matches chosen in the dialog (its updates fill the next step), a hot key,
+// a default taken with Enter and a file grabbed through the real file dialog.
+void TestGuiMemoToolsWindowManager::memoStepToTheLetter() {
+    GuiWindow w;
+    UserSettings settings;
+    ReadSettings(w.dir.filePath(QStringLiteral("settings.txt")), settings);
+    settings.HotKeyBlock = QStringLiteral("2A<referenced to>Sincerely");
+    WriteSettings(w.dir.filePath(QStringLiteral("settings.txt")), settings);
+    w.form = std::make_unique<MainForm>(w.dir.path());
+    WriteSqliteLookup(w.dir.filePath(QStringLiteral("lookup.db")), LookupPeople());
+    w.dir.write(QStringLiteral("lines.txt"), "one\ntwo\n");
+    w.dir.write(QStringLiteral("letter.rtf"), "{\\rtf1 [Name: <Name>\\par ][Town: <Town>\\par ]}");
+    FormContent content;
+    FormVariable name{QStringLiteral("Name"), tdf::KindMemoInsert, QString(),
+                      QStringLiteral("Zeta\r\nAlpha")};
+    name.fields = databaseLink(QStringLiteral("/current//lookup.db"), QString(),
+                               QStringLiteral("People"), QStringLiteral("Name"),
+                               {Pair{QStringLiteral("Name"), QStringLiteral("Name")},
+                                Pair{QStringLiteral("City"), QStringLiteral("Town")}});
+    name.fields.append({tdf::FileDirectoryField, w.dir.path()});
+    content.variables << name
+                      << FormVariable{QStringLiteral("Town"), tdf::KindMemoInsert, QString(),
+                                      QString()};
+    content.steps << FormStep{QStringLiteral("Name"), QStringLiteral("Who?")}
+                  << FormStep{QStringLiteral("Town"), QStringLiteral("Where?")};
+    content.templateField = w.dir.filePath(QStringLiteral("letter.rtf"));
+    QVERIFY(w.form->start({makeForm(w.dir, QStringLiteral("lookup.tdf"), content)}));
+    QVERIFY(managed(w.form.get()));
+    auto* memo = w.get<QPlainTextEdit>(QStringLiteral("Memo_tbxData"));
+    const auto window = [](const QString& objectName) -> QWidget* {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == objectName && top->isVisible())
+                return top;
+        }
+        return nullptr;
+    };
+    QWidget* defaults = window(QStringLiteral("DefaultForm"));
+    QWidget* search = window(QStringLiteral("DBForm"));
+    QWidget* files = window(QStringLiteral("FileForm"));
+    QVERIFY(defaults && search && files);
+    for (QWidget* tool : {defaults, search, files})
+        QVERIFY(managed(tool));
+    // Stacked in that order against the main window's right edge, framed by the window manager.
+    const QRect main = w.form->frameGeometry();
+    QTRY_COMPARE(defaults->frameGeometry().topLeft(), QPoint(main.right() + 1, main.top()));
+    QTRY_COMPARE(search->frameGeometry().topLeft(),
+                 QPoint(main.right() + 1, defaults->frameGeometry().bottom() + 1));
+    QTRY_COMPARE(files->frameGeometry().topLeft(),
+                 QPoint(main.right() + 1, search->frameGeometry().bottom() + 1));
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
+
+    WidgetInteraction real;
+    InteractionScope realDialogs(&real);
+    // The look-up: two matches offered in the dialog, the second taken with the keys.
+    QStringList offered;
+    const ModalWatch choice = onNextModal<TooManyForm>([&](TooManyForm* shown) {
+        if (!shown)
+            return;
+        managed(shown);
+        const auto* list = shown->findChild<QListView*>(QStringLiteral("lbxChoices"));
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            offered << list->model()->index(row, 0).data().toString();
+        typeKeys({"Down", "Return"});
+        if (!QTest::qWaitFor([&] { return !shown->isVisible(); }, 5000))
+            shown->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    typeKeys({"s", "m", "i", "alt+a"});
+    QTRY_COMPARE(offered, (QStringList{"Smith", "SMITHERS"}));
+    QTRY_COMPARE(w.shownValue(), QStringLiteral("SMITHERS"));
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
+    memo->moveCursor(QTextCursor::End);
+
+    // A hot key, then the second default (Zeta comes after Alpha) taken with Enter.
+    typeKeys({"space", "ctrl+a", "space", "alt+d"});
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 defaults->findChild<QListWidget*>(QStringLiteral("lbxChoices")));
+    typeKeys({"Down", "Return"});
+    QTRY_COMPARE(w.shownValue(), QStringLiteral("SMITHERS Sincerely Zeta"));
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
+
+    // A file grabbed: its name typed into the real dialog.
+    const ModalWatch fileDialog = onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+        if (!dialog)
+            return;
+        managed(dialog);
+        run("xdotool", {"type", "--delay", "30", "lines.txt"});
+        typeKeys({"Return"});
+        if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000))
+            dialog->reject();
+    });
+    typeKeys({"space", "alt+g"});
+    QTRY_COMPARE(w.shownValue(), QStringLiteral("SMITHERS Sincerely Zeta one\r\ntwo\r\n"));
+    // Typing goes on in the memo.
+    typeKeys({"x"});
+    QTRY_COMPARE(w.shownValue(), QStringLiteral("SMITHERS Sincerely Zeta one\r\ntwo\r\nx"));
+
+    // The next step holds the look-up's update; the letter has both.
+    typeKeys({"alt+n"});
+    QTRY_VERIFY(!window(QStringLiteral("DBForm")));
+    QCOMPARE(w.shownValue(), QStringLiteral("Leeds"));
+    {
+        InteractionScope scripted(&w.ui);
+        w.trigger(QStringLiteral("mnuFileItem_9"));
+    }
+    QVERIFY2(w.ui.boxes.isEmpty(), qPrintable(w.ui.boxTexts().join('\n')));
+    QCOMPARE(w.ui.startedPrograms.size(), 1);
+    const QByteArray letter = w.dir.read(QStringLiteral("temp.rtf"));
+    QVERIFY2(letter.contains("Name: SMITHERS Sincerely Zeta one\r\n\\par two\r\n\\par x\\par Town: "
+                             "Leeds\\par }"),
+             letter.constData());
 }
 
 QTEST_MAIN(TestGuiMemoToolsWindowManager)

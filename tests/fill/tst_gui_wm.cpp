@@ -75,14 +75,15 @@ void TestGuiWindowManager::dialogDecorations_data() {
 void openDialog(GuiWindow& w, WidgetInteraction& real, const QString& dialog,
                 const std::function<void(QDialog*)>& look) {
     if (dialog == "about") {
-        onNextModal<AboutForm>([look](AboutForm* about) { look(about); });
+        const ModalWatch watch = onNextModal<AboutForm>([look](AboutForm* about) { look(about); });
         w.trigger("mnuHelpItem_3");
     } else if (dialog == "box") {
-        onNextModal<QMessageBox>([look](QMessageBox* box) { look(box); });
+        const ModalWatch watch = onNextModal<QMessageBox>([look](QMessageBox* box) { look(box); });
         real.messageBox("Save?", "Scrivana Wizard", MessageIcon::Question,
                         MessageButtons::YesNoCancel);
     } else {
-        onNextModal<QFileDialog>([look](QFileDialog* file) { look(file); });
+        const ModalWatch watch =
+            onNextModal<QFileDialog>([look](QFileDialog* file) { look(file); });
         FileDialogRequest request;
         request.title = "Open";
         request.cancelError = false;
@@ -171,7 +172,7 @@ void TestGuiWindowManager::questionOutlivesMinimise() {
     WidgetInteraction real;
     bool boxManaged = false;
     bool boxStayed = false;
-    onNextModal<QMessageBox>([&](QMessageBox* box) {
+    const ModalWatch watch = onNextModal<QMessageBox>([&](QMessageBox* box) {
         if (!box)
             return;
         boxManaged = managed(box);

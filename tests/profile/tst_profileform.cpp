@@ -583,7 +583,7 @@ void ProfileFormTest::realChoosersStart() {
 
     // A dialog elsewhere first: the chooser must not start where that one was.
     QTemporaryDir elsewhere;
-    onNextModal<QFileDialog>([](QFileDialog* dialog) {
+    const ModalWatch elsewhereDialog = onNextModal<QFileDialog>([](QFileDialog* dialog) {
         if (dialog)
             dialog->reject();
     });
@@ -595,7 +595,7 @@ void ProfileFormTest::realChoosersStart() {
     QString directory;
     QStringList notRunnable;
     int files = 0;
-    onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    const ModalWatch chooser = onNextModal<QFileDialog>([&](QFileDialog* dialog) {
         if (!dialog)
             return;
         directory = dialog->directory().absolutePath();

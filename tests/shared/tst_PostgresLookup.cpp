@@ -3,6 +3,7 @@
 // where it can serve, nothing written, the failures worded with the server's own description
 // and never showing a password.
 #include "ErrorOf.h"
+#include "LookupCases.h"
 #include "PostgresServer.h"
 #include "TestDir.h"
 #include "shared/core/ScvError.h"
@@ -153,6 +154,8 @@ private slots:
     void upperBound();
     void sameAsSqlite_data();
     void sameAsSqlite();
+    void lookupCaseTable_data();
+    void lookupCaseTable();
     void valuesLikeSqlite();
     void indexUsed_data();
     void indexUsed();
@@ -179,6 +182,16 @@ void TestPostgresLookup::initTestCase() {
                  "'\\x00ff41', '2024-01-05', 'ab', NULL);")),
              qPrintable(m_server->error()));
     makeSqliteTable(m_dir.filePath(QStringLiteral("lookup.db")));
+    // The values of the look-up cases every engine answers, without and with an index.
+    QString cases;
+    for (const char* table : {"lookup_cases", "lookup_cases_indexed"}) {
+        cases += QStringLiteral("CREATE TABLE %1 (\"Name\" text);").arg(QLatin1String(table));
+        for (const QString& value : LookupCases::LookupValues())
+            cases += QStringLiteral("INSERT INTO %1 VALUES (%2);")
+                         .arg(QLatin1String(table), sqlLiteral(value));
+    }
+    cases += QStringLiteral("CREATE INDEX ON lookup_cases_indexed (\"Name\" text_pattern_ops);");
+    QVERIFY2(m_server->exec(cases), qPrintable(m_server->error()));
 }
 
 void TestPostgresLookup::masking_data() {
@@ -344,6 +357,31 @@ void TestPostgresLookup::sameAsSqlite() {
         QCOMPARE(fromPostgres->fieldName(i), fromSqlite->fieldName(i));
 }
 
+void TestPostgresLookup::lookupCaseTable_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    for (const char* table : {"lookup_cases", "lookup_cases_indexed"}) {
+        for (const LookupCases::LookupCase& row : LookupCases::LookupCaseTable())
+            QTest::addRow("%s: %s", table, row.name) << table << row.text << row.expected;
+    }
+}
+
+// The table of look-up cases the SQLite and dBASE engines answer, with the same rows.
+void TestPostgresLookup::lookupCaseTable() {
+    QFETCH(QString, table);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    Database db;
+    db.openExternal(m_server->connectionString(), Postgres);
+    const auto rs = db.searchPrefix(table, QStringLiteral("name"), text);
+    QStringList found;
+    for (const QList<QVariant>& row : rowsOf(*rs))
+        found.append(row[0].toString());
+    QCOMPARE(found, expected);
+    QCOMPARE(rs->recordCount(), int(expected.size()));
+}
+
 void TestPostgresLookup::valuesLikeSqlite() {
     Database db;
     db.openExternal(m_server->connectionString(), Postgres);
@@ -408,8 +446,9 @@ void TestPostgresLookup::namesAndFields() {
     Database db;
     db.openExternal(m_server->connectionString(), Postgres);
     QCOMPARE(db.tableNames(),
-             (QStringList{"Client View", "empty_table", "kinds", "people", "people_c",
-                          "people_default", "people_icu", "people_pattern"}));
+             (QStringList{"Client View", "empty_table", "kinds", "lookup_cases",
+                          "lookup_cases_indexed", "people", "people_c", "people_default",
+                          "people_icu", "people_pattern"}));
     QCOMPARE(db.fieldNames(QStringLiteral("client view")),
              (QStringList{"Last Name", "City", "Age", "Rate", "Member"}));
     QCOMPARE(db.searchPrefix(QStringLiteral("Client View"), QStringLiteral("Last Name"),

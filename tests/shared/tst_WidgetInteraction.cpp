@@ -99,7 +99,7 @@ void WidgetInteractionTest::boxAnswers() {
     bool shown = false;
     bool decorated = false;
     bool stayedAfterMinimise = false;
-    onNextModal<QMessageBox>([&](QMessageBox* box) {
+    const ModalWatch watch = onNextModal<QMessageBox>([&](QMessageBox* box) {
         if (!box)
             return;
         shown = true;
@@ -154,7 +154,7 @@ void WidgetInteractionTest::proposedPathReachesTheDialogWhole() {
     WidgetInteraction interaction;
     QString directory;
     bool decorated = false;
-    onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    const ModalWatch watch = onNextModal<QFileDialog>([&](QFileDialog* dialog) {
         if (!dialog)
             return;
         directory = dialog->directory().absolutePath();
@@ -205,10 +205,10 @@ void WidgetInteractionTest::pathMustExist() {
     WidgetInteraction interaction;
     QString warning;
     bool stayedOpen = false;
-    onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    const ModalWatch watch = onNextModal<QFileDialog>([&](QFileDialog* dialog) {
         if (!dialog)
             return;
-        onNextModal<QMessageBox>([&](QMessageBox* box) {
+        const ModalWatch warningBox = onNextModal<QMessageBox>([&](QMessageBox* box) {
             if (box && box->parentWidget() == dialog) {
                 warning = box->text();
                 box->accept();
@@ -250,7 +250,7 @@ void WidgetInteractionTest::executablesOnly() {
     makeFile(m_dir->filePath("notes.txt"), "text\n", QFile::ReadOwner | QFile::WriteOwner);
     WidgetInteraction interaction;
     QStringList listed;
-    onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    const ModalWatch watch = onNextModal<QFileDialog>([&](QFileDialog* dialog) {
         if (!dialog)
             return;
         auto* view = dialog->findChild<QTreeView*>();
@@ -292,7 +292,7 @@ void WidgetInteractionTest::columnsShowTheirTexts() {
     QList<int> needed;
     int columnsWidth = 0;
     int viewWidth = 0;
-    onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    const ModalWatch watch = onNextModal<QFileDialog>([&](QFileDialog* dialog) {
         if (!dialog)
             return;
         auto* view = dialog->findChild<QTreeView*>();

@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace scv::fill {
 
 Qt::WindowFlags ToolWindowFlags() {
@@ -21,11 +23,14 @@ ButtonToolWindow::ButtonToolWindow(const QString& name, const QString& caption,
     setAttribute(Qt::WA_DeleteOnClose);
     m_button = MakeButton(this, buttonName, buttonCaption);
     PlaceControl(m_button, 120, 120, DesignWidth - 240, DesignHeight - 240);
-    // A caption the screen's font needs more room for widens the window rather than clipping.
+    // The button's caption or the title bar's may need more room than the design in the
+    // screen's fonts: the window widens, and the button with it.
     const QRect button = m_button->geometry();
-    const QSize design(TwipsToPixelsX(DesignWidth), TwipsToPixelsY(DesignHeight));
-    setFixedSize(design.expandedTo(
-        QSize(button.right() + 1 + button.left(), button.bottom() + 1 + button.top())));
+    const int width = std::max(
+        {TwipsToPixelsX(DesignWidth), button.right() + 1 + button.left(), TitleBarWidth(this)});
+    const int height = std::max(TwipsToPixelsY(DesignHeight), button.bottom() + 1 + button.top());
+    m_button->setGeometry(button.left(), button.top(), width - 2 * button.left(), button.height());
+    setFixedSize(width, height);
     // Opening beside the main window must not take the focus from the memo.
     setAttribute(Qt::WA_ShowWithoutActivating);
 }

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include <algorithm>
+
 namespace scv::fill {
 
 DefaultForm::DefaultForm(DefaultChoices& core, std::array<int, 6>& geometry, QWidget* parent)
@@ -41,7 +43,8 @@ DefaultForm::DefaultForm(DefaultChoices& core, std::array<int, 6>& geometry, QWi
     int minimumHeight = TwipsToPixelsY(MinimumHeight);
     minimumWidth += PixelsToTwipsX(minimumWidth) < MinimumWidth ? 1 : 0;
     minimumHeight += PixelsToTwipsY(minimumHeight) < MinimumHeight ? 1 : 0;
-    setMinimumSize(minimumWidth, minimumHeight);
+    // Never so narrow that the window manager cuts the title short.
+    setMinimumSize(std::max(minimumWidth, TitleBarWidth(this)), minimumHeight);
     fitMessage();
 
     int& width = m_geometry[UserSettings::DefaultsWidth];

@@ -37,7 +37,7 @@ TooManyForm::TooManyForm(QWidget* parent)
     layout->addWidget(m_lbxChoices, 0, 0, 1, 2);
     layout->addWidget(m_cmdOk, 1, 0);
     layout->addWidget(m_cmdCancel, 1, 1);
-    resize(TwipsRect(0, 0, 4680, 3600).size());
+    resize(TwipsRect(0, 0, 4680, 3600).size().expandedTo(QSize(TitleBarWidth(this), 0)));
 
     connect(m_cmdOk, &QPushButton::clicked, this, &TooManyForm::cmdOk_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &TooManyForm::cmdCancel_Click);

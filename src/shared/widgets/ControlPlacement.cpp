@@ -6,8 +6,17 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 namespace scv {
+
+int TitleBarWidth(const QWidget* window) {
+    QFont font = window->font();
+    font.setBold(true);
+    const int caption = QFontMetrics(font).horizontalAdvance(window->windowTitle());
+    const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return caption + 5 * bar;
+}
 
 // A push button's own size hint adds the style's minimum button width, which is not about its
 // caption, so only its text and a small frame are counted.

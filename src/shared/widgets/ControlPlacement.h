@@ -16,6 +16,9 @@ void PlaceControl(QWidget* control, int left, int top, int width, int height);
 
 // What a fixed caption needs, so that the font of the screen never clips it.
 QSize CaptionSize(QWidget* control);
+// The width a window needs for the window manager to show its whole title: the caption in a
+// bold face beside the title bar's icon and buttons.
+int TitleBarWidth(const QWidget* window);
 
 // A control of the form, named by its control name so that code and tests find it.
 template <typename T> T* MakeControl(QWidget* parent, const QString& name) {
