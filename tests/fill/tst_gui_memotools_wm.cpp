@@ -213,6 +213,7 @@ void TestGuiMemoToolsWindowManager::memoStepToTheLetter() {
     // Typing goes on in the memo.
     typeKeys({"x"});
     QTRY_COMPARE(w.shownValue(), QStringLiteral("SMITHERS Sincerely Zeta one\r\ntwo\r\nx"));
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
 
     // The next step holds the look-up's update; the letter has both.
     typeKeys({"alt+n"});

@@ -621,6 +621,11 @@ void MainForm::focusMemo() {
     // The memo tools hand the focus back from their own windows.
     if (!isActiveWindow())
         activateWindow();
+    // When a file dialog whose name was typed closes, the window manager can give this window
+    // the focus without a focus event reaching it: the memo would take keys without showing
+    // its caret. The window is taken as active, as just asked of the window manager.
+    if (!QApplication::activeWindow())
+        QApplication::setActiveWindow(this);
     m_memoData->setFocus();
 }
 
