@@ -36,12 +36,9 @@ private slots:
 };
 
 void TestEditorWindowManager::initTestCase() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs an X server with a window manager (tests/support/with-openbox)");
-    for (const char* tool : {"xprop", "xdotool"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-    }
+    const QString missing = WindowManagerProbe::missingWindowManager();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
 }
 
 void TestEditorWindowManager::dialogs_data() {

@@ -1,5 +1,7 @@
 #include "LookupFixture.h"
 
+#include "FillTestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <shapefil.h>
@@ -60,4 +62,22 @@ void WriteDbaseLookup(const QString& directory, const QList<LookupPerson>& peopl
         }
     }
     DBFClose(dbf);
+}
+
+QString makeLookupStepForm(const TestDir& dir, const QString& lookup, const QString& type) {
+    dir.write(QStringLiteral("letter.rtf"), "{\\rtf1 [Name: <Name>\\par ][Town: <Town>\\par ]}");
+    FormContent content;
+    FormVariable name{QStringLiteral("Name"), scv::tdf::KindMemoInsert, QString(),
+                      QStringLiteral("Zeta\r\nAlpha")};
+    name.fields = databaseLink(lookup, type, QStringLiteral("People"), QStringLiteral("Name"),
+                               {scv::Pair{QStringLiteral("Name"), QStringLiteral("Name")},
+                                scv::Pair{QStringLiteral("City"), QStringLiteral("Town")}});
+    name.fields.append({scv::tdf::FileDirectoryField, dir.path()});
+    content.variables << name
+                      << FormVariable{QStringLiteral("Town"), scv::tdf::KindMemoInsert, QString(),
+                                      QString()};
+    content.steps << FormStep{QStringLiteral("Name"), QStringLiteral("Who?")}
+                  << FormStep{QStringLiteral("Town"), QStringLiteral("Where?")};
+    content.templateField = dir.filePath(QStringLiteral("letter.rtf"));
+    return makeForm(dir, QStringLiteral("lookup.tdf"), content);
 }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class TestDir;
+
 // A look-up table of people written for a test, as a SQLite file or as a dBASE IV table.
 struct LookupPerson {
     QString name;
@@ -17,3 +19,9 @@ QList<LookupPerson> LookupPeople();
 void WriteSqliteLookup(const QString& path, const QList<LookupPerson>& people);
 // Writes People.dbf (fields NAME, CITY, PHONE) into directory, which must exist.
 void WriteDbaseLookup(const QString& directory, const QList<LookupPerson>& people);
+
+// A form in dir of two memo steps: "Name" looks its text up in the table People of lookup (a
+// file, or a connection string for type) and copies Name and City into Name and "Town"; it
+// also offers the defaults "Zeta" and "Alpha" and file insertion from dir. Its letter,
+// letter.rtf beside it, reads "Name: <Name>\par Town: <Town>\par ". Gives the form's path.
+QString makeLookupStepForm(const TestDir& dir, const QString& lookup, const QString& type);

@@ -38,13 +38,6 @@ struct ToolSteps : GuiWindow {
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         memo = get<QPlainTextEdit>(QStringLiteral("Memo_tbxData"));
     }
-    template <typename T = QWidget> T* window(const QString& name) const {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == name && top->isVisible())
-                return qobject_cast<T*>(top);
-        }
-        return nullptr;
-    }
     QListWidget* choices() const {
         return window(QStringLiteral("DefaultForm"))->findChild<QListWidget*>("lbxChoices");
     }

@@ -308,31 +308,12 @@ void TestGuiDatabaseSearch::chooseThroughMainForm() {
 void TestGuiDatabaseSearch::memoStepWithAllTools() {
     GuiWindow w;
     WriteSqliteLookup(w.dir.filePath(QStringLiteral("lookup.db")), LookupPeople());
-    FormContent content;
-    FormVariable name{QStringLiteral("Name"), tdf::KindMemoInsert, QString(),
-                      QStringLiteral("Zeta\r\nAlpha")};
-    name.fields = databaseLink(QStringLiteral("/current//lookup.db"), QString(),
-                               QStringLiteral("People"), QStringLiteral("Name"),
-                               {Pair{QStringLiteral("Name"), QStringLiteral("Name")},
-                                Pair{QStringLiteral("City"), QStringLiteral("Town")}});
-    name.fields.append({tdf::FileDirectoryField, w.dir.path()});
-    content.variables << name
-                      << FormVariable{QStringLiteral("Town"), tdf::KindMemoInsert, QString(),
-                                      QString()};
-    content.steps << FormStep{QStringLiteral("Name"), QStringLiteral("Who?")}
-                  << FormStep{QStringLiteral("Town"), QStringLiteral("Where?")};
-    QVERIFY(w.form->start({makeForm(w.dir, QStringLiteral("lookup.tdf"), content)}));
+    QVERIFY(w.form->start(
+        {makeLookupStepForm(w.dir, QStringLiteral("/current//lookup.db"), QString())}));
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-    const auto window = [](const char* objectName) -> QWidget* {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == QLatin1String(objectName) && top->isVisible())
-                return top;
-        }
-        return nullptr;
-    };
-    QWidget* defaults = window("DefaultForm");
-    QWidget* search = window("DBForm");
-    QWidget* files = window("FileForm");
+    QWidget* defaults = w.window(QStringLiteral("DefaultForm"));
+    QWidget* search = w.window(QStringLiteral("DBForm"));
+    QWidget* files = w.window(QStringLiteral("FileForm"));
     QVERIFY(defaults && search && files);
     QCOMPARE(search->frameGeometry().top(), defaults->frameGeometry().bottom() + 1);
     QCOMPARE(files->frameGeometry().top(), search->frameGeometry().bottom() + 1);
@@ -358,7 +339,7 @@ void TestGuiDatabaseSearch::memoStepWithAllTools() {
     QVERIFY(w.changed());
     QVERIFY(w.ui.boxes.isEmpty());
     w.get<QPushButton>(QStringLiteral("cmdNext"))->click();
-    QTRY_VERIFY(!window("DBForm"));
+    QTRY_VERIFY(!w.window(QStringLiteral("DBForm")));
     QCOMPARE(w.shownValue(), QStringLiteral("Leeds"));
 }
 

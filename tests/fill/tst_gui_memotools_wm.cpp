@@ -1,12 +1,12 @@
 // The memo tool windows under a real window manager: the column beside the main window with
 // the frames the window manager draws, minimising, and the tools used by keys as a person
 // types them.
+#include "ChoiceByKeys.h"
 #include "LookupFixture.h"
 #include "MemoToolSteps.h"
 #include "ModalWidget.h"
 #include "WindowManagerProbe.h"
 #include "fill/gui/DefaultForm.h"
-#include "fill/gui/TooManyForm.h"
 #include "shared/widgets/WidgetInteraction.h"
 
 #include <QDir>
@@ -20,18 +20,6 @@ using namespace scv;
 using namespace scv::fill;
 
 using namespace WindowManagerProbe;
-
-namespace {
-
-// Keys as the X server delivers them to the window that has the focus.
-void typeKeys(const QStringList& keys) {
-    for (const QString& key : keys) {
-        run("xdotool", {"key", "--clearmodifiers", key});
-        QTest::qWait(150);
-    }
-}
-
-} // namespace
 
 class TestGuiMemoToolsWindowManager : public QObject {
     Q_OBJECT
@@ -129,34 +117,13 @@ void TestGuiMemoToolsWindowManager::memoStepToTheLetter() {
     w.form = std::make_unique<MainForm>(w.dir.path());
     WriteSqliteLookup(w.dir.filePath(QStringLiteral("lookup.db")), LookupPeople());
     w.dir.write(QStringLiteral("lines.txt"), "one\ntwo\n");
-    w.dir.write(QStringLiteral("letter.rtf"), "{\\rtf1 [Name: <Name>\\par ][Town: <Town>\\par ]}");
-    FormContent content;
-    FormVariable name{QStringLiteral("Name"), tdf::KindMemoInsert, QString(),
-                      QStringLiteral("Zeta\r\nAlpha")};
-    name.fields = databaseLink(QStringLiteral("/current//lookup.db"), QString(),
-                               QStringLiteral("People"), QStringLiteral("Name"),
-                               {Pair{QStringLiteral("Name"), QStringLiteral("Name")},
-                                Pair{QStringLiteral("City"), QStringLiteral("Town")}});
-    name.fields.append({tdf::FileDirectoryField, w.dir.path()});
-    content.variables << name
-                      << FormVariable{QStringLiteral("Town"), tdf::KindMemoInsert, QString(),
-                                      QString()};
-    content.steps << FormStep{QStringLiteral("Name"), QStringLiteral("Who?")}
-                  << FormStep{QStringLiteral("Town"), QStringLiteral("Where?")};
-    content.templateField = w.dir.filePath(QStringLiteral("letter.rtf"));
-    QVERIFY(w.form->start({makeForm(w.dir, QStringLiteral("lookup.tdf"), content)}));
+    QVERIFY(w.form->start(
+        {makeLookupStepForm(w.dir, QStringLiteral("/current//lookup.db"), QString())}));
     QVERIFY(managed(w.form.get()));
     auto* memo = w.get<QPlainTextEdit>(QStringLiteral("Memo_tbxData"));
-    const auto window = [](const QString& objectName) -> QWidget* {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == objectName && top->isVisible())
-                return top;
-        }
-        return nullptr;
-    };
-    QWidget* defaults = window(QStringLiteral("DefaultForm"));
-    QWidget* search = window(QStringLiteral("DBForm"));
-    QWidget* files = window(QStringLiteral("FileForm"));
+    QWidget* defaults = w.window(QStringLiteral("DefaultForm"));
+    QWidget* search = w.window(QStringLiteral("DBForm"));
+    QWidget* files = w.window(QStringLiteral("FileForm"));
     QVERIFY(defaults && search && files);
     for (QWidget* tool : {defaults, search, files})
         QVERIFY(managed(tool));
@@ -173,17 +140,7 @@ void TestGuiMemoToolsWindowManager::memoStepToTheLetter() {
     InteractionScope realDialogs(&real);
     // The look-up: two matches offered in the dialog, the second taken with the keys.
     QStringList offered;
-    const ModalWatch choice = onNextModal<TooManyForm>([&](TooManyForm* shown) {
-        if (!shown)
-            return;
-        managed(shown);
-        const auto* list = shown->findChild<QListView*>(QStringLiteral("lbxChoices"));
-        for (int row = 0; row < list->model()->rowCount(); ++row)
-            offered << list->model()->index(row, 0).data().toString();
-        typeKeys({"Down", "Return"});
-        if (!QTest::qWaitFor([&] { return !shown->isVisible(); }, 5000))
-            shown->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
-    });
+    const ModalWatch choice = chooseByKeys(offered, {"Down", "Return"});
     typeKeys({"s", "m", "i", "alt+a"});
     QTRY_COMPARE(offered, (QStringList{"Smith", "SMITHERS"}));
     QTRY_COMPARE(w.shownValue(), QStringLiteral("SMITHERS"));
@@ -217,7 +174,7 @@ void TestGuiMemoToolsWindowManager::memoStepToTheLetter() {
 
     // The next step holds the look-up's update; the letter has both.
     typeKeys({"alt+n"});
-    QTRY_VERIFY(!window(QStringLiteral("DBForm")));
+    QTRY_VERIFY(!w.window(QStringLiteral("DBForm")));
     QCOMPARE(w.shownValue(), QStringLiteral("Leeds"));
     {
         InteractionScope scripted(&w.ui);

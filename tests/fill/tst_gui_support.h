@@ -7,6 +7,7 @@
 #include "shared/settings/Settings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QTest>
@@ -38,6 +39,14 @@ struct GuiWindow {
         return child;
     }
     void trigger(const QString& action) const { get<QAction>(action)->trigger(); }
+    // A window of the program on show, such as a tool window, by its name.
+    template <typename T = QWidget> T* window(const QString& name) const {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == name && top->isVisible())
+                return qobject_cast<T*>(top);
+        }
+        return nullptr;
+    }
     QString shownValue() { return form->controller().State.shownValue(); }
     bool changed() const { return form->controller().State.AnswersChanged; }
 

@@ -1,10 +1,23 @@
 #include "WindowManagerProbe.h"
 
+#include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
 
 namespace WindowManagerProbe {
+
+QString missingWindowManager() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QStringLiteral(
+            "needs an X server with a window manager (tests/support/with-openbox)");
+    for (const char* tool : {"xprop", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            return QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
+    }
+    return QString();
+}
 
 QString run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -46,6 +59,14 @@ void close(QWidget* window) {
     run(QStringLiteral("xdotool"),
         {QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("alt+F4")});
     QTest::qWait(500);
+}
+
+void typeKeys(const QStringList& keys) {
+    for (const QString& key : keys) {
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+        QTest::qWait(150);
+    }
 }
 
 } // namespace WindowManagerProbe

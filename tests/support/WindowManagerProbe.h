@@ -16,6 +16,9 @@ constexpr unsigned FuncMinimise = 0x8;
 constexpr unsigned FuncMaximise = 0x10;
 constexpr unsigned FuncClose = 0x20;
 
+// Why the tests cannot run here (no X server with a window manager, a tool missing), or the
+// empty text when they can.
+QString missingWindowManager();
 // Runs a tool and gives its standard output.
 QString run(const QString& program, const QStringList& arguments);
 QString windowProperty(QWidget* window, const QString& name);
@@ -26,5 +29,7 @@ bool iconic(QWidget* window);
 void minimise(QWidget* window);
 // What the window manager does on its close box: asks the window to close itself.
 void close(QWidget* window);
+// Keys as the X server delivers them to the window that has the focus, one after the other.
+void typeKeys(const QStringList& keys);
 
 } // namespace WindowManagerProbe
