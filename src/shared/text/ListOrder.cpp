@@ -74,7 +74,9 @@ std::optional<AsciiWeights> asciiWeightsFor(const QCollator& collator) {
     static std::mutex mutex;
     static QHash<QString, std::optional<AsciiWeights>> known;
     const std::lock_guard<std::mutex> lock(mutex);
-    const QString name = collator.locale().bcp47Name();
+    // The C locale shares its language tag with American English but not its order.
+    const QLocale locale = collator.locale();
+    const QString name = locale.bcp47Name() + QLatin1Char('/') + locale.name();
     const auto found = known.constFind(name);
     if (found != known.constEnd())
         return *found;
@@ -133,7 +135,7 @@ void SortLikeListBox(QStringList& items) {
     // Texts made only of ASCII characters, the usual look-up values, are sorted by their
     // characters' weights where the language allows it: a long list would otherwise spend
     // most of its time in the collator.
-    if (items.size() > 1000 && collator.locale().language() != QLocale::C && isAscii(items)) {
+    if (items.size() > 1000 && isAscii(items)) {
         if (const std::optional<AsciiWeights> weights = asciiWeightsFor(collator)) {
             sortByAsciiWeights(items, *weights);
             return;
