@@ -2,6 +2,7 @@
 
 #include "designer/core/DesignerMessages.h"
 #include "shared/core/AtomicFile.h"
+#include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/core/SingleInstance.h"
 #include "shared/seam/Interaction.h"
@@ -185,6 +186,7 @@ void Designer::Update() {
 
 bool Designer::LoadWorkingCopy(const QString& source) {
     const QString staging = ProgramDir + StagingName;
+    RemoveStaleScratchFiles(source); // a save of this form that was killed
     try {
         CopyFileAtomically(source, staging);
         TemplateDefinitionFile probe;

@@ -5,6 +5,7 @@
 #include "fill/core/FillView.h"
 #include "fill/core/LongDate.h"
 #include "fill/core/ProgramEnd.h"
+#include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/core/SingleInstance.h"
 #include "shared/seam/Interaction.h"
@@ -51,6 +52,8 @@ bool FillController::startUp() {
         ShowError(errorMessage(QStringLiteral("Error starting up: "), error));
         return false;
     }
+    // A letter whose write was killed left its temporary beside it.
+    RemoveStaleScratchFiles(State.ProgramDir + QStringLiteral("temp.rtf"));
     return true;
 }
 
@@ -307,6 +310,8 @@ void FillController::cbxJumplist_Click(int index) {
 
 void FillController::OpenTDF(const QString& path) {
     AdvanceLoadProgress();
+    RemoveStaleScratchFiles(path); // an editor's save that was killed
+
     if (!isFile(path)) {
         ShowError(path + QStringLiteral(" could not be found."));
         throw ProgramEnd();
@@ -442,6 +447,8 @@ void FillController::ResetAnswers() {
 }
 
 void FillController::LoadAnswerFile(const QString& path) {
+    // Only the temporaries of a killed save go; the file itself is never written.
+    RemoveStaleScratchFiles(path);
     if (!isFile(path)) {
         ShowError(QStringLiteral("Can't find ") + path + QStringLiteral("."));
     } else {

@@ -1,6 +1,7 @@
 #include "shared/settings/Settings.h"
 
 #include "shared/core/AtomicFile.h"
+#include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/text/TextDecoding.h"
 
@@ -146,6 +147,8 @@ QByteArray FormatSettingsRecords(const SettingsRecords& records) {
 
 void ReadSettings(const QString& path, UserSettings& settings) {
     settings = UserSettings();
+    // Every program reads the file at start: the temporary of a save that was killed goes then.
+    RemoveStaleScratchFiles(path);
     QFile file(path);
     if (!file.exists())
         return;
@@ -166,6 +169,7 @@ void WriteSettings(const QString& path, const UserSettings& settings) {
 }
 
 QString QuickSettings(const QString& path) {
+    RemoveStaleScratchFiles(path);
     QFile file(path);
     if (!file.exists())
         return QString();

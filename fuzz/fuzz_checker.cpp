@@ -1,0 +1,67 @@
+// The editor's template checker: any text gives problems in template order or the overflow
+// error; the first problem is the first of all of them; and a template it finds good merges
+// without an error.
+#include "FuzzSupport.h"
+#include "designer/core/TemplateChecker.h"
+#include "fill/core/LetterMerge.h"
+#include "shared/core/ScvError.h"
+
+using namespace scv;
+using designer::TemplateChecker;
+using designer::TemplateProblem;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    // A name is declared when it begins with a letter: both outcomes are reached.
+    const auto isDeclared = [](const QString& name) {
+        return !name.isEmpty() && name.at(0).isLetter();
+    };
+    // Long texts made of repeated bytes, for the limit.
+    const QString text = size > 0 && data[0] == '*' ? QString::fromUtf8(bytes.mid(1)).repeated(10)
+                                                    : QString::fromUtf8(bytes);
+
+    QList<TemplateProblem> first;
+    QList<TemplateProblem> every;
+    try {
+        first = TemplateChecker::Check(text, isDeclared, false);
+    } catch (const ScvError& error) {
+        FUZZ_CHECK(error.number() == ErrorNumber::Overflow);
+        FUZZ_CHECK(text.size() > MaxTextLength);
+        return 0;
+    }
+    FUZZ_CHECK(text.size() <= MaxTextLength);
+    every = TemplateChecker::Check(text, isDeclared, true);
+    FUZZ_CHECK(first.size() <= 1);
+    FUZZ_CHECK(first.isEmpty() == every.isEmpty());
+    if (!first.isEmpty())
+        FUZZ_CHECK(first.first() == every.first());
+    qsizetype previous = 0;
+    for (const TemplateProblem& problem : every) {
+        FUZZ_CHECK(!problem.message.isEmpty());
+        FUZZ_CHECK_MSG(problem.position >= 1 && problem.position <= text.size() + 1,
+                       QString::number(problem.position));
+        FUZZ_CHECK_MSG(problem.position >= previous, text);
+        previous = problem.position;
+        const QString box = TemplateChecker::DoMessedUp(problem.message, problem.position, text);
+        FUZZ_CHECK(box.startsWith(problem.message));
+    }
+    if (!every.isEmpty() || text.size() > MaxTextLength / 4)
+        return 0;
+
+    // Found good: the fill-in program merges it with no error, whatever the values.
+    fuzz::RecordingInteraction seam;
+    const fill::LetterMerge::ValueLookup lookup =
+        [&isDeclared](const QString& name) -> std::optional<QString> {
+        if (!isDeclared(name))
+            return std::nullopt;
+        return QStringLiteral("v");
+    };
+    try {
+        fill::LetterMerge::MergeLetter(text, lookup, UserSettings(), QDate(2024, 1, 1));
+    } catch (const ScvError& error) {
+        fuzz::fail(__FILE__, __LINE__, "a good template merges", error.description() + text);
+    }
+    FUZZ_CHECK_MSG(seam.boxes.isEmpty(),
+                   seam.boxes.join(QLatin1Char('|')) + QLatin1Char(' ') + text);
+    return 0;
+}
