@@ -1,0 +1,4 @@
+-- on onexec.sql
+INSERT INTO [On Execution] ([Variable], [Value], [_Key]) VALUES
+    ('Name', 'Bob', 'name'), ('Town', 'York', 'town');
+PRAGMA journal_mode = WAL;
