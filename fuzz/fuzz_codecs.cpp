@@ -22,7 +22,7 @@ std::optional<QString> naiveReplace(QString text, const QString& search, const Q
         overflows = text.size() > MaxTextLength;
         return text;
     }
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         const qsizetype found = text.indexOf(search);
         if (found < 0)
             return text;

@@ -10,7 +10,8 @@
 //   exit      the exit code
 //   prepare   optional lines that make inputs too large or too odd to keep in the tree:
 //             "truncate NAME BYTES", "random NAME BYTES SEED", "repeat NAME COUNT TEXT"
-//             (TEXT appended COUNT times; \r, \n and \\ escaped), "chmod NAME OCTAL"
+//             (TEXT COUNT times, appended to what earlier lines of the case wrote; \r, \n
+//             and \\ escaped), "chmod NAME OCTAL"
 //   NAME.sql  a database NAME made from the script (no binary file is kept in the tree); a
 //             first line "-- on new.sql" or "-- on onexec.sql" runs that schema of data/ first
 //   anything else is copied as it is (settings.txt replaces the program directory's own).
@@ -44,8 +45,8 @@ QByteArray unescaped(QByteArray text) {
     return text.replace("\\r", "\r").replace("\\n", "\n").replace("\\\\", "\\");
 }
 
-// Applies one line of "prepare" in dir.
-bool prepare(const QString& dir, const QString& line) {
+// Applies one line of "prepare" in dir; written holds the files earlier lines wrote.
+bool prepare(const QString& dir, const QString& line, QStringList& written) {
     const QStringList words = line.split(QLatin1Char(' '));
     const QString path = dir + words.value(1);
     const QString verb = words.value(0);
@@ -60,7 +61,9 @@ bool prepare(const QString& dir, const QString& line) {
     }
     if (verb == QLatin1String("repeat") && words.size() >= 4) {
         const QByteArray text = unescaped(line.section(QLatin1Char(' '), 3).toUtf8());
-        return writeFile(path, text.repeated(words[2].toInt()), true);
+        const bool append = written.contains(words[1]);
+        written << words[1];
+        return writeFile(path, text.repeated(words[2].toInt()), append);
     }
     if (verb == QLatin1String("chmod") && words.size() == 3) {
         bool ok = false;
@@ -144,10 +147,12 @@ void BadInputsTest::badInput() {
             QVERIFY(writeFile(dir + name, script));
             QStringList scripts{dir + name};
             if (script.startsWith("-- on "))
-                scripts.prepend(QStringLiteral(SCV_SOURCE_DIR "/data/") +
-                                QString::fromUtf8(script.mid(6, script.indexOf('\n') - 6).trimmed()));
-            QCOMPARE(QProcess::execute(QStringLiteral(SCV_MKDB), QStringList{dir + database} + scripts),
-                     0);
+                scripts.prepend(
+                    QStringLiteral(SCV_SOURCE_DIR "/data/") +
+                    QString::fromUtf8(script.mid(6, script.indexOf('\n') - 6).trimmed()));
+            QCOMPARE(
+                QProcess::execute(QStringLiteral(SCV_MKDB), QStringList{dir + database} + scripts),
+                0);
             QFile::remove(dir + name);
             inputs << database;
         } else {
@@ -157,16 +162,18 @@ void BadInputsTest::badInput() {
             inputs << name;
         }
     }
-    for (const QString& line :
-         QString::fromUtf8(readFile(caseDir + QStringLiteral("prepare"))).split(QLatin1Char('\n'))) {
+    QStringList written;
+    for (const QString& line : QString::fromUtf8(readFile(caseDir + QStringLiteral("prepare")))
+                                   .split(QLatin1Char('\n'))) {
         if (line.trimmed().isEmpty())
             continue;
-        QVERIFY2(prepare(dir, line.trimmed()), qPrintable(line));
+        QVERIFY2(prepare(dir, line.trimmed(), written), qPrintable(line));
         const QString name = line.section(QLatin1Char(' '), 1, 1);
         if (!inputs.contains(name))
             inputs << name;
     }
     const QMap<QString, QByteArray> before = snapshot(dir, inputs);
+    const QStringList filesBefore = QDir(dir).entryList(QDir::Files | QDir::Hidden);
 
     QStringList command =
         QString::fromUtf8(readFile(caseDir + QStringLiteral("command"))).split(QLatin1Char('\n'));
@@ -179,8 +186,8 @@ void BadInputsTest::badInput() {
     program.start(dir + command.takeFirst(), command);
     QVERIFY(program.waitForFinished(120000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QString output = QString::fromUtf8(program.readAllStandardOutput() +
-                                       program.readAllStandardError());
+    QString output =
+        QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
     output.replace(dir, QStringLiteral("@DIR@"));
     // SCV_CORPUS_RECORD=1 writes what a new case gives, to be read and judged before it is kept.
     if (qEnvironmentVariableIsSet("SCV_CORPUS_RECORD") &&
@@ -196,6 +203,10 @@ void BadInputsTest::badInput() {
     const QMap<QString, QByteArray> after = snapshot(dir, inputs);
     for (const QString& name : inputs)
         QVERIFY2(after.value(name) == before.value(name), qPrintable(name + " changed"));
+    // Nor is anything left beside them (a journal, a temporary); only the letter is new.
+    QStringList filesAfter = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    filesAfter.removeAll(QStringLiteral("out.rtf"));
+    QCOMPARE(filesAfter, filesBefore);
 }
 
 QTEST_GUILESS_MAIN(BadInputsTest)

@@ -234,6 +234,8 @@ void TestWorkingCopy::failedOpenKeepsTheDocument() {
     QVERIFY2(editor.seam.boxes.at(1).text.startsWith(QStringLiteral("Error:  ")),
              qPrintable(editor.seam.boxes.at(1).text));
     QCOMPARE(editor.seam.boxes.at(1).title, QStringLiteral("Error!"));
+    // The box names the file the user chose, never the editor's private copy of it.
+    QVERIFY2(editor.seam.boxes.at(1).text.contains(bad), qPrintable(editor.seam.boxes.at(1).text));
     QCOMPARE(d.Title, QStringLiteral("Scrivana Editor - ") + form);
     QCOMPARE(d.CurrentFileName, form);
     QVERIFY(d.Changed);

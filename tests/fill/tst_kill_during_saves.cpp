@@ -166,7 +166,7 @@ void KillDuringSavesTest::killedSave() {
                     {QStringLiteral("--child"), kind, m_path});
         QVERIFY(child.waitForStarted());
         QVERIFY(child.waitForReadyRead(30000));
-        QThread::usleep(random.bounded(20000));
+        QThread::usleep(random.bounded(80000)); // up to a few saves
         child.kill();
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);

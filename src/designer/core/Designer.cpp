@@ -193,7 +193,7 @@ bool Designer::LoadWorkingCopy(const QString& source) {
         probe.open(staging);
     } catch (const ScvError& error) {
         QFile::remove(staging);
-        ShowLoadError(error);
+        ShowLoadError(ErrorOfFile(error, staging, source));
         return false;
     }
     m_workingCopy.close();

@@ -23,6 +23,12 @@ QString LoadErrorText(const ScvError& error) {
            QString::number(error.number());
 }
 
+ScvError ErrorOfFile(const ScvError& error, const QString& copy, const QString& file) {
+    QString description = error.description();
+    description.replace(copy, file);
+    return ScvError(error.number(), description);
+}
+
 void ShowLoadError(const ScvError& error) {
     ShowError(LoadErrorText(error));
 }

@@ -24,5 +24,8 @@ MessageResult Ask(const QString& text, MessageButtons buttons);
 // form of the editor's load handlers.
 void ShowLoadError(const ScvError& error);
 QString LoadErrorText(const ScvError& error);
+// The error of reading copy, a private copy of the user's file: told of file, the one the user
+// knows, instead of the copy.
+ScvError ErrorOfFile(const ScvError& error, const QString& copy, const QString& file);
 
 } // namespace scv::designer

@@ -97,7 +97,7 @@ int check(const QString& programDir, const QString& form, bool all) {
         templatePath = ResolveTemplatePath(templates.text(tdf::TemplateField), programDir);
         file.DeclarationsRst().setIndex(tdf::PrimaryKey);
     } catch (const ScvError& error) {
-        print({LoadErrorText(error)});
+        print({LoadErrorText(ErrorOfFile(error, copy, form))});
         return HeadlessCheck::CouldNotRun;
     }
     Recordset& declarations = file.DeclarationsRst();

@@ -1,8 +1,14 @@
 -- on new.sql
 INSERT INTO [Declarations] ([Variable], [Kind Of Variable], [Default Value], [Default Choices]) VALUES
     ('Name', 'Memo Overwrite', 'Ann', ''),
-    ('Town', 'Memo Overwrite', NULL, NULL);
+    ('Town', 'Memo Overwrite', 'Bath', '');
 INSERT INTO [Form Order] ([ID], [Variable], [Message]) VALUES
     (0, 'Name', 'Name:'), (1, 'Town', 'Town:');
 UPDATE [Templates] SET [Template] = 'letter.rtf';
 UPDATE [Declarations] SET [_Key] = lower([Variable]);
+DROP TABLE [Templates];
+CREATE TABLE [Templates] ([Template] TEXT);
+INSERT INTO [Templates] VALUES (NULL);
+DROP TABLE [Auto Save];
+CREATE TABLE [Auto Save] ([Base Directory] TEXT, [AutoSave] TEXT);
+INSERT INTO [Auto Save] VALUES (NULL, NULL);
