@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(loaded->seam.questions == 0);
     FUZZ_CHECK(fuzz::readWhole(path) == bytes);
-    for (const QString& suffix : {"-journal", "-wal", "-shm"})
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
         FUZZ_CHECK(!QFile::exists(path + QLatin1String(suffix)));
     bool variableMissing = false;
     for (const QString& box : std::as_const(loaded->seam.boxes)) {
