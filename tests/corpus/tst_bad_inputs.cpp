@@ -8,6 +8,7 @@
 //   expected  the program's whole output (standard output, then standard error), "@DIR@" for
 //             the directory
 //   exit      the exit code
+//   letter    optional: the letter the command writes to @DIR@out.rtf, byte for byte
 //   prepare   optional lines that make inputs too large or too odd to keep in the tree:
 //             "truncate NAME BYTES", "random NAME BYTES SEED", "repeat NAME COUNT TEXT"
 //             (TEXT COUNT times, appended to what earlier lines of the case wrote; \r, \n
@@ -28,7 +29,8 @@ namespace {
 
 const QString Corpus = QStringLiteral(SCV_CORPUS_DIR);
 const QStringList CaseFiles{QStringLiteral("command"), QStringLiteral("expected"),
-                            QStringLiteral("exit"), QStringLiteral("prepare")};
+                            QStringLiteral("exit"), QStringLiteral("prepare"),
+                            QStringLiteral("letter")};
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -195,9 +197,16 @@ void BadInputsTest::badInput() {
         writeFile(caseDir + QStringLiteral("expected"), output.toUtf8());
         writeFile(caseDir + QStringLiteral("exit"), QByteArray::number(program.exitCode()) + '\n');
     }
+    if (qEnvironmentVariableIsSet("SCV_CORPUS_RECORD") &&
+        !QFile::exists(caseDir + QStringLiteral("letter")) &&
+        QFile::exists(dir + QStringLiteral("out.rtf")))
+        QFile::copy(dir + QStringLiteral("out.rtf"), caseDir + QStringLiteral("letter"));
     const QString expected = QString::fromUtf8(readFile(caseDir + QStringLiteral("expected")));
     QCOMPARE(output, expected);
     QCOMPARE(program.exitCode(), readFile(caseDir + QStringLiteral("exit")).trimmed().toInt());
+    if (QFile::exists(caseDir + QStringLiteral("letter")))
+        QVERIFY(readFile(dir + QStringLiteral("out.rtf")) ==
+                readFile(caseDir + QStringLiteral("letter")));
 
     // Reading a form, an answer file, a template or the settings never changes them.
     const QMap<QString, QByteArray> after = snapshot(dir, inputs);
