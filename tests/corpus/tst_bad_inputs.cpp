@@ -16,7 +16,9 @@
 //   NAME.sql  a database NAME made from the script (no binary file is kept in the tree); a
 //             first line "-- on new.sql" or "-- on onexec.sql" runs that schema of data/ first
 //   anything else is copied as it is (settings.txt replaces the program directory's own).
+#include "DesignerTestSupport.h"
 #include "TestDir.h"
+#include "designer/core/Designer.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +119,26 @@ class BadInputsTest : public QObject {
 private slots:
     void badInput_data();
     void badInput();
+
+private:
+    void openInEditor(const QString& form, const QString& dir, const QString& expected,
+                      int checkExit);
 };
+
+void BadInputsTest::openInEditor(const QString& form, const QString& dir, const QString& expected,
+                                 int checkExit) {
+    EditorFixture editor;
+    editor.start();
+    editor.seam.chooseFileName(form);
+    editor.designer->OpenCode();
+    QVERIFY2(editor.seam.unexpected.isEmpty(), qPrintable(editor.seam.unexpected.join(u'\n')));
+    QStringList boxes = editor.seam.boxTexts();
+    boxes.replaceInStrings(dir, QStringLiteral("@DIR@"));
+    if (checkExit != 2 || !expected.startsWith(QStringLiteral("Error:  ")))
+        QCOMPARE(boxes, QStringList());
+    else
+        QCOMPARE(boxes, QStringList{expected.trimmed()});
+}
 
 void BadInputsTest::badInput_data() {
     QTest::addColumn<QString>("caseDir");
@@ -212,6 +233,13 @@ void BadInputsTest::badInput() {
     const QMap<QString, QByteArray> after = snapshot(dir, inputs);
     for (const QString& name : inputs)
         QVERIFY2(after.value(name) == before.value(name), qPrintable(name + " changed"));
+    // The editor's window opens a form through its own copy: the same message, or none.
+    if (command.contains(QStringLiteral("--check")))
+        openInEditor(dir + QStringLiteral("form.tdf"), dir, expected, program.exitCode());
+    const QMap<QString, QByteArray> opened = snapshot(dir, inputs);
+    for (const QString& name : inputs)
+        QVERIFY2(opened.value(name) == before.value(name), qPrintable(name + " changed"));
+
     // Nor is anything left beside them (a journal, a temporary); only the letter is new.
     QStringList filesAfter = QDir(dir).entryList(QDir::Files | QDir::Hidden);
     filesAfter.removeAll(QStringLiteral("out.rtf"));
