@@ -413,7 +413,9 @@ void TestRecordStore::missingStoredQueryThrows() {
 
 void TestRecordStore::badInput_data() {
     QTest::addColumn<bool>("makeFile");
-    QTest::addColumn<QByteArray>("content"); // "new.mdb" = a copy of the blank file
+    // "new.mdb" = a copy of the blank file, "damaged" = an answer file whose tree of keys
+    // points outside its pages while its rows read well (SQLite gives wrong rows from it)
+    QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("expected");
     QTest::newRow("missing file") << false << QByteArray() << "" << ErrorNumber::CouldNotFindFile;
@@ -424,6 +426,8 @@ void TestRecordStore::badInput_data() {
     QTest::newRow("empty file") << true << QByteArray() << "" << ErrorNumber::UnrecognizedFormat;
     QTest::newRow("missing table")
         << true << QByteArray("new.mdb") << "Nothing" << ErrorNumber::CannotFindTable;
+    QTest::newRow("damaged tree") << true << QByteArray("damaged") << "On Execution"
+                                  << ErrorNumber::UnrecognizedFormat;
 }
 
 void TestRecordStore::badInput() {
@@ -435,6 +439,9 @@ void TestRecordStore::badInput() {
     const QString path = dir.filePath(QStringLiteral("file.mdb"));
     if (content == "new.mdb")
         QVERIFY(QFile::copy(TestDir::appDir() + QStringLiteral("new.mdb"), path));
+    else if (content == "damaged")
+        QVERIFY(QFile::copy(
+            QStringLiteral(SCV_SOURCE_DIR "/fuzz/corpus/fuzz_answers/damaged-tree.ans"), path));
     else if (makeFile)
         dir.write(QStringLiteral("file.mdb"), content);
     const QByteArray before = dir.read(QStringLiteral("file.mdb"));

@@ -95,6 +95,13 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Kind k
     try {
         SqliteStatement probe(database->m_db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         probe.run();
+        if (kind != Kind::External) {
+            // A damaged tree can give wrong rows without any error: a form or an answer file
+            // (small, and often received from others) is checked whole before it is read.
+            SqliteStatement check(database->m_db, QStringLiteral("PRAGMA quick_check(1)"));
+            if (check.step() && check.text(0) != QLatin1String("ok"))
+                throw ScvError::unrecognizedFormat(path);
+        }
         if (!readOnly) {
             // A closed file must be a self-contained copy (answer files are file copies).
             SqliteStatement journal(database->m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));
