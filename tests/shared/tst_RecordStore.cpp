@@ -413,8 +413,8 @@ void TestRecordStore::missingStoredQueryThrows() {
 
 void TestRecordStore::badInput_data() {
     QTest::addColumn<bool>("makeFile");
-    // "new.mdb" = a copy of the blank file, "damaged" = an answer file whose tree of keys
-    // points outside its pages while its rows read well (SQLite gives wrong rows from it)
+    // "new.mdb" = a copy of the blank file; "*.ans" = a damaged answer file of the fuzz
+    // corpus whose rows read well (SQLite gives wrong rows from it without an error)
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("expected");
@@ -426,8 +426,11 @@ void TestRecordStore::badInput_data() {
     QTest::newRow("empty file") << true << QByteArray() << "" << ErrorNumber::UnrecognizedFormat;
     QTest::newRow("missing table")
         << true << QByteArray("new.mdb") << "Nothing" << ErrorNumber::CannotFindTable;
-    QTest::newRow("damaged tree") << true << QByteArray("damaged") << "On Execution"
+    QTest::newRow("damaged tree") << true << QByteArray("damaged-tree.ans") << "On Execution"
                                   << ErrorNumber::UnrecognizedFormat;
+    QTest::newRow("index without rows of its table")
+        << true << QByteArray("index-missing-rows.ans") << "On Execution"
+        << ErrorNumber::UnrecognizedFormat;
 }
 
 void TestRecordStore::badInput() {
@@ -439,9 +442,10 @@ void TestRecordStore::badInput() {
     const QString path = dir.filePath(QStringLiteral("file.mdb"));
     if (content == "new.mdb")
         QVERIFY(QFile::copy(TestDir::appDir() + QStringLiteral("new.mdb"), path));
-    else if (content == "damaged")
-        QVERIFY(QFile::copy(
-            QStringLiteral(SCV_SOURCE_DIR "/fuzz/corpus/fuzz_answers/damaged-tree.ans"), path));
+    else if (content.endsWith(".ans"))
+        QVERIFY(QFile::copy(QStringLiteral(SCV_SOURCE_DIR "/fuzz/corpus/fuzz_answers/") +
+                                QString::fromLatin1(content),
+                            path));
     else if (makeFile)
         dir.write(QStringLiteral("file.mdb"), content);
     const QByteArray before = dir.read(QStringLiteral("file.mdb"));

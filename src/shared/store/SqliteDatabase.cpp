@@ -96,9 +96,10 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Kind k
         SqliteStatement probe(database->m_db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         probe.run();
         if (kind != Kind::External) {
-            // A damaged tree can give wrong rows without any error: a form or an answer file
-            // (small, and often received from others) is checked whole before it is read.
-            SqliteStatement check(database->m_db, QStringLiteral("PRAGMA quick_check(1)"));
+            // A damaged tree, or an index that disagrees with its table, gives wrong rows
+            // without any error: a form or an answer file (small, and often received from
+            // others) is checked whole, indexes included, before it is read.
+            SqliteStatement check(database->m_db, QStringLiteral("PRAGMA integrity_check(1)"));
             if (check.step() && check.text(0) != QLatin1String("ok"))
                 throw ScvError::unrecognizedFormat(path);
         }
