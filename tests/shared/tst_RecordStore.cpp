@@ -742,6 +742,19 @@ void TestRecordStore::readOnlyOpenNeverWrites() {
     QCOMPARE(dir.read(QStringLiteral("new.mdb")), before);
     QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
     QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
+    // A file whose header says WAL only in its read version is a WAL file to the engine too.
+    QByteArray legacyWrite = before;
+    legacyWrite[18] = 1;
+    dir.write(QStringLiteral("new.mdb"), legacyWrite);
+    {
+        Database db;
+        db.open(path, Database::Access::ReadOnly);
+        QVERIFY(!db.openTable(tdf::DeclarationsTable)->eof());
+    }
+    QCOMPARE(dir.read(QStringLiteral("new.mdb")), legacyWrite);
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
+    dir.write(QStringLiteral("new.mdb"), before);
     // The read-write open of the programs' own files is still there.
     Database db;
     db.open(path);

@@ -41,8 +41,9 @@ bool isWalFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray header = file.read(20);
-    return header.size() == 20 && header.startsWith("SQLite format 3") && header[18] == 2 &&
-           header[19] == 2;
+    // The engine takes a file for WAL by its read version (byte 19) alone, whatever the
+    // write version says.
+    return header.size() == 20 && header.startsWith("SQLite format 3") && header[19] == 2;
 }
 
 // The URI of a file opened only for reading. A WAL file whose log is not there holds all
