@@ -2,6 +2,7 @@
 
 // The look-up tables of the search benchmarks and the bare reads they are measured against.
 #include "shared/store/PrefixPattern.h"
+#include "shared/store/RecordStore.h"
 
 #include <QFile>
 #include <QString>
@@ -11,8 +12,27 @@
 #include <sqlite3.h>
 #include <string>
 
-// One row in ten is a Smith, so "smi" finds a tenth of the rows; the others spread over the
-// alphabet. SQLite: the table People ([Last Name], City, Age).
+// The last name and the city of row i. One row in ten is a Smith, so "smi" finds a tenth of
+// the rows; the others spread over the alphabet.
+inline void FixtureRow(int i, char (&name)[64], char (&city)[64]) {
+    if (i % 10 == 0)
+        std::snprintf(name, sizeof name, "Smith %07d", i);
+    else
+        std::snprintf(name, sizeof name, "%c%c name %07d", 'A' + (i * 7) % 26, 'a' + (i * 13) % 26,
+                      i);
+    std::snprintf(city, sizeof city, "City %d", i % 977);
+}
+
+// The rows a search found, all of them fetched as the look-up does.
+inline int SearchedRows(scv::Recordset& rs) {
+    if (!rs.eof()) {
+        rs.moveLast();
+        rs.moveFirst();
+    }
+    return rs.recordCount();
+}
+
+// SQLite: the table People ([Last Name], City, Age).
 inline void MakeSqliteSearchFixture(const QString& path, int rows) {
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &db);
@@ -25,12 +45,7 @@ inline void MakeSqliteSearchFixture(const QString& path, int rows) {
     char name[64];
     char city[64];
     for (int i = 0; i < rows; ++i) {
-        if (i % 10 == 0)
-            std::snprintf(name, sizeof name, "Smith %07d", i);
-        else
-            std::snprintf(name, sizeof name, "%c%c name %07d", 'A' + (i * 7) % 26,
-                          'a' + (i * 13) % 26, i);
-        std::snprintf(city, sizeof city, "City %d", i % 977);
+        FixtureRow(i, name, city);
         sqlite3_bind_text(insert, 1, name, -1, SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, city, -1, SQLITE_STATIC);
         sqlite3_bind_int(insert, 3, i % 90);
@@ -52,12 +67,7 @@ inline void MakeDbaseSearchFixture(const QString& directory, int records) {
     char name[64];
     char city[64];
     for (int i = 0; i < records; ++i) {
-        if (i % 10 == 0)
-            std::snprintf(name, sizeof name, "Smith %07d", i);
-        else
-            std::snprintf(name, sizeof name, "%c%c name %07d", 'A' + (i * 7) % 26,
-                          'a' + (i * 13) % 26, i);
-        std::snprintf(city, sizeof city, "City %d", i % 977);
+        FixtureRow(i, name, city);
         DBFWriteStringAttribute(dbf, i, 0, name);
         DBFWriteStringAttribute(dbf, i, 1, city);
         DBFWriteIntegerAttribute(dbf, i, 2, i % 90);

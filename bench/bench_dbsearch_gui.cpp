@@ -5,6 +5,7 @@
 // The ratios are printed at the end. Run it in the user's language (LC_ALL=en_US.UTF-8): the
 // C locale sorts without language rules.
 #include "BenchForm.h"
+#include "RatioReporter.h"
 #include "ScriptedInteraction.h"
 #include "SearchFixtures.h"
 #include "fill/core/FillController.h"
@@ -24,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <map>
 
 using namespace scv;
 using namespace scv::fill;
@@ -155,19 +155,6 @@ void BareShapelib(benchmark::State& state) {
         BareShapelibTableRead(g_dataDir + QStringLiteral("people.dbf"));
 }
 
-// Keeps each run's time per iteration so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 BENCHMARK_CAPTURE(LookupToDialog, sqlite_smi, false, "smi")
@@ -198,10 +185,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const char* ours, const char* bare) {
-        const auto a = reporter.times.find(ours);
-        const auto b = reporter.times.find(bare);
-        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-            std::printf("ratio %s / %s = %.2f\n", ours, bare, a->second / b->second);
+        if (const auto value = reporter.ratio(ours, bare))
+            std::printf("ratio %s / %s = %.2f\n", ours, bare, *value);
     };
     ratio("LookupToDialog/sqlite_smi/manual_time", "BareSqlite/smi");
     ratio("LookupToDialog/dbase_smi/manual_time", "BareShapelib");

@@ -21,11 +21,7 @@ void SearchPrefixDbase(benchmark::State& state, const char* text) {
     for (auto _ : state) {
         auto rs = db.searchPrefix(QStringLiteral("people"), QStringLiteral("LASTNAME"),
                                   QString::fromUtf8(text));
-        if (!rs->eof()) {
-            rs->moveLast();
-            rs->moveFirst();
-        }
-        found = rs->recordCount();
+        found = SearchedRows(*rs);
         benchmark::DoNotOptimize(found);
     }
     state.counters["rows"] = found;

@@ -4,6 +4,8 @@
 //     tests/support/with-postgres build-rel/bench/bench_search_postgres
 // Both sides connect afresh each time, as the fill-in program does for every search.
 #include "PostgresServer.h"
+#include "RatioReporter.h"
+#include "SearchFixtures.h"
 #include "shared/store/PostgresDatabase.h"
 #include "shared/store/PostgresSearch.h"
 #include "shared/store/RecordStore.h"
@@ -12,7 +14,6 @@
 #include <QProcess>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -41,11 +42,7 @@ void SearchPrefix(benchmark::State& state, const char* text) {
         db.openExternal(g_server->connectionString(), QStringLiteral("POSTGRESQL;"));
         auto rs = db.searchPrefix(QStringLiteral("People"), QStringLiteral("Last Name"),
                                   QString::fromUtf8(text));
-        if (!rs->eof()) {
-            rs->moveLast();
-            rs->moveFirst();
-        }
-        found = rs->recordCount();
+        found = SearchedRows(*rs);
         benchmark::DoNotOptimize(found);
     }
     state.counters["rows"] = found;
@@ -81,18 +78,6 @@ void Psql(benchmark::State& state, const char* text) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 BENCHMARK_CAPTURE(SearchPrefix, smi, "smi")->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -122,11 +107,9 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* name : {"smi", "smith_0001", "every_row", "none"}) {
-        const auto ours = reporter.times.find(std::string("SearchPrefix/") + name);
-        const auto bare = reporter.times.find(std::string("Psql/") + name);
-        if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-            std::printf("ratio %-10s searchPrefix / psql = %.2f\n", name,
-                        ours->second / bare->second);
+        if (const auto ratio =
+                reporter.ratio(std::string("SearchPrefix/") + name, std::string("Psql/") + name))
+            std::printf("ratio %-10s searchPrefix / psql = %.2f\n", name, *ratio);
     }
     benchmark::Shutdown();
     return 0;

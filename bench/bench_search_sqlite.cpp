@@ -1,6 +1,7 @@
 // The look-up search over a 1,000,000-row SQLite table against a bare sqlite3 query of the
 // same GLOB pattern (prepare, bind, step every row reading its columns), side by side; the
 // ratio of their times is printed at the end.
+#include "RatioReporter.h"
 #include "SearchFixtures.h"
 #include "shared/store/RecordStore.h"
 
@@ -9,7 +10,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <sqlite3.h>
 #include <string>
 
@@ -25,11 +25,7 @@ void SearchPrefix(benchmark::State& state, const char* text) {
     for (auto _ : state) {
         auto rs = db.searchPrefix(QStringLiteral("People"), QStringLiteral("Last Name"),
                                   QString::fromUtf8(text));
-        if (!rs->eof()) {
-            rs->moveLast();
-            rs->moveFirst();
-        }
-        found = rs->recordCount();
+        found = SearchedRows(*rs);
         benchmark::DoNotOptimize(found);
     }
     state.counters["rows"] = found;
@@ -55,19 +51,6 @@ qint64 timeBareOnce(const QString& text) {
     sqlite3_close(db);
     return timer.elapsed();
 }
-
-// Keeps each run's time per iteration so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
@@ -103,11 +86,9 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* name : {"smi", "every_row", "none"}) {
-        const auto ours = reporter.times.find(std::string("SearchPrefix/") + name);
-        const auto bare = reporter.times.find(std::string("BareSqlite/") + name);
-        if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-            std::printf("ratio %-10s searchPrefix / bare sqlite3 = %.2f\n", name,
-                        ours->second / bare->second);
+        if (const auto ratio = reporter.ratio(std::string("SearchPrefix/") + name,
+                                              std::string("BareSqlite/") + name))
+            std::printf("ratio %-10s searchPrefix / bare sqlite3 = %.2f\n", name, *ratio);
     }
     benchmark::Shutdown();
     return 0;
