@@ -7,9 +7,10 @@ CREATE TABLE Clients (
 );
 CREATE INDEX ClientsByLastName ON Clients (LastName);
 
+-- An address holds the lines below the name: the letter writes the name from Title and LastName.
 INSERT INTO Clients (LastName, Title, Address) VALUES
-    ('Smith', 'Dr.', 'Dr. Anna Smith' || char(13, 10) || '12 High Street' || char(13, 10) || 'Bristol BS1 4DJ'),
-    ('Smithers', 'Mr.', 'Mr. John Smithers' || char(13, 10) || 'Smithers & Sons Ltd' || char(13, 10) || '3 Mill Lane' || char(13, 10) || 'Leeds LS1 5AB'),
-    ('Smythe', 'Mrs.', 'Mrs. Clara Smythe' || char(13, 10) || '7 Park Road' || char(13, 10) || 'York YO1 7HH'),
-    ('Jones', 'Ms.', 'Ms. Eva Jones' || char(13, 10) || '45 Queen''s Avenue' || char(13, 10) || 'Cardiff CF10 2BH'),
-    ('O''Brien', 'Mr.', 'Mr. Liam O''Brien' || char(13, 10) || '9 Harbour View' || char(13, 10) || 'Cork T12 X2Y3');
+    ('Smith', 'Dr.', '12 High Street' || char(13, 10) || 'Bristol BS1 4DJ'),
+    ('Smithers', 'Mr.', 'Smithers & Sons Ltd' || char(13, 10) || '3 Mill Lane' || char(13, 10) || 'Leeds LS1 5AB'),
+    ('Smythe', 'Mrs.', '7 Park Road' || char(13, 10) || 'York YO1 7HH'),
+    ('Jones', 'Ms.', '45 Queen''s Avenue' || char(13, 10) || 'Cardiff CF10 2BH'),
+    ('O''Brien', 'Mr.', '9 Harbour View' || char(13, 10) || 'Cork T12 X2Y3');
