@@ -1,11 +1,24 @@
-#include "fill/core/SaveTarget.h"
+#include "shared/core/SaveTarget.h"
 
 #include "shared/core/ScvError.h"
 
+#include <QFileInfo>
 #include <filesystem>
 #include <system_error>
 
-namespace scv::fill {
+namespace scv {
+
+namespace {
+
+// The same name in the same folder, for a file that may not exist: a save would create it.
+bool sameName(const QString& a, const QString& b) {
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.fileName() == second.fileName() &&
+           SaveTarget::sameFile(first.absolutePath(), second.absolutePath());
+}
+
+} // namespace
 
 bool SaveTarget::sameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty())
@@ -17,14 +30,21 @@ bool SaveTarget::sameFile(const QString& a, const QString& b) {
     return !error && same;
 }
 
-void SaveTarget::check(const QString& target, const QList<OpenFile>& openFiles) {
-    for (const OpenFile& open : openFiles) {
-        if (sameFile(target, open.path))
-            throw ScvError(ErrorNumber::PermissionDenied,
-                           QStringLiteral("The answers cannot be saved over ") + target +
-                               QStringLiteral(": the program has this file open as ") + open.role +
-                               QStringLiteral("."));
+std::optional<SaveTarget::OpenFile> SaveTarget::find(const QString& target,
+                                                     const QList<OpenFile>& files) {
+    if (target.isEmpty())
+        return std::nullopt;
+    for (const OpenFile& file : files) {
+        if (sameFile(target, file.path) || sameName(target, file.path))
+            return file;
     }
+    return std::nullopt;
+}
+
+void SaveTarget::check(const QString& target, const QList<OpenFile>& files,
+                       const QString& refusal) {
+    if (const std::optional<OpenFile> open = find(target, files))
+        throw ScvError(ErrorNumber::PermissionDenied, refusal.arg(target, open->role));
 }
 
 QList<SaveTarget::OpenFile> SaveTarget::databaseFiles(const QString& path, const QString& role) {
@@ -34,4 +54,4 @@ QList<SaveTarget::OpenFile> SaveTarget::databaseFiles(const QString& path, const
     return files;
 }
 
-} // namespace scv::fill
+} // namespace scv

@@ -3,11 +3,13 @@
 #include <QList>
 #include <QString>
 
-namespace scv::fill {
+#include <optional>
 
-// Where answers may be written. A save copies the run-state database over its target; over a
-// file the program holds open (the loaded form, the run-state database itself) it would
-// destroy what the program is working on.
+namespace scv {
+
+// The files a program keeps for itself (what it holds open, its blanks, its lock). Writing
+// over one of them, or taking one as the user's own file, would destroy what a program is
+// working on or starts from.
 class SaveTarget {
 public:
     struct OpenFile {
@@ -18,10 +20,14 @@ public:
     // True when both name the same existing file, however spelt: through a symbolic link, a
     // hard link, "./" or "..".
     static bool sameFile(const QString& a, const QString& b);
-    // Throws ScvError (70) naming the file's role when target is one of the open files.
-    static void check(const QString& target, const QList<OpenFile>& openFiles);
+    // The one of files that target names: the same existing file, or the same name in the same
+    // folder for a file that does not exist (yet).
+    static std::optional<OpenFile> find(const QString& target, const QList<OpenFile>& files);
+    // Throws ScvError (70) when target is one of files: refusal with %1 the target and %2 the
+    // file's role.
+    static void check(const QString& target, const QList<OpenFile>& files, const QString& refusal);
     // A database file with the side files the engine keeps open beside it.
     static QList<OpenFile> databaseFiles(const QString& path, const QString& role);
 };
 
-} // namespace scv::fill
+} // namespace scv
