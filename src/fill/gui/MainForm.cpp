@@ -411,8 +411,13 @@ void MainForm::AdjustSubWindows() {
         break;
     case ResizeTracker::SubWindows::Show:
         for (const QPointer<QWidget>& window : std::as_const(m_hiddenWindows)) {
-            if (window)
-                window->show();
+            if (!window)
+                continue;
+            // A window manager that minimises a window's tool windows with it leaves them
+            // minimised when they are hidden. Shown so, a tool window would ask to be minimised
+            // again, and the window manager would take this window along with it.
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            window->show();
         }
         m_hiddenWindows.clear();
         break;
