@@ -32,6 +32,7 @@ private slots:
     void restoredByTheWindowManager_data();
     void restoredByTheWindowManager();
     void keysTypedForReal();
+    void tabTypedForReal();
     void memoStepToTheLetter();
 };
 
@@ -178,6 +179,36 @@ void TestGuiMemoToolsWindowManager::keysTypedForReal() {
     // Typing goes on in the memo.
     typeKeys({"x"});
     QTRY_COMPARE(w.shownValue(), QStringLiteral("Hi SincerelyAlphaone\r\ntwo\r\nx"));
+}
+
+// Tab typed as the X server delivers it goes round the memo, the buttons and the step list and
+// back; from the step list the arrow keys move to another step.
+void TestGuiMemoToolsWindowManager::tabTypedForReal() {
+    ToolSteps w;
+    QVERIFY(managed(w.form.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), w.memo);
+    const auto focusName = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    // The first step: "< &Back" is disabled and passed over.
+    const QStringList round{"Memo_cmdClear", "cmdNext", "cbxJumplist", "Memo_tbxData"};
+    for (const QString& next : round) {
+        typeKeys({"Tab"});
+        QTRY_COMPARE(focusName(), next);
+    }
+    const QStringList back{"cbxJumplist", "cmdNext", "Memo_cmdClear", "Memo_tbxData"};
+    for (const QString& next : back) {
+        typeKeys({"shift+Tab"});
+        QTRY_COMPARE(focusName(), next);
+    }
+    QCOMPARE(w.shownValue(), QString());
+
+    typeKeys({"shift+Tab", "Down"});
+    QTRY_COMPARE(w.get<QComboBox>(QStringLiteral("cbxJumplist"))->currentIndex(), 1);
+    QTRY_VERIFY(!w.window(QStringLiteral("DefaultForm")));
+    QTRY_COMPARE(QApplication::focusWidget(), w.memo);
+    typeKeys({"x"});
+    QTRY_COMPARE(w.shownValue(), QStringLiteral("x"));
 }
 
 // One memo step with all three tool windows, used as a person would, to the generated letter:
