@@ -46,6 +46,8 @@ private slots:
     void dateTabIsNoKeyPress_data();
     void dateTabIsNoKeyPress();
     void listFirstArrowSelectsFirst_data();
+    void tabCyclesThroughTheWindow_data();
+    void tabCyclesThroughTheWindow();
     void listFirstArrowSelectsFirst();
     void noFrameTakesNoInput_data();
     void noFrameTakesNoInput();
@@ -507,6 +509,50 @@ void TestGuiMainForm::dateTabIsNoKeyPress() {
     // Nothing was typed: closing asks nothing.
     QVERIFY(w.form->close());
     QVERIFY(w.ui.boxes.isEmpty());
+}
+
+void TestGuiMainForm::tabCyclesThroughTheWindow_data() {
+    QTest::addColumn<int>("step");
+    // Where the focus goes with each Tab, from the frame's first input back to it.
+    QTest::addColumn<QStringList>("order");
+    const QStringList buttons{"cmdBack", "cmdNext", "cbxJumplist"};
+    QTest::newRow("memo") << 4 << QStringList{"Memo_tbxData", "Memo_cmdClear"} + buttons;
+    QTest::newRow("memo with tool windows")
+        << 10 << QStringList{"Memo_tbxData", "Memo_cmdClear"} + buttons;
+    QTest::newRow("list") << 1 << QStringList{"List_lbxChoices"} + buttons;
+    QTest::newRow("date") << 9
+                          << QStringList{"Date_lbxMonth", "Date_tbxDay", "Date_tbxYear"} + buttons;
+    QTest::newRow("message, first") << 0 << QStringList{"cmdNext", "cbxJumplist"};
+    QTest::newRow("message, last") << 12 << QStringList{"cmdBack", "cbxJumplist"};
+}
+
+// Tab goes round the step's inputs, the buttons and the step list and comes back; Shift+Tab
+// goes the same way back. No control keeps the focus, and the step list is reached.
+void TestGuiMainForm::tabCyclesThroughTheWindow() {
+    QFETCH(int, step);
+    QFETCH(QStringList, order);
+    GuiWindow w;
+    QVERIFY(w.start());
+    w.get<QComboBox>("cbxJumplist")->setCurrentIndex(step);
+    w.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    w.get<QWidget>(order.constFirst())->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), order.constFirst());
+    const auto press = [](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    QStringList forward{order.constFirst()};
+    for (qsizetype k = 0; k < order.size(); ++k)
+        forward << press(Qt::NoModifier);
+    QCOMPARE(forward, order + QStringList{order.constFirst()});
+    QStringList backward{order.constFirst()};
+    for (qsizetype k = 0; k < order.size(); ++k)
+        backward << press(Qt::ShiftModifier);
+    QStringList reversed(order.crbegin(), order.crend());
+    reversed.prepend(order.constFirst());
+    reversed.removeLast();
+    QCOMPARE(backward, reversed + QStringList{order.constFirst()});
 }
 
 void TestGuiMainForm::listFirstArrowSelectsFirst_data() {

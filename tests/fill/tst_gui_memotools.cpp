@@ -25,6 +25,8 @@ private slots:
     void windowsStackBesideTheMainWindow();
     void keysInTheMemo();
     void defaultsList();
+    void defaultsDownAfterAChoice_data();
+    void defaultsDownAfterAChoice();
     void grabFile();
     void defaultsSizeIsKept();
     void defaultsResize();
@@ -129,6 +131,48 @@ void TestGuiMemoTools::defaultsList() {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
     QCOMPARE(w.shownValue(), QStringLiteral("AlphaZeta"));
+}
+
+void TestGuiMemoTools::defaultsDownAfterAChoice_data() {
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("the first entry chosen") << 0 << QStringLiteral("Alpha");
+    QTest::newRow("the second entry chosen") << 1 << QStringLiteral("Zeta");
+}
+
+// After a choice nothing is selected, and the first Down selects the first entry: none is
+// passed over.
+void TestGuiMemoTools::defaultsDownAfterAChoice() {
+    QFETCH(int, downs);
+    QFETCH(QString, chosen);
+    ToolSteps w;
+    QListWidget* list = w.choices();
+    QTRY_COMPARE(QApplication::focusWidget(), w.memo);
+    const auto selected = [list] {
+        QStringList texts;
+        for (const QListWidgetItem* item : list->selectedItems())
+            texts << item->text();
+        return texts;
+    };
+    const auto toTheList = [&] {
+        QTest::keyClick(w.memo, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+    };
+    toTheList();
+    for (int k = 0; k < downs; ++k)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(w.shownValue(), chosen);
+    QTRY_COMPARE(QApplication::focusWidget(), w.memo);
+
+    toTheList();
+    QCOMPARE(selected(), QStringList());
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(selected(), QStringList{QStringLiteral("Alpha")});
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(selected(), QStringList{QStringLiteral("Zeta")});
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(w.shownValue(), chosen + QStringLiteral("Zeta"));
 }
 
 void TestGuiMemoTools::grabFile() {

@@ -9,9 +9,11 @@
 #include "fill/gui/DefaultForm.h"
 #include "shared/widgets/WidgetInteraction.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QListView>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -27,7 +29,10 @@ class TestGuiMemoToolsWindowManager : public QObject {
 private slots:
     void columnOfFramedWindows();
     void minimisingHidesTheTools();
+    void restoredByTheWindowManager_data();
+    void restoredByTheWindowManager();
     void keysTypedForReal();
+    void tabTypedForReal();
     void memoStepToTheLetter();
 };
 
@@ -67,6 +72,77 @@ void TestGuiMemoToolsWindowManager::minimisingHidesTheTools() {
     QCOMPARE(defaults->frameGeometry().topLeft(), place);
 }
 
+enum class Tools { DatabaseSearch, DefaultsAndFiles, AllThree };
+
+void TestGuiMemoToolsWindowManager::restoredByTheWindowManager_data() {
+    QTest::addColumn<Tools>("tools");
+    QTest::newRow("Database Search (the sample's last name)") << Tools::DatabaseSearch;
+    QTest::newRow("Defaults and File Insertion") << Tools::DefaultsAndFiles;
+    QTest::newRow("all three") << Tools::AllThree;
+}
+
+// Minimised and brought back from the window manager's window list, twice: the main window
+// stays normal and its tool windows come back where they were.
+void TestGuiMemoToolsWindowManager::restoredByTheWindowManager() {
+    QFETCH(Tools, tools);
+    GuiWindow w;
+    switch (tools) {
+    case Tools::DatabaseSearch:
+        QVERIFY(w.start());
+        w.get<QComboBox>(QStringLiteral("cbxJumplist"))->setCurrentIndex(2);
+        break;
+    case Tools::DefaultsAndFiles:
+        QVERIFY(w.form->start({toolForm(w.dir, w.dir.path())}));
+        break;
+    case Tools::AllThree:
+        WriteSqliteLookup(w.dir.filePath(QStringLiteral("lookup.db")), LookupPeople());
+        QVERIFY(w.form->start(
+            {makeLookupStepForm(w.dir, QStringLiteral("/current//lookup.db"), QString())}));
+        break;
+    }
+    QVERIFY(managed(w.form.get()));
+    QMap<QString, QPoint> places;
+    for (const char* name : {"DefaultForm", "DBForm", "FileForm"}) {
+        if (QWidget* tool = w.window(QLatin1String(name))) {
+            QVERIFY(managed(tool));
+            places.insert(QLatin1String(name), tool->frameGeometry().topLeft());
+        }
+    }
+    QCOMPARE(places.contains(QStringLiteral("DBForm")), tools != Tools::DefaultsAndFiles);
+    QCOMPARE(places.size(), tools == Tools::DatabaseSearch     ? 1
+                            : tools == Tools::DefaultsAndFiles ? 2
+                                                               : 3);
+    const auto toolsShown = [&] {
+        for (auto place = places.cbegin(); place != places.cend(); ++place) {
+            QWidget* tool = w.window(place.key());
+            if (!tool || !normalState(tool))
+                return false;
+        }
+        return true;
+    };
+    for (int round = 0; round < 2; ++round) {
+        minimise(w.form.get());
+        QTRY_VERIFY(iconic(w.form.get()));
+        QTRY_VERIFY(w.form->isMinimized());
+        for (auto place = places.cbegin(); place != places.cend(); ++place)
+            QTRY_VERIFY(!w.window(place.key()));
+
+        activate(w.form.get());
+        QTRY_VERIFY(normalState(w.form.get()));
+        QTRY_VERIFY(toolsShown());
+        // The window manager has taken each tool window on again (a minimised one would have
+        // taken the main window back to the window list).
+        for (auto place = places.cbegin(); place != places.cend(); ++place)
+            QVERIFY(managed(w.window(place.key())));
+        QVERIFY2(!iconic(w.form.get()), "the main window went back to the window list");
+        QVERIFY(normalState(w.form.get()));
+        QTRY_VERIFY(!w.form->isMinimized());
+        QVERIFY(toolsShown());
+        for (auto place = places.cbegin(); place != places.cend(); ++place)
+            QTRY_COMPARE(w.window(place.key())->frameGeometry().topLeft(), place.value());
+    }
+}
+
 // A hot key, Alt+D and Enter in the Defaults list, Alt+G with a real file dialog: the keys
 // the window manager's focus hands to each window.
 void TestGuiMemoToolsWindowManager::keysTypedForReal() {
@@ -103,6 +179,36 @@ void TestGuiMemoToolsWindowManager::keysTypedForReal() {
     // Typing goes on in the memo.
     typeKeys({"x"});
     QTRY_COMPARE(w.shownValue(), QStringLiteral("Hi SincerelyAlphaone\r\ntwo\r\nx"));
+}
+
+// Tab typed as the X server delivers it goes round the memo, the buttons and the step list and
+// back; from the step list the arrow keys move to another step.
+void TestGuiMemoToolsWindowManager::tabTypedForReal() {
+    ToolSteps w;
+    QVERIFY(managed(w.form.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), w.memo);
+    const auto focusName = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    // The first step: "< &Back" is disabled and passed over.
+    const QStringList round{"Memo_cmdClear", "cmdNext", "cbxJumplist", "Memo_tbxData"};
+    for (const QString& next : round) {
+        typeKeys({"Tab"});
+        QTRY_COMPARE(focusName(), next);
+    }
+    const QStringList back{"cbxJumplist", "cmdNext", "Memo_cmdClear", "Memo_tbxData"};
+    for (const QString& next : back) {
+        typeKeys({"shift+Tab"});
+        QTRY_COMPARE(focusName(), next);
+    }
+    QCOMPARE(w.shownValue(), QString());
+
+    typeKeys({"shift+Tab", "Down"});
+    QTRY_COMPARE(w.get<QComboBox>(QStringLiteral("cbxJumplist"))->currentIndex(), 1);
+    QTRY_VERIFY(!w.window(QStringLiteral("DefaultForm")));
+    QTRY_COMPARE(QApplication::focusWidget(), w.memo);
+    typeKeys({"x"});
+    QTRY_COMPARE(w.shownValue(), QStringLiteral("x"));
 }
 
 // One memo step with all three tool windows, used as a person would, to the generated letter:

@@ -46,9 +46,18 @@ bool iconic(QWidget* window) {
     return windowProperty(window, QStringLiteral("WM_STATE")).contains(QLatin1String("Iconic"));
 }
 
+bool normalState(QWidget* window) {
+    return windowProperty(window, QStringLiteral("WM_STATE")).contains(QLatin1String("Normal"));
+}
+
 void minimise(QWidget* window) {
     run(QStringLiteral("xdotool"),
         {QStringLiteral("windowminimize"), QString::number(window->winId())});
+}
+
+void activate(QWidget* window) {
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowactivate"), QString::number(window->winId())});
 }
 
 void close(QWidget* window) {

@@ -26,7 +26,11 @@ QString windowProperty(QWidget* window, const QString& name);
 // activation that follows showing it is let pass before the test goes on.
 bool managed(QWidget* window);
 bool iconic(QWidget* window);
+// The window manager shows the window as a normal window (neither iconic nor withdrawn).
+bool normalState(QWidget* window);
 void minimise(QWidget* window);
+// What the window manager's window list does: asks it to bring the window back and activate it.
+void activate(QWidget* window);
 // What the window manager does on its close box: asks the window to close itself.
 void close(QWidget* window);
 // Keys as the X server delivers them to the window that has the focus, one after the other.

@@ -67,6 +67,9 @@ void DefaultForm::Startup() {
 void DefaultForm::DoChoice() {
     const QList<QListWidgetItem*> selected = m_lbxChoices->selectedItems();
     const int row = selected.isEmpty() ? -1 : m_lbxChoices->row(selected.first());
+    // No current entry either: the list would keep the chosen one current, unselected, and the
+    // first arrow key would go on from it, passing over the entry a person expects next.
+    m_lbxChoices->setCurrentIndex(QModelIndex());
     m_lbxChoices->clearSelection();
     forward([&] { m_core.DoChoice(row); });
 }

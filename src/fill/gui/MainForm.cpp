@@ -62,6 +62,7 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
     buildMenus();
     buildControls();
     buildFrames();
+    buildTabOrder();
 
     // The design state: the client area below the menu at its size, the window at its place.
     resize(TwipsToPixelsX(DesignWidth),
@@ -143,6 +144,9 @@ void MainForm::buildControls() {
     // Only the program switches pages, so the tabs are not shown and no frame is drawn: the
     // container is a plain area, framed by the panels of CreateFrame.
     m_fsstab->tabBar()->hide();
+    // Nor does Tab stop on it: the container hands the focus to its hidden tab bar, which cannot
+    // take it, so the focus stayed where it was and Tab went no further.
+    m_fsstab->setFocusPolicy(Qt::NoFocus);
     m_fsstab->setDocumentMode(true);
     m_fsstab->setAutoFillBackground(true);
     place(m_fsstab, ControlPlacement::control(QStringLiteral("0011"), 120, 480, 6732, 3492));
@@ -199,6 +203,17 @@ void MainForm::buildControls() {
             [&core] { forward([&] { core.cmdBack_Click(); }); });
     connect(m_cbxJumplist, &QComboBox::currentIndexChanged, this,
             [&core](int index) { forward([&] { core.cbxJumplist_Click(index); }); });
+}
+
+void MainForm::buildTabOrder() {
+    // As a person reads the window: the step list at the top, the step's inputs, the buttons
+    // below; from the last button back to the step list. Controls of pages not on show are
+    // passed over.
+    const QList<QWidget*> order = {m_cbxJumplist, m_memoData,  m_memoClear,
+                                   m_listChoices, m_dateMonth, m_dateDay,
+                                   m_dateYear,    m_cmdBack,   m_cmdNext};
+    for (qsizetype k = 1; k < order.size(); ++k)
+        QWidget::setTabOrder(order.at(k - 1), order.at(k));
 }
 
 void MainForm::buildFrames() {
@@ -411,8 +426,13 @@ void MainForm::AdjustSubWindows() {
         break;
     case ResizeTracker::SubWindows::Show:
         for (const QPointer<QWidget>& window : std::as_const(m_hiddenWindows)) {
-            if (window)
-                window->show();
+            if (!window)
+                continue;
+            // A window manager that minimises a window's tool windows with it leaves them
+            // minimised when they are hidden. Shown so, a tool window would ask to be minimised
+            // again, and the window manager would take this window along with it.
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            window->show();
         }
         m_hiddenWindows.clear();
         break;

@@ -95,6 +95,7 @@ private:
     void buildMenus();
     void buildControls();
     void buildFrames();
+    void buildTabOrder();
     QWidget* place(QWidget* widget, const ControlPlacement& placement, bool fitCaption = false);
     void Form_Resize();
     // Whether window is the one a modal box or dialog that is open stands on.

@@ -2,6 +2,7 @@
 
 #include "shared/core/ScvError.h"
 #include "shared/seam/FileDialogFilter.h"
+#include "shared/widgets/ControlPlacement.h"
 #include "shared/widgets/HelpViewer.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
@@ -100,6 +102,21 @@ QWidget* dialogParent() {
     return nullptr;
 }
 
+// Makes the box at least as wide as the window manager's title bar needs to show its whole
+// title. The toolkit sizes a box for its text and buttons, allowing only a little for the title,
+// which a title bar's bold caption beside its icon and buttons outgrows: a short box showed its
+// title cut short. The toolkit takes the box's width from its layout each time it sizes it, so
+// the room is an empty row of that width there, never a second resize after its own.
+void makeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = TitleBarWidth(&box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 // Brings a modal dialog back at once when it is minimised. A minimised modal dialog blocks a
 // program the user can no longer see, and window managers that minimise a dialog together with
 // the window it stands on would take the whole program away.
@@ -164,6 +181,7 @@ public:
                                                    "and try again."),
                                 QMessageBox::Ok, this);
                 box.setWindowFlags(DialogWindowFlags);
+                makeRoomForTitle(box);
                 execModal(box);
                 return;
             }
@@ -236,6 +254,7 @@ MessageResult WidgetInteraction::messageBox(const QString& text, const QString& 
                                             MessageIcon icon, MessageButtons buttons) {
     QMessageBox box(qtIcon(icon), title, text, qtButtons(buttons), dialogParent());
     box.setWindowFlags(DialogWindowFlags);
+    makeRoomForTitle(box);
     // Escape answers Cancel where there is one, and No on a Yes/No question.
     if (buttons == MessageButtons::YesNo)
         box.setEscapeButton(QMessageBox::No);
