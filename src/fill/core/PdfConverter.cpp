@@ -128,7 +128,6 @@ void PdfConversion::launch(const QString& program, const QStringList& inputs) {
 #endif
     connect(&m_office, &QProcess::readyRead, this,
             [this] { m_output = (m_output + m_office.readAll()).right(OutputKept); });
-    connect(&m_office, &QProcess::started, this, [this] { m_group = m_office.processId(); });
     connect(&m_office, &QProcess::finished, this, &PdfConversion::officeFinished);
     connect(&m_office, &QProcess::errorOccurred, this, [this, program](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart || m_state == State::Done)
@@ -141,6 +140,7 @@ void PdfConversion::launch(const QString& program, const QStringList& inputs) {
     m_ticker.start(TickMs);
     m_sinceProgress.start();
     m_office.start(program, arguments);
+    // Its own group's number too, once the child has made its session.
     m_group = m_office.processId();
 }
 

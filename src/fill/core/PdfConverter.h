@@ -72,8 +72,6 @@ public:
     void wait();
     // One entry per letter once the run has ended: "" when its PDF was written, else why not.
     QStringList reasons() const { return m_reasons; }
-    // The process id of LibreOffice while it runs (0 otherwise), also its group's.
-    qint64 processId() const { return m_office.processId(); }
 
 signals:
     void finished();
