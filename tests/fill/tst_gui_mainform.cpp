@@ -1,6 +1,7 @@
 #include "BatchTestSupport.h"
 #include "FillTestSupport.h"
 #include "ModalWidget.h"
+#include "fill/core/PdfConverter.h"
 #include "fill/gui/ShapeRect.h"
 #include "shared/text/LineBreaks.h"
 #include "shared/widgets/AboutForm.h"
@@ -39,6 +40,7 @@ private slots:
     void generatePdf();
     void generatePdfLeavesWindowUsable();
     void closingEndsConversion();
+    void hungConversionIsEnded();
     void buttonsAtBothEnds();
     void jumpList();
     void listStoresChoice();
@@ -336,10 +338,11 @@ struct PaintCounter : QObject {
     }
 };
 
-// A window whose letter makes the stand-in wait for a file "go" beside it before converting.
-void holdConversion(GuiWindow& w) {
+// A window whose letter makes the stand-in wait for a file "go" beside it before converting,
+// or with marker "HANG" hang for ever.
+void holdConversion(GuiWindow& w, const QString& marker = QStringLiteral("WAITGO")) {
     UserSettings settings;
-    settings.Name = QStringLiteral("WAITGO");
+    settings.Name = marker;
     settings.EditorFilename = w.dir.filePath(QStringLiteral("editor"));
     WriteSettings(w.dir.filePath(QStringLiteral("settings.txt")), settings);
 }
@@ -412,6 +415,31 @@ void TestGuiMainForm::closingEndsConversion() {
     QVERIFY2(ProcessGone(child), child.constData());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(!QFileInfo::exists(w.dir.filePath("temp.pdf")));
+}
+
+void TestGuiMainForm::hungConversionIsEnded() {
+    GuiWindow w;
+    holdConversion(w, QStringLiteral("HANG"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", MakeFakeOffice(w.dir).toLocal8Bit());
+    qputenv(PdfConverter::IdleLimitVariable, "2");
+    QVERIFY(w.start());
+    w.trigger("mnuFileItemPDF");
+    qputenv("PATH", path);
+    qunsetenv(PdfConverter::IdleLimitVariable);
+    QVERIFY(w.form->controller().Fn.generatingPdf());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form->controller().Fn.generatingPdf(), 60000);
+    QCOMPARE(w.ui.boxTexts(), QStringList{"Error creating generated letter: LibreOffice "
+                                          "converted no letter for 2 seconds and was stopped: 75"});
+    QVERIFY(w.ui.startedPrograms.isEmpty());
+    QVERIFY(!QFileInfo::exists(w.dir.filePath("temp.pdf")));
+    const QByteArray child = w.dir.read("fake-office/child");
+    const QByteArray grandchild = w.dir.read("fake-office/grandchild");
+    QVERIFY(!child.trimmed().isEmpty() && !grandchild.trimmed().isEmpty());
+    QVERIFY2(ProcessGone(child), child.constData());
+    QVERIFY2(ProcessGone(grandchild), grandchild.constData());
+    QVERIFY(w.get<QAction>("mnuFileItemPDF")->isEnabled());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void TestGuiMainForm::buttonsAtBothEnds() {

@@ -193,17 +193,17 @@ void PdfConversion::stop() {
     signalGroup(false);
 }
 
-void PdfConversion::signalGroup(bool kill) {
+void PdfConversion::signalGroup(bool force) {
 #ifdef Q_OS_UNIX
-    const int signal = kill ? SIGKILL : SIGTERM;
+    const int number = force ? SIGKILL : SIGTERM;
     // The group outlives its first process while any other of it runs, and its number is not
     // given to a new process meanwhile.
     if (m_group > 0)
-        ::kill(-pid_t(m_group), signal);
+        ::kill(-pid_t(m_group), number);
     if (m_office.state() != QProcess::NotRunning && m_office.processId() > 0)
-        ::kill(pid_t(m_office.processId()), signal);
+        ::kill(pid_t(m_office.processId()), number);
 #else
-    if (kill)
+    if (force)
         m_office.kill();
     else
         m_office.terminate();

@@ -83,8 +83,8 @@ private:
     void tick();
     qsizetype convertedCount() const;
     void stop();
-    // SIGTERM, or SIGKILL when kill, to every process of the run.
-    void signalGroup(bool kill);
+    // SIGTERM, or SIGKILL when force, to every process of the run.
+    void signalGroup(bool force);
     void officeFinished();
     void complete();
 
