@@ -42,7 +42,7 @@ QByteArray WholePdf();
 //   CRASH     the run ends with status 139 after all PDFs are written;
 //   SLOW      a second and a half before its PDF;
 //   WAITGO    waits (for up to a minute) until a file "go" is beside the stand-in;
-//   HANG      starts a process that writes its pid to "grandchild"; both ignore SIGTERM and
+//   HANG      starts a process and writes its pid to "grandchild"; both ignore SIGTERM and
 //             wait for ever.
 // Every run writes its pid to "child" first.
 QString MakeFakeOffice(const TestDir& dir);

@@ -383,6 +383,7 @@ void TestGuiMainForm::generatePdfLeavesWindowUsable() {
     QVERIFY(core.Fn.generatingPdf());
 
     // A second request while one runs is refused, and no second LibreOffice started.
+    QTRY_COMPARE_WITH_TIMEOUT(w.dir.read("fake-office/runs"), QByteArray("run\n"), 20000);
     core.GeneratePdfCode();
     QCOMPARE(w.ui.boxTexts(), QStringList{"A PDF of the letter is being made. Wait until it is "
                                           "shown, then try again."});
@@ -392,6 +393,7 @@ void TestGuiMainForm::generatePdfLeavesWindowUsable() {
 
     w.dir.write("fake-office/go", "");
     QTRY_VERIFY_WITH_TIMEOUT(!core.Fn.generatingPdf(), 60000);
+    QCOMPARE(w.dir.read("fake-office/runs"), QByteArray("run\n"));
     QCOMPARE(w.ui.boxes.size(), 1);
     QCOMPARE(w.ui.startedPrograms.size(), 1);
     QCOMPARE(w.ui.startedPrograms.at(0).arguments, QStringList{w.dir.filePath("temp.pdf")});
