@@ -48,28 +48,80 @@ BatchDir::Result BatchDir::run(const QStringList& arguments, const QString& path
     return result;
 }
 
+QByteArray WholePdf() {
+    const QList<QByteArray> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype k = 0; k < objects.size(); ++k) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(k + 1) + " 0 obj\n" + objects.at(k) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 QString MakeFakeOffice(const TestDir& dir) {
     QDir(dir.path()).mkdir("fake-office");
     const QString folder = dir.filePath("fake-office");
+    QFile pdf(folder + "/whole.pdf");
+    pdf.open(QIODevice::WriteOnly);
+    pdf.write(WholePdf());
+    pdf.close();
     QFile script(folder + "/soffice");
     script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\n"
-                 "here=$(dirname \"$0\")\n"
-                 ": > \"$here/soffice.log\"\n"
-                 "echo run >> \"$here/runs\"\n"
-                 "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$here/soffice.log\"; done\n"
-                 "out=.\n"
-                 "while [ $# -gt 0 ]; do\n"
-                 "  case \"$1\" in\n"
-                 "    --outdir) out=$2; shift ;;\n"
-                 "    *.rtf) grep -q FAILME \"$1\" || printf '%%PDF-1.4 stand-in\\n' > "
-                 "\"$out/$(basename \"$1\" .rtf).pdf\" ;;\n"
-                 "  esac\n"
-                 "  shift\n"
-                 "done\n");
+    script.write(
+        "#!/bin/sh\n"
+        "here=$(dirname \"$0\")\n"
+        ": > \"$here/soffice.log\"\n"
+        "echo run >> \"$here/runs\"\n"
+        "echo $$ > \"$here/child\"\n"
+        "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$here/soffice.log\"; done\n"
+        "out=.\n"
+        "status=0\n"
+        "while [ $# -gt 0 ]; do\n"
+        "  case \"$1\" in\n"
+        "    --outdir) out=$2; shift ;;\n"
+        "    *.rtf)\n"
+        "      pdf=\"$out/$(basename \"$1\" .rtf).pdf\"\n"
+        "      if grep -q HANG \"$1\"; then\n"
+        "        trap '' TERM\n"
+        "        sh -c 'trap \"\" TERM; while :; do sleep 1; done' &\n"
+        "        echo $! > \"$here/grandchild\"\n"
+        "        while :; do sleep 1; done\n"
+        "      fi\n"
+        "      if grep -q WAITGO \"$1\"; then\n"
+        "        n=0\n"
+        "        while [ ! -e \"$here/go\" ] && [ $n -lt 600 ]; do sleep 0.1; "
+        "n=$((n+1)); done\n"
+        "      fi\n"
+        "      grep -q SLOW \"$1\" && sleep 1.5\n"
+        "      grep -q CRASH \"$1\" && status=139\n"
+        "      if grep -q CUTSHORT \"$1\"; then head -c 100 \"$here/whole.pdf\" > \"$pdf\"\n"
+        "      elif ! grep -q FAILME \"$1\"; then cp \"$here/whole.pdf\" \"$pdf\"; fi ;;\n"
+        "  esac\n"
+        "  shift\n"
+        "done\n"
+        "exit $status\n");
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return folder + ":/usr/bin:/bin";
+}
+
+bool ProcessGone(const QByteArray& pid) {
+    QFile stat("/proc/" + pid.trimmed() + "/stat");
+    if (pid.trimmed().isEmpty() || !stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    const QByteArray state = line.mid(close + 2, 1);
+    return close < 0 || state == "Z" || state == "X";
 }
 
 QString MakeEmptyPath(const TestDir& dir) {

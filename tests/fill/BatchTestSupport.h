@@ -31,9 +31,24 @@ struct BatchDir {
     TestDir dir;
 };
 
+// A small PDF that every reader opens: one blank page.
+QByteArray WholePdf();
+
 // A stand-in for LibreOffice in a folder of its own (returned as a PATH that finds it first): it
 // records its arguments, one a line, in soffice.log beside itself, a line per run in runs, and
-// writes a small PDF into --outdir for each .rtf argument, except for a letter that holds "FAILME".
+// writes WholePdf() into --outdir for each .rtf argument. What a letter holds changes that:
+//   FAILME    no PDF for it;
+//   CUTSHORT  only the first 100 bytes of its PDF;
+//   CRASH     the run ends with status 139 after all PDFs are written;
+//   SLOW      a second and a half before its PDF;
+//   WAITGO    waits (for up to a minute) until a file "go" is beside the stand-in;
+//   HANG      starts a process and writes its pid to "grandchild"; both ignore SIGTERM and
+//             wait for ever.
+// Every run writes its pid to "child" first.
 QString MakeFakeOffice(const TestDir& dir);
+// Whether the process with this id (as text) is gone: no such process, or one that has ended and
+// waits to be reaped.
+bool ProcessGone(const QByteArray& pid);
+
 // A PATH without LibreOffice: a folder that holds nothing.
 QString MakeEmptyPath(const TestDir& dir);

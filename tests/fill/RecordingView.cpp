@@ -103,6 +103,10 @@ void RecordingView::closeToolWindows() {
 
 void RecordingView::repaint() {}
 
+void RecordingView::setGeneratingPdf(bool on) {
+    generatingPdf << on;
+}
+
 void RecordingView::endProgram() {
     ended = true;
 }

@@ -30,9 +30,11 @@ public:
     std::optional<QString> chooseMatch(const QStringList& matches) override;
     void closeToolWindows() override;
     void repaint() override;
+    void setGeneratingPdf(bool on) override;
     void endProgram() override;
 
     QString title;
+    QList<bool> generatingPdf; // each setGeneratingPdf
     QList<int> barValues;
     QList<scv::fill::BarColour> barColours;
     bool autoSaveVisible = false;

@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace scv;
 using namespace scv::fill;
 
@@ -27,6 +29,8 @@ private slots:
     void namesInARun();
     void answersDir();
     void rowThatCannotBeWrittenLeavesOldLetterWhole();
+    void plantedLinksAreRefused_data();
+    void plantedLinksAreRefused();
     void exitCodes_data();
     void exitCodes();
     void progress_data();
@@ -245,6 +249,80 @@ void TestCoreBatch::rowThatCannotBeWrittenLeavesOldLetterWhole() {
     // The run's scratch folder went with it.
     QCOMPARE(QDir(b.dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+void TestCoreBatch::plantedLinksAreRefused_data() {
+    QTest::addColumn<QString>("planted"); // the name in out/ that something is planted under
+    QTest::addColumn<QString>("kind");    // "link", "dangling link", "fifo"
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<QString>("reported"); // %1 = out/
+    QTest::addColumn<QString>("summary");
+    const QString linkRefused = "Row 1: Error creating generated letter: Cannot write "
+                                "%1Smith.rtf: it is a symbolic link: 75\n";
+    QTest::newRow("a link to a file")
+        << "Smith.rtf"
+        << "link" << false << linkRefused << "1 of 2 letters written.";
+    QTest::newRow("a dangling link")
+        << "Smith.rtf"
+        << "dangling link" << false << linkRefused << "1 of 2 letters written.";
+    QTest::newRow("a FIFO") << "Smith.rtf"
+                            << "fifo" << false
+                            << "Row 1: Error creating generated letter: Cannot write "
+                               "%1Smith.rtf: it is not a regular file: 75\n"
+                            << "1 of 2 letters written.";
+    QTest::newRow("a link where the PDF goes")
+        << "Smith.pdf"
+        << "link" << true
+        << "Row 1: Error creating generated letter: Cannot write %1Smith.pdf: it is a symbolic "
+           "link\n"
+        << "2 of 2 letters written, 1 of them as PDF.";
+    QTest::newRow("a dangling link where the PDF goes")
+        << "Smith.pdf"
+        << "dangling link" << true
+        << "Row 1: Error creating generated letter: Cannot write %1Smith.pdf: it is a symbolic "
+           "link\n"
+        << "2 of 2 letters written, 1 of them as PDF.";
+}
+
+void TestCoreBatch::plantedLinksAreRefused() {
+    QFETCH(QString, planted);
+    QFETCH(QString, kind);
+    QFETCH(bool, pdf);
+    QFETCH(QString, reported);
+    QFETCH(QString, summary);
+    BatchDir b;
+    QDir(b.dir.path()).mkdir("out");
+    b.dir.write("victim", "someone else's file");
+    const QString place = b.out() + "/" + planted;
+    const QString target = b.dir.filePath(kind == "link" ? "victim" : "nowhere");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(place).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(target, place));
+    b.dir.write("rows.csv", "Name,Note\nSmith,x\nJones,y\n");
+    QStringList arguments{"--data", b.dir.filePath("rows.csv"), "--output-dir", b.out(), "--name",
+                          "<Name>"};
+    if (pdf)
+        arguments << "--pdf";
+    const BatchDir::Result result = b.run(arguments, pdf ? MakeFakeOffice(b.dir) : QString());
+    QVERIFY2(result.exitCode == 1, qPrintable(result.output));
+    QVERIFY2(result.output.contains(QString(reported).replace("%1", b.out() + "/")),
+             qPrintable(result.output));
+    QVERIFY2(result.output.contains(summary), qPrintable(result.output));
+    // What was planted is still there as it was, and so is what a link points at.
+    const QFileInfo left(place);
+    if (kind == "fifo") {
+        QVERIFY(!left.isSymLink() && !left.isFile() && left.exists());
+    } else {
+        QVERIFY(left.isSymLink());
+        QCOMPARE(left.symLinkTarget(), target);
+    }
+    QCOMPARE(b.dir.read("victim"), QByteArray("someone else's file"));
+    QVERIFY(!QFileInfo::exists(b.dir.filePath("nowhere")));
+    // The other row's letter is written as usual.
+    QCOMPARE(b.letter("Jones.rtf"), QByteArray("N=Jones;T=y;\r\n"));
+    if (planted.endsWith(".pdf"))
+        QCOMPARE(b.letter("Smith.rtf"), QByteArray("N=Smith;T=x;\r\n"));
 }
 
 void TestCoreBatch::exitCodes_data() {

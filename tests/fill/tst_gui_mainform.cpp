@@ -1,6 +1,7 @@
 #include "BatchTestSupport.h"
 #include "FillTestSupport.h"
 #include "ModalWidget.h"
+#include "fill/core/PdfConverter.h"
 #include "fill/gui/ShapeRect.h"
 #include "shared/text/LineBreaks.h"
 #include "shared/widgets/AboutForm.h"
@@ -37,6 +38,9 @@ private slots:
     void menus();
     void generatePdf_data();
     void generatePdf();
+    void generatePdfLeavesWindowUsable();
+    void closingEndsConversion();
+    void hungConversionIsEnded();
     void buttonsAtBothEnds();
     void jumpList();
     void listStoresChoice();
@@ -249,11 +253,16 @@ void TestGuiMainForm::menus() {
 }
 
 void TestGuiMainForm::generatePdf_data() {
-    QTest::addColumn<QString>(
-        "office"); // "fake", "failing" (the letter cannot be converted), "none"
+    QTest::addColumn<QString>("office"); // "fake", "failing" (the letter cannot be converted),
+                                         // "no viewer" (converted, the viewer fails), "none"
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<bool>("letterWritten");
     QTest::newRow("converted and opened") << "fake" << QStringList() << true;
+    QTest::newRow("converted, the viewer fails")
+        << "no viewer"
+        << QStringList{"The PDF was written to %1temp.pdf, but the viewer could not be started: "
+                       "The program xdg-open could not be started: 53"}
+        << true;
     QTest::newRow("conversion fails")
         << "failing"
         << QStringList{"Error creating generated letter: LibreOffice could not convert "
@@ -282,9 +291,14 @@ void TestGuiMainForm::generatePdf() {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH",
             (office == "none" ? MakeEmptyPath(w.dir) : MakeFakeOffice(w.dir)).toLocal8Bit());
+    if (office == "no viewer")
+        w.ui.failStartProgram(53, "The program xdg-open could not be started");
     QVERIFY(w.start());
     w.trigger("mnuFileItemPDF");
     qputenv("PATH", path);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form->controller().Fn.generatingPdf(), 60000);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(w.get<QAction>("mnuFileItemPDF")->isEnabled());
 
     QStringList expected;
     for (const QString& box : boxes)
@@ -293,8 +307,13 @@ void TestGuiMainForm::generatePdf() {
     for (const auto& box : w.ui.boxes)
         QCOMPARE(box.title, QStringLiteral("Error!"));
     QCOMPARE(QFileInfo::exists(w.dir.filePath("temp.rtf")), letterWritten);
+    if (office == "no viewer") {
+        QCOMPARE(w.dir.read("temp.pdf"), WholePdf());
+        QVERIFY(w.ui.startedPrograms.isEmpty());
+        return;
+    }
     if (boxes.isEmpty()) {
-        QCOMPARE(w.dir.read("temp.pdf"), QByteArray("%PDF-1.4 stand-in\n"));
+        QCOMPARE(w.dir.read("temp.pdf"), WholePdf());
         QCOMPARE(w.ui.startedPrograms.size(), 1);
         QCOMPARE(w.ui.startedPrograms.at(0).program, QStringLiteral("xdg-open"));
         QCOMPARE(w.ui.startedPrograms.at(0).arguments, QStringList{w.dir.filePath("temp.pdf")});
@@ -307,6 +326,124 @@ void TestGuiMainForm::generatePdf() {
     w.trigger("mnuFileItem_9");
     QCOMPARE(w.ui.startedPrograms.size(), 1);
     QCOMPARE(w.ui.startedPrograms.at(0).program, w.dir.filePath("editor"));
+}
+
+namespace {
+
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A window whose letter makes the stand-in wait for a file "go" beside it before converting,
+// or with marker "HANG" hang for ever.
+void holdConversion(GuiWindow& w, const QString& marker = QStringLiteral("WAITGO")) {
+    UserSettings settings;
+    settings.Name = marker;
+    settings.EditorFilename = w.dir.filePath(QStringLiteral("editor"));
+    WriteSettings(w.dir.filePath(QStringLiteral("settings.txt")), settings);
+}
+
+} // namespace
+
+void TestGuiMainForm::generatePdfLeavesWindowUsable() {
+    GuiWindow w;
+    holdConversion(w);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", MakeFakeOffice(w.dir).toLocal8Bit());
+    QVERIFY(w.start());
+    w.form->show();
+    // Chosen from the open menu, as a person does.
+    auto* file = w.get<QMenu>("mnuFile");
+    file->popup(w.form->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    QTest::keyClick(file, Qt::Key_P);
+    qputenv("PATH", path);
+    FillController& core = w.form->controller();
+    QVERIFY(core.Fn.generatingPdf());
+    QVERIFY(!file->isVisible());
+    QVERIFY(!w.get<QAction>("mnuFileItemPDF")->isEnabled());
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+
+    // While LibreOffice works, the window's events go on: it paints, timers fire, the step
+    // buttons step.
+    PaintCounter counter;
+    w.form->installEventFilter(&counter);
+    w.form->update();
+    bool fired = false;
+    QTimer::singleShot(10, w.form.get(), [&fired] { fired = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(fired && counter.paints > 0, 20000);
+    w.form->removeEventFilter(&counter);
+    QTest::mouseClick(w.get<QPushButton>("cmdNext"), Qt::LeftButton);
+    QCOMPARE(w.get<QComboBox>("cbxJumplist")->currentIndex(), 1);
+    QVERIFY(core.Fn.generatingPdf());
+
+    // A second request while one runs is refused, and no second LibreOffice started.
+    QTRY_COMPARE_WITH_TIMEOUT(w.dir.read("fake-office/runs"), QByteArray("run\n"), 20000);
+    core.GeneratePdfCode();
+    QCOMPARE(w.ui.boxTexts(), QStringList{"A PDF of the letter is being made. Wait until it is "
+                                          "shown, then try again."});
+    QCOMPARE(w.ui.boxes.at(0).title, QStringLiteral("Scrivana Wizard"));
+    QCOMPARE(w.dir.read("fake-office/runs"), QByteArray("run\n"));
+    QVERIFY(w.ui.startedPrograms.isEmpty());
+
+    w.dir.write("fake-office/go", "");
+    QTRY_VERIFY_WITH_TIMEOUT(!core.Fn.generatingPdf(), 60000);
+    QCOMPARE(w.dir.read("fake-office/runs"), QByteArray("run\n"));
+    QCOMPARE(w.ui.boxes.size(), 1);
+    QCOMPARE(w.ui.startedPrograms.size(), 1);
+    QCOMPARE(w.ui.startedPrograms.at(0).arguments, QStringList{w.dir.filePath("temp.pdf")});
+    QCOMPARE(w.dir.read("temp.pdf"), WholePdf());
+    QVERIFY(w.get<QAction>("mnuFileItemPDF")->isEnabled());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestGuiMainForm::closingEndsConversion() {
+    GuiWindow w;
+    holdConversion(w);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", MakeFakeOffice(w.dir).toLocal8Bit());
+    QVERIFY(w.start());
+    w.trigger("mnuFileItemPDF");
+    qputenv("PATH", path);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.dir.read("fake-office/child").trimmed().isEmpty(), 20000);
+    const QByteArray child = w.dir.read("fake-office/child");
+    QVERIFY(!ProcessGone(child));
+    w.form.reset();
+    QVERIFY2(ProcessGone(child), child.constData());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(!QFileInfo::exists(w.dir.filePath("temp.pdf")));
+}
+
+void TestGuiMainForm::hungConversionIsEnded() {
+    GuiWindow w;
+    holdConversion(w, QStringLiteral("HANG"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", MakeFakeOffice(w.dir).toLocal8Bit());
+    qputenv(PdfConverter::IdleLimitVariable, "2");
+    QVERIFY(w.start());
+    w.trigger("mnuFileItemPDF");
+    qputenv("PATH", path);
+    qunsetenv(PdfConverter::IdleLimitVariable);
+    QVERIFY(w.form->controller().Fn.generatingPdf());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form->controller().Fn.generatingPdf(), 60000);
+    QCOMPARE(w.ui.boxTexts(), QStringList{"Error creating generated letter: LibreOffice "
+                                          "converted no letter for 2 seconds and was stopped: 75"});
+    QVERIFY(w.ui.startedPrograms.isEmpty());
+    QVERIFY(!QFileInfo::exists(w.dir.filePath("temp.pdf")));
+    const QByteArray child = w.dir.read("fake-office/child");
+    const QByteArray grandchild = w.dir.read("fake-office/grandchild");
+    QVERIFY(!child.trimmed().isEmpty() && !grandchild.trimmed().isEmpty());
+    QVERIFY2(ProcessGone(child), child.constData());
+    QVERIFY2(ProcessGone(grandchild), grandchild.constData());
+    QVERIFY(w.get<QAction>("mnuFileItemPDF")->isEnabled());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void TestGuiMainForm::buttonsAtBothEnds() {

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <optional>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,9 @@ private slots:
     void staleTemporaries_data();
     void staleTemporaries();
     void linkAndPermissionsKept();
+    void refusedLinks_data();
+    void refusedLinks();
+    void linkPlantedBeforeCommitIsRefused();
     void killedWriteLeftOverRemovedByTheNext();
     void groupFailedFileLeavesOldFileWhole_data();
     void groupFailedFileLeavesOldFileWhole();
@@ -228,6 +232,87 @@ void AtomicFileTest::linkAndPermissionsKept() {
         QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
     QCOMPARE(QFile::permissions(dir.filePath("real.txt")) & ~user,
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+}
+
+void AtomicFileTest::refusedLinks_data() {
+    QTest::addColumn<QString>("kind"); // what is at the place: "link", "dangling link", "fifo",
+                                       // "file", "nothing"
+    QTest::addColumn<bool>("group");   // written through a group (else copied)
+    QTest::addColumn<QString>("refusal");
+    for (const bool group : {false, true}) {
+        const char* how = group ? "group: " : "copy: ";
+        QTest::addRow("%sa link", how) << "link" << group << "it is a symbolic link";
+        QTest::addRow("%sa dangling link", how)
+            << "dangling link" << group << "it is a symbolic link";
+        QTest::addRow("%sa FIFO", how) << "fifo" << group << "it is not a regular file";
+        QTest::addRow("%sa regular file", how) << "file" << group << "";
+        QTest::addRow("%snothing", how) << "nothing" << group << "";
+    }
+}
+
+void AtomicFileTest::refusedLinks() {
+    QFETCH(QString, kind);
+    QFETCH(bool, group);
+    QFETCH(QString, refusal);
+    TestDir dir;
+    dir.write("victim", "not to be touched");
+    dir.write("source", "new");
+    const QString place = dir.filePath("letter.rtf");
+    if (kind == "link")
+        QVERIFY(QFile::link(dir.filePath("victim"), place));
+    else if (kind == "dangling link")
+        QVERIFY(QFile::link(dir.filePath("nowhere"), place));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(place).constData(), 0600), 0);
+    else if (kind == "file")
+        dir.write("letter.rtf", "old");
+    const QStringList before = entries(dir);
+
+    std::optional<ScvError> error;
+    try {
+        if (group) {
+            AtomicWriteGroup letters(LinkPolicy::Refuse);
+            letters.add(place, "new");
+            QVERIFY(letters.commit().isEmpty());
+        } else {
+            CopyFileAtomically(dir.filePath("source"), place, LinkPolicy::Refuse);
+        }
+    } catch (const ScvError& e) {
+        error = e;
+    }
+    QCOMPARE(dir.read("victim"), QByteArray("not to be touched"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
+    if (refusal.isEmpty()) {
+        QVERIFY2(!error, error ? qPrintable(error->description()) : "");
+        QCOMPARE(dir.read("letter.rtf"), QByteArray("new"));
+        QVERIFY(!QFileInfo(place).isSymLink());
+        return;
+    }
+    QVERIFY(error);
+    QCOMPARE(error->description(), "Cannot write " + place + ": " + refusal);
+    // Left as it was, with no temporary beside it.
+    QCOMPARE(entries(dir), before);
+    if (kind.endsWith("link"))
+        QVERIFY(QFileInfo(place).isSymLink());
+}
+
+void AtomicFileTest::linkPlantedBeforeCommitIsRefused() {
+    // Planted between the write of the temporary and its rename into place.
+    TestDir dir;
+    dir.write("victim", "not to be touched");
+    AtomicWriteGroup letters(LinkPolicy::Refuse);
+    letters.add(dir.filePath("a.rtf"), "new a");
+    letters.add(dir.filePath("b.rtf"), "new b");
+    QVERIFY(QFile::link(dir.filePath("victim"), dir.filePath("a.rtf")));
+    const QList<AtomicWriteGroup::Failure> failures = letters.commit();
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.at(0).path, dir.filePath("a.rtf"));
+    QCOMPARE(failures.at(0).error.description(),
+             "Cannot write " + dir.filePath("a.rtf") + ": it is a symbolic link");
+    QVERIFY(QFileInfo(dir.filePath("a.rtf")).isSymLink());
+    QCOMPARE(dir.read("victim"), QByteArray("not to be touched"));
+    QCOMPARE(dir.read("b.rtf"), QByteArray("new b"));
+    QCOMPARE(entries(dir), (QStringList{"a.rtf", "b.rtf", "victim"}));
 }
 
 void AtomicFileTest::killedWriteLeftOverRemovedByTheNext() {

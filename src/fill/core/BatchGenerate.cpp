@@ -326,7 +326,7 @@ private:
                 .arg(m_letters.size() == 1 ? QStringLiteral("letter") : QStringLiteral("letters")));
         QStringList reasons;
         try {
-            reasons = m_converter->convert(m_letters);
+            reasons = m_converter->convert(m_letters, LinkPolicy::Refuse);
         } catch (const ScvError& error) {
             for (qsizetype k = 0; k < m_letters.size(); ++k)
                 reasons << error.description();
@@ -356,7 +356,9 @@ private:
         PdfConverter::Letter files;
     };
     static constexpr qsizetype GroupSize = 250;
-    AtomicWriteGroup m_group;
+    // The output folder may be shared: a link planted there under a letter's name is refused,
+    // never written through.
+    AtomicWriteGroup m_group{LinkPolicy::Refuse};
     QList<Pending> m_pending;
     QList<PdfConverter::Letter> m_letters; // in place
     QStringList m_letterLabels;

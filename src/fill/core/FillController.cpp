@@ -255,7 +255,7 @@ void FillController::GenerateCode() {
 void FillController::GeneratePdfCode() {
     if (!State.loaded())
         return;
-    Fn.GeneratePdf();
+    Fn.GeneratePdf([this](bool on) { m_view.setGeneratingPdf(on); });
 }
 
 void FillController::LFCode() {

@@ -60,6 +60,7 @@ public:
     void AutoSaveCode();
     void GenerateCode();
     // "Generate &PDF": the letter as temp.pdf beside temp.rtf, opened in the system's viewer.
+    // Returns while LibreOffice converts; the view shows the run (setGeneratingPdf).
     void GeneratePdfCode();
     void LFCode();
     void LFStartupCode();

@@ -81,6 +81,9 @@ public:
     virtual void closeToolWindows() = 0;
     // Paints the whole window at once (during loading, when no event is processed).
     virtual void repaint() = 0;
+    // A PDF of the letter is being made (on) or done (off): the window stays usable, shows that
+    // it is busy and offers no second "Generate &PDF" meanwhile.
+    virtual void setGeneratingPdf(bool on) = 0;
     // The program ends at once: no window is closed and no settings are written.
     virtual void endProgram() = 0;
 };

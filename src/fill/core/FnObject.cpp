@@ -16,9 +16,15 @@
 
 namespace scv::fill {
 
+namespace {
+const QString LetterError = QStringLiteral("Error creating generated letter: ");
+}
+
 FnObject::FnObject(RunState& state) : m_state(state) {
     CDlg.flags = 0;
 }
+
+FnObject::~FnObject() = default;
 
 void FnObject::MergeAndWrite(const QString& path) {
     const QString noted = m_state.currentVariable();
@@ -69,23 +75,50 @@ void FnObject::Generate() {
                            QStringLiteral("Invalid editor filename."));
         Interaction::instance().startProgram(editor, {letterPath});
     } catch (const ScvError& error) {
-        ShowError(errorMessage(QStringLiteral("Error creating generated letter: "), error));
+        ShowError(errorMessage(LetterError, error));
     }
 }
 
-void FnObject::GeneratePdf() {
+void FnObject::GeneratePdf(const std::function<void(bool)>& busy) {
+    if (m_pdf) {
+        FillMessages::showNotice(
+            QStringLiteral("A PDF of the letter is being made. Wait until it is shown, then try "
+                           "again."));
+        return;
+    }
+    const QString letterPath = m_state.ProgramDir + QStringLiteral("temp.rtf");
+    const QString pdfPath = m_state.ProgramDir + QStringLiteral("temp.pdf");
     try {
-        const QString letterPath = m_state.ProgramDir + QStringLiteral("temp.rtf");
-        const QString pdfPath = m_state.ProgramDir + QStringLiteral("temp.pdf");
         // Before anything is written: without LibreOffice there is nothing to open.
         PdfConverter converter;
         MergeAndWrite(letterPath);
-        const QString failure = converter.convert({{letterPath, pdfPath}}).value(0);
-        if (!failure.isEmpty())
-            throw ScvError(ErrorNumber::PathFileAccess, failure);
+        m_pdf = converter.start({{letterPath, pdfPath}});
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(LetterError, error));
+        return;
+    }
+    QObject::connect(m_pdf.get(), &PdfConversion::finished, m_pdf.get(),
+                     [this, pdfPath, busy] { pdfFinished(pdfPath, busy); });
+    busy(true);
+}
+
+void FnObject::pdfFinished(const QString& pdfPath, const std::function<void(bool)>& busy) {
+    const QString failure = m_pdf->reasons().value(0);
+    // Deleted once its signal has returned; a new request may start at once.
+    m_pdf.release()->deleteLater();
+    busy(false);
+    if (!failure.isEmpty()) {
+        ShowError(errorMessage(LetterError, ScvError(ErrorNumber::PathFileAccess, failure)));
+        return;
+    }
+    try {
         Interaction::instance().startProgram(PdfConverter::Viewer, {pdfPath});
     } catch (const ScvError& error) {
-        ShowError(errorMessage(QStringLiteral("Error creating generated letter: "), error));
+        // The letter is there all the same: say where, so that it can be opened otherwise.
+        ShowError(errorMessage(
+            QStringLiteral("The PDF was written to %1, but the viewer could not be started: ")
+                .arg(pdfPath),
+            error));
     }
 }
 

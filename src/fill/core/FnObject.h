@@ -5,9 +5,12 @@
 #include "shared/seam/Interaction.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace scv::fill {
 
+class PdfConversion;
 class RunState;
 
 // Generation of the letter and the copying of answer files: "&Generate", the save of the
@@ -15,6 +18,10 @@ class RunState;
 class FnObject {
 public:
     explicit FnObject(RunState& state);
+    // Ends a PDF conversion still running.
+    ~FnObject();
+    FnObject(const FnObject&) = delete;
+    FnObject& operator=(const FnObject&) = delete;
 
     // The auto-save dialog: its flags keep their initial value, without path-must-exist, so
     // that it accepts directories that do not exist yet.
@@ -32,10 +39,13 @@ public:
     // Merges values into the template text as "&Generate" does, into LetterText, and returns
     // the letter file's bytes.
     QByteArray LetterFile(const QString& templateText, const LetterMerge::ValueLookup& lookup);
-    // Merges, writes ProgramDir + "temp.rtf", converts it to "temp.pdf" beside it and opens
-    // that with the system's viewer; failures are reported as "Error creating generated
-    // letter: ...".
-    void GeneratePdf();
+    // Merges, writes ProgramDir + "temp.rtf" and starts converting it to "temp.pdf" beside it,
+    // without waiting: busy(true) is called once the conversion runs, and busy(false) when it
+    // has ended, before its PDF is opened with the system's viewer or its failure is reported
+    // as "Error creating generated letter: ...". While one runs, a second is refused with a
+    // notice.
+    void GeneratePdf(const std::function<void(bool)>& busy);
+    bool generatingPdf() const { return m_pdf != nullptr; }
 
     // Copies the run-state database to filename while it is closed, then reopens it and puts
     // OnExecutionRst back on the step's row, also when the copy fails. Clears AnswersChanged
@@ -56,8 +66,11 @@ public:
     void setLockFile(const QString& path) { m_lockFile = path; }
 
 private:
+    void pdfFinished(const QString& pdfPath, const std::function<void(bool)>& busy);
+
     RunState& m_state;
     QString m_lockFile;
+    std::unique_ptr<PdfConversion> m_pdf; // the conversion running, if any
 };
 
 } // namespace scv::fill

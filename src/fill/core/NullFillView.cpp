@@ -41,6 +41,8 @@ std::optional<QString> NullFillView::chooseMatch(const QStringList&) {
 void NullFillView::closeToolWindows() {}
 void NullFillView::repaint() {}
 
+void NullFillView::setGeneratingPdf(bool) {}
+
 void NullFillView::endProgram() {
     m_endRequested = true;
 }

@@ -30,6 +30,7 @@ public:
     std::optional<QString> chooseMatch(const QStringList& matches) override;
     void closeToolWindows() override;
     void repaint() override;
+    void setGeneratingPdf(bool on) override;
     void endProgram() override;
 
     bool endRequested() const { return m_endRequested; }

@@ -1,27 +1,32 @@
 #include "fill/core/PdfConverter.h"
 
-#include "shared/core/AtomicFile.h"
+#include "fill/core/WholePdf.h"
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <limits>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <unistd.h>
+#endif
 
 namespace scv::fill {
 
 namespace {
 
 const QString ScratchPrefix = QStringLiteral("scvfill-pdf");
-
-bool isPdf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
-}
+constexpr int DefaultIdleLimitSeconds = 120;
+// How often the output folder is looked at for new PDFs.
+constexpr int TickMs = 250;
+// How long LibreOffice gets to end on its own once asked to, before it is killed.
+constexpr int GraceMs = 3000;
+// The end of LibreOffice's output kept, for the last line.
+constexpr qsizetype OutputKept = 4096;
 
 // The last line LibreOffice wrote, to say why a run failed.
 QString lastLine(const QByteArray& output) {
@@ -40,17 +45,31 @@ PdfConverter::PdfConverter()
                            OfficePackage);
 }
 
-int PdfConverter::timeoutMs(qsizetype letters) {
-    return int(qMin<qint64>(60'000 + 10'000 * qint64(letters), std::numeric_limits<int>::max()));
+int PdfConverter::idleLimitMs() {
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue(IdleLimitVariable, &ok);
+    return 1000 * (ok && seconds > 0 && seconds <= 24 * 3600 ? seconds : DefaultIdleLimitSeconds);
 }
 
-QStringList PdfConverter::convert(const QList<Letter>& letters) const {
-    QStringList reasons(letters.size());
-    if (letters.isEmpty())
-        return reasons;
-    QTemporaryDir scratch(ScratchDirTemplate(QDir::tempPath(), ScratchPrefix));
-    if (!scratch.isValid() || !QDir(scratch.path()).mkdir(QStringLiteral("in")) ||
-        !QDir(scratch.path()).mkdir(QStringLiteral("out")))
+QStringList PdfConverter::convert(const QList<Letter>& letters, LinkPolicy links) const {
+    const std::unique_ptr<PdfConversion> run = start(letters, links);
+    run->wait();
+    return run->reasons();
+}
+
+std::unique_ptr<PdfConversion> PdfConverter::start(const QList<Letter>& letters,
+                                                   LinkPolicy links) const {
+    return std::make_unique<PdfConversion>(m_program, letters, links);
+}
+
+PdfConversion::PdfConversion(const QString& program, const QList<PdfConverter::Letter>& letters,
+                             LinkPolicy links)
+    : m_letters(letters), m_links(links), m_reasons(letters.size()),
+      m_idleLimitMs(PdfConverter::idleLimitMs()) {
+    m_scratch =
+        std::make_unique<QTemporaryDir>(ScratchDirTemplate(QDir::tempPath(), ScratchPrefix));
+    if (!m_scratch->isValid() || !QDir(m_scratch->path()).mkdir(QStringLiteral("in")) ||
+        !QDir(m_scratch->path()).mkdir(QStringLiteral("out")))
         throw ScvError(ErrorNumber::PathFileAccess,
                        QStringLiteral("Cannot make a temporary folder for LibreOffice"));
 
@@ -58,71 +77,185 @@ QStringList PdfConverter::convert(const QList<Letter>& letters) const {
     // as an option: it gets copies under plain numbered names, and the PDFs are put in place
     // under the letters' own names afterwards.
     QStringList inputs;
-    QStringList outputs;
     for (qsizetype k = 0; k < letters.size(); ++k) {
         const QString base = QString::number(k + 1).rightJustified(6, QLatin1Char('0'));
         const QString input =
-            scratch.filePath(QStringLiteral("in/") + base + QStringLiteral(".rtf"));
-        outputs << scratch.filePath(QStringLiteral("out/") + base + QStringLiteral(".pdf"));
+            m_scratch->filePath(QStringLiteral("in/") + base + QStringLiteral(".rtf"));
+        m_outputs << m_scratch->filePath(QStringLiteral("out/") + base + QStringLiteral(".pdf"));
         QFile letter(letters.at(k).rtf);
         if (!letter.copy(input)) {
-            reasons[k] =
+            m_reasons[k] =
                 QStringLiteral("Cannot read %1: %2").arg(letters.at(k).rtf, letter.errorString());
             continue;
         }
         inputs << input;
     }
+    if (inputs.isEmpty()) {
+        complete();
+        return;
+    }
+    launch(program, inputs);
+}
 
-    QString runFailure;
-    if (!inputs.isEmpty()) {
-        const QString profile = QUrl::fromLocalFile(scratch.filePath(QStringLiteral("profile")))
-                                    .toString(QUrl::FullyEncoded);
-        QStringList arguments{QStringLiteral("-env:UserInstallation=") + profile,
-                              QStringLiteral("--headless"),
-                              QStringLiteral("--norestore"),
-                              QStringLiteral("--nolockcheck"),
-                              QStringLiteral("--convert-to"),
-                              QStringLiteral("pdf"),
-                              QStringLiteral("--outdir"),
-                              scratch.filePath(QStringLiteral("out"))};
-        arguments << inputs;
-        QProcess office;
-        office.setProcessChannelMode(QProcess::MergedChannels);
-        office.start(m_program, arguments);
-        const int timeout = timeoutMs(inputs.size());
-        if (!office.waitForStarted()) {
-            runFailure = QStringLiteral("LibreOffice (%1) could not be started: %2")
-                             .arg(m_program, office.errorString());
-        } else if (!office.waitForFinished(timeout)) {
-            office.kill();
-            office.waitForFinished();
-            runFailure =
-                QStringLiteral("LibreOffice did not finish within %1 seconds").arg(timeout / 1000);
-        } else if (office.exitStatus() != QProcess::NormalExit || office.exitCode() != 0) {
-            runFailure = QStringLiteral("LibreOffice ended with status %1").arg(office.exitCode());
-            const QString why = lastLine(office.readAll());
-            if (!why.isEmpty())
-                runFailure += QStringLiteral(": ") + why;
+PdfConversion::~PdfConversion() {
+    if (m_state == State::Done)
+        return;
+    // Nothing is put in place any more: the run is abandoned.
+    m_office.disconnect(this);
+    signalGroup(true);
+    m_office.kill();
+    m_office.waitForFinished(GraceMs);
+}
+
+void PdfConversion::launch(const QString& program, const QStringList& inputs) {
+    const QString profile = QUrl::fromLocalFile(m_scratch->filePath(QStringLiteral("profile")))
+                                .toString(QUrl::FullyEncoded);
+    QStringList arguments{QStringLiteral("-env:UserInstallation=") + profile,
+                          QStringLiteral("--headless"),
+                          QStringLiteral("--norestore"),
+                          QStringLiteral("--nolockcheck"),
+                          QStringLiteral("--convert-to"),
+                          QStringLiteral("pdf"),
+                          QStringLiteral("--outdir"),
+                          m_scratch->filePath(QStringLiteral("out"))};
+    arguments << inputs;
+
+    m_office.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_UNIX
+    // A session and process group of its own: the processes LibreOffice starts stay in it,
+    // and ending the group ends them all.
+    m_office.setChildProcessModifier([] { ::setsid(); });
+#endif
+    connect(&m_office, &QProcess::readyRead, this,
+            [this] { m_output = (m_output + m_office.readAll()).right(OutputKept); });
+    connect(&m_office, &QProcess::finished, this, &PdfConversion::officeFinished);
+    connect(&m_office, &QProcess::errorOccurred, this, [this, program](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart || m_state == State::Done)
+            return;
+        m_runFailure = QStringLiteral("LibreOffice (%1) could not be started: %2")
+                           .arg(program, m_office.errorString());
+        complete();
+    });
+    connect(&m_ticker, &QTimer::timeout, this, &PdfConversion::tick);
+    m_ticker.start(TickMs);
+    m_sinceProgress.start();
+    m_office.start(program, arguments);
+    // Its own group's number too, once the child has made its session.
+    m_group = m_office.processId();
+}
+
+void PdfConversion::wait() {
+    // waitForFinished() hands the process's signals to this object as the event loop would.
+    while (m_state != State::Done) {
+        if (m_office.state() == QProcess::NotRunning) {
+            m_runFailure =
+                QStringLiteral("LibreOffice could not be started: %1").arg(m_office.errorString());
+            complete();
+        } else if (!m_office.waitForFinished(TickMs)) {
+            tick();
         }
     }
+}
 
-    for (qsizetype k = 0; k < letters.size(); ++k) {
-        if (!reasons.at(k).isEmpty())
+void PdfConversion::tick() {
+    switch (m_state) {
+    case State::Running:
+        if (const qsizetype converted = convertedCount(); converted > m_converted) {
+            m_converted = converted;
+            m_sinceProgress.restart();
+        } else if (m_sinceProgress.hasExpired(m_idleLimitMs)) {
+            stop();
+        }
+        break;
+    case State::Terminating:
+        if (m_sinceTerminate.hasExpired(3 * GraceMs)) {
+            // Not even a kill ended it (a process stuck in the system): given up on.
+            m_office.disconnect(this);
+            complete();
+        } else if (m_sinceTerminate.hasExpired(GraceMs)) {
+            signalGroup(true);
+        }
+        break;
+    case State::Done:
+        break;
+    }
+}
+
+qsizetype PdfConversion::convertedCount() const {
+    return QDir(m_scratch->filePath(QStringLiteral("out"))).entryList(QDir::Files).size();
+}
+
+void PdfConversion::stop() {
+    m_runFailure = QStringLiteral("LibreOffice converted no letter for %1 seconds and was stopped")
+                       .arg(m_idleLimitMs / 1000);
+    m_state = State::Terminating;
+    m_sinceTerminate.start();
+    signalGroup(false);
+}
+
+void PdfConversion::signalGroup(bool force) {
+#ifdef Q_OS_UNIX
+    const int number = force ? SIGKILL : SIGTERM;
+    // The group outlives its first process while any other of it runs, and its number is not
+    // given to a new process meanwhile.
+    if (m_group > 0)
+        ::kill(-pid_t(m_group), number);
+    if (m_office.state() != QProcess::NotRunning && m_office.processId() > 0)
+        ::kill(pid_t(m_office.processId()), number);
+#else
+    if (force)
+        m_office.kill();
+    else
+        m_office.terminate();
+#endif
+}
+
+void PdfConversion::officeFinished() {
+    // What LibreOffice left running is ended with it.
+    signalGroup(true);
+    m_output = (m_output + m_office.readAll()).right(OutputKept);
+    if (m_runFailure.isEmpty()) {
+        if (m_office.exitStatus() != QProcess::NormalExit) {
+            m_runFailure = QStringLiteral("LibreOffice ended abnormally");
+        } else if (m_office.exitCode() != 0) {
+            m_runFailure =
+                QStringLiteral("LibreOffice ended with status %1").arg(m_office.exitCode());
+        }
+        const QString why = lastLine(m_output);
+        if (!m_runFailure.isEmpty() && !why.isEmpty())
+            m_runFailure += QStringLiteral(": ") + why;
+    }
+    complete();
+}
+
+void PdfConversion::complete() {
+    if (m_state == State::Done)
+        return;
+    m_state = State::Done;
+    m_ticker.stop();
+    m_group = 0;
+    for (qsizetype k = 0; k < m_letters.size(); ++k) {
+        if (!m_reasons.at(k).isEmpty())
             continue;
-        if (!isPdf(outputs.at(k))) {
-            reasons[k] = runFailure.isEmpty()
-                             ? QStringLiteral("LibreOffice could not convert %1 to PDF")
-                                   .arg(letters.at(k).rtf)
-                             : runFailure;
+        // A run that did not end normally may have stopped inside any letter.
+        if (!m_runFailure.isEmpty()) {
+            m_reasons[k] = m_runFailure;
+            continue;
+        }
+        if (!IsWholePdf(m_outputs.at(k))) {
+            m_reasons[k] =
+                QStringLiteral("LibreOffice could not convert %1 to PDF").arg(m_letters.at(k).rtf);
             continue;
         }
         try {
-            CopyFileAtomically(outputs.at(k), letters.at(k).pdf);
+            CopyFileAtomically(m_outputs.at(k), m_letters.at(k).pdf, m_links);
         } catch (const ScvError& error) {
-            reasons[k] = error.description();
+            m_reasons[k] = error.description();
         }
     }
-    return reasons;
+    m_scratch.reset();
+    // Told from the event loop: a caller connects after the constructor, which may end here.
+    QMetaObject::invokeMethod(this, &PdfConversion::finished, Qt::QueuedConnection);
 }
 
 } // namespace scv::fill

@@ -72,7 +72,11 @@ MainForm::MainForm(const QString& programDir, QWidget* parent)
     setMinimumSize(pixelsOf(QSize(TagLayout::MinimumWidth, TagLayout::MinimumHeight)));
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm() {
+    // The conversion ends with the core, without telling this window.
+    if (m_generatingPdf)
+        QApplication::restoreOverrideCursor();
+}
 
 // --- Building ---------------------------------------------------------------------------------
 
@@ -107,9 +111,9 @@ void MainForm::buildMenus() {
     separator(file, QStringLiteral("mnuFileItem_8"));
     item(9, QStringLiteral("&Generate"), [&core] { core.GenerateCode(); });
     // Beside "&Generate", under a name of its own: the indexed items keep theirs.
-    file->addAction(QStringLiteral("Generate &PDF"), this,
-                    [&core] { forward([&] { core.GeneratePdfCode(); }); })
-        ->setObjectName(QStringLiteral("mnuFileItemPDF"));
+    m_pdfItem = file->addAction(QStringLiteral("Generate &PDF"), this,
+                                [&core] { forward([&] { core.GeneratePdfCode(); }); });
+    m_pdfItem->setObjectName(QStringLiteral("mnuFileItemPDF"));
     separator(file, QStringLiteral("mnuFileItem_10"));
     item(11, QStringLiteral("&Exit"), [this] { close(); });
 
@@ -697,6 +701,18 @@ void MainForm::setDateFrame(const QString& prompt, const QStringList& months, in
 void MainForm::repaint() {
     if (isVisible())
         QWidget::repaint();
+}
+
+void MainForm::setGeneratingPdf(bool on) {
+    if (on == m_generatingPdf)
+        return;
+    m_generatingPdf = on;
+    m_pdfItem->setEnabled(!on);
+    // The busy arrow, not the wait cursor: everything else of the window still works.
+    if (on)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 // --- Events ------------------------------------------------------------------------------------

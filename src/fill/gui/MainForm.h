@@ -82,6 +82,7 @@ public:
     std::optional<QString> chooseMatch(const QStringList& matches) override;
     void closeToolWindows() override;
     void repaint() override;
+    void setGeneratingPdf(bool on) override;
     void endProgram() override;
 
 protected:
@@ -145,6 +146,8 @@ private:
 
     QAction* m_autoSaveMenu = nullptr;
     QAction* m_autoSaveItem = nullptr;
+    QAction* m_pdfItem = nullptr;
+    bool m_generatingPdf = false;
 };
 
 } // namespace scv::fill

@@ -44,6 +44,20 @@ QString finalPath(const QString& path) {
     return depth > 0 ? info.filePath() : path;
 }
 
+// The place itself, refused unless it is a regular file or free: a link there could point
+// anywhere, and the write must not go through it.
+QString unlinkedPath(const QString& path) {
+    std::error_code error;
+    const std::filesystem::file_status status =
+        std::filesystem::symlink_status(nativePath(path), error);
+    if (std::filesystem::is_symlink(status))
+        throw ScvError::cannotWrite(path, QStringLiteral("it is a symbolic link"));
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status))
+        throw ScvError::cannotWrite(path, QStringLiteral("it is not a regular file"));
+    return path;
+}
+
 QString randomPart() {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString part;
@@ -58,8 +72,10 @@ QString randomPart() {
 // place; removed when not committed.
 class PendingAtomicFile {
 public:
-    explicit PendingAtomicFile(const QString& path, bool removeStale = true)
-        : m_path(path), m_final(finalPath(path)) {
+    explicit PendingAtomicFile(const QString& path, bool removeStale = true,
+                               LinkPolicy links = LinkPolicy::Follow)
+        : m_path(path), m_final(links == LinkPolicy::Refuse ? unlinkedPath(path) : finalPath(path)),
+          m_links(links) {
         const QFileInfo existing(m_final);
         if (existing.isDir())
             throw ScvError::cannotWrite(m_path, QStringLiteral("it is a folder"));
@@ -152,6 +168,10 @@ public:
     }
 
     void rename() {
+        // Looked at again: a link planted since the temporary was made is refused too. One
+        // planted after this look is replaced itself; what it points at stays untouched.
+        if (m_links == LinkPolicy::Refuse)
+            unlinkedPath(m_final);
         std::error_code error;
         std::filesystem::rename(nativePath(m_file.fileName()), nativePath(m_final), error);
         if (error)
@@ -166,6 +186,7 @@ public:
 private:
     QString m_path;
     QString m_final;
+    LinkPolicy m_links;
     QFile m_file;
     bool m_committed = false;
 };
@@ -189,11 +210,11 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     file.commit();
 }
 
-void CopyFileAtomically(const QString& source, const QString& target) {
+void CopyFileAtomically(const QString& source, const QString& target, LinkPolicy links) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw ScvError::cannotRead(ErrorNumber::FileNotFound, source, in.errorString());
-    PendingAtomicFile out(target);
+    PendingAtomicFile out(target, true, links);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
@@ -205,7 +226,7 @@ void CopyFileAtomically(const QString& source, const QString& target) {
     out.commit();
 }
 
-AtomicWriteGroup::AtomicWriteGroup() = default;
+AtomicWriteGroup::AtomicWriteGroup(LinkPolicy links) : m_links(links) {}
 
 AtomicWriteGroup::~AtomicWriteGroup() {
     m_pending.clear();
@@ -216,7 +237,9 @@ AtomicWriteGroup::~AtomicWriteGroup() {
 }
 
 void AtomicWriteGroup::add(const QString& path, const QByteArray& bytes) {
-    const QString directory = QFileInfo(finalPath(path)).absolutePath();
+    const QString directory =
+        QFileInfo(m_links == LinkPolicy::Refuse ? unlinkedPath(path) : finalPath(path))
+            .absolutePath();
     if (!m_directories.contains(directory)) {
         // One look for what killed runs left, for all files of the directory.
         RemoveStaleScratchFilesIn(directory);
@@ -228,7 +251,7 @@ void AtomicWriteGroup::add(const QString& path, const QByteArray& bytes) {
 #endif
         m_directories.insert(directory, fd);
     }
-    auto file = std::make_unique<PendingAtomicFile>(path, false);
+    auto file = std::make_unique<PendingAtomicFile>(path, false, m_links);
     file->write(bytes.constData(), bytes.size());
     file->close(false);
     m_pending.push_back(std::move(file));

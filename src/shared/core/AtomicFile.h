@@ -12,6 +12,11 @@
 
 namespace scv {
 
+// What a write does with a symbolic link at its place: Follow writes the file the link points
+// at, so that the link keeps pointing at it; Refuse writes only over a regular file (or where
+// nothing is), for folders others may plant links in.
+enum class LinkPolicy { Follow, Refuse };
+
 // Writes a file through a temporary file in the same directory renamed into place, so a
 // failed or interrupted write leaves the old file whole. Every write is checked to its end
 // (each block, the flush, the sync to disk, the close) before the rename. The temporary
@@ -19,7 +24,8 @@ namespace scv {
 // the next write to it. Throws ScvError.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 // Copies source over target the same way.
-void CopyFileAtomically(const QString& source, const QString& target);
+void CopyFileAtomically(const QString& source, const QString& target,
+                        LinkPolicy links = LinkPolicy::Follow);
 
 class PendingAtomicFile;
 
@@ -30,7 +36,7 @@ class PendingAtomicFile;
 // file of a group that is destroyed without commit().
 class AtomicWriteGroup {
 public:
-    AtomicWriteGroup();
+    explicit AtomicWriteGroup(LinkPolicy links = LinkPolicy::Follow);
     ~AtomicWriteGroup();
     AtomicWriteGroup(const AtomicWriteGroup&) = delete;
     AtomicWriteGroup& operator=(const AtomicWriteGroup&) = delete;
@@ -47,6 +53,7 @@ public:
     QList<Failure> commit();
 
 private:
+    LinkPolicy m_links;
     std::vector<std::unique_ptr<PendingAtomicFile>> m_pending;
     QHash<QString, int> m_directories; // a descriptor of each directory written to
 };
