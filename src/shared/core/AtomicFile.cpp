@@ -12,6 +12,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -67,9 +68,11 @@ public:
             throw ScvError::cannotWrite(m_path, QStringLiteral("the file is read-only"));
         if (removeStale)
             RemoveStaleScratchFiles(m_final);
+        // A new file gets what the creation mask allows; an existing one is created private and
+        // given its mode once open.
         const QFileDevice::Permissions permissions =
             existing.exists()
-                ? existing.permissions()
+                ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                       QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
         const QString prefix =
@@ -86,9 +89,8 @@ public:
         }
         if (!m_file.isOpen())
             throw ScvError::cannotWrite(m_path, QStringLiteral("no free temporary name"));
-        // The creation mask may have narrowed the existing file's permissions.
         if (existing.exists())
-            m_file.setPermissions(permissions);
+            keepModeOf(existing);
     }
 
     ~PendingAtomicFile() {
@@ -164,6 +166,24 @@ public:
     }
 
 private:
+    // The replacement gets the mode bits of the file it replaces, exactly. They are taken from
+    // the file itself: Qt's permissions mix in what this process may do, so a file root may
+    // write would come back writable.
+    void keepModeOf(const QFileInfo& existing) {
+#ifdef Q_OS_UNIX
+        struct stat info {};
+        if (::stat(QFile::encodeName(existing.filePath()).constData(), &info) != 0 ||
+            ::fchmod(m_file.handle(), info.st_mode & 07777) != 0) {
+            const int error = errno;
+            m_file.close();
+            QFile::remove(m_file.fileName());
+            throw WriteFailure(m_path, error);
+        }
+#else
+        m_file.setPermissions(existing.permissions());
+#endif
+    }
+
     QString m_path;
     QString m_final;
     QFile m_file;
