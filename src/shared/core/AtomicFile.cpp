@@ -1,5 +1,6 @@
 #include "shared/core/AtomicFile.h"
 
+#include "shared/core/InputFile.h"
 #include "shared/core/ScratchFiles.h"
 
 #include <QDir>
@@ -210,9 +211,8 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
 }
 
 void CopyFileAtomically(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw ScvError::cannotRead(ErrorNumber::FileNotFound, source, in.errorString());
+    QFile in;
+    OpenInputFile(in, source, QStringLiteral("file"));
     PendingAtomicFile out(target);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
