@@ -1,8 +1,8 @@
 // Inputs of the real programs that are no regular file: a pipe (whose opening waits for a
-// writer for ever), a device that never ends, a folder. Each is refused with a message saying
-// so, and a link to a regular file is read as the file. Every run has a time limit and a
-// memory limit, so a program that would wait or read for ever fails the test instead of
-// hanging it or exhausting the machine.
+// writer for ever), a device that never ends, a folder, as a form, an answer file, a data file
+// or a template. Each is refused with a message saying so, and a link to a regular file is
+// read as the file. Every run has a time limit and a memory limit, so a program that would
+// wait or read for ever fails the test instead of hanging it or exhausting the machine.
 #include "BatchTestSupport.h"
 #include "FillTestSupport.h"
 
@@ -20,15 +20,24 @@ namespace {
 // What stands where a program expects an input.
 enum class Input { Pipe, EndlessDevice, Folder, LinkToFile };
 
-// Puts the input at a path of dir standing in for the regular file `regular`; the path.
-QString place(const TestDir& dir, Input input, const QString& regular) {
-    const QString path = dir.filePath(QStringLiteral("input-") + QFileInfo(regular).fileName());
+// Puts the input at a path of dir standing in for the regular file `regular`, or in its place
+// (the file itself then moved aside); the path.
+QString place(const TestDir& dir, Input input, QString regular, bool inPlace) {
+    QString path = dir.filePath(QStringLiteral("input-") + QFileInfo(regular).fileName());
+    if (inPlace) {
+        path = regular;
+        regular += QStringLiteral(".real");
+        if (!QFile::rename(path, regular))
+            return QString();
+    }
     switch (input) {
     case Input::Pipe:
         if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
             return QString();
         return path;
     case Input::EndlessDevice:
+        if (inPlace)
+            return QFile::link(QStringLiteral("/dev/zero"), path) ? path : QString();
         return QStringLiteral("/dev/zero");
     case Input::Folder:
         return QDir(dir.path()).mkdir(QFileInfo(path).fileName()) ? path : QString();
@@ -97,6 +106,9 @@ void TestSpecialInputs::refusedOrRead_data() {
         {"generate --answers", 1, "Error loading ANS: The answer file %1 is not a regular file: 75",
          0},
         {"check form", 2, "Error:  The form %1 is not a regular file 75", 0},
+        {"generate template", 1,
+         "Error creating generated letter: The template %1 is not a regular file: 75", 0},
+        {"check template", 2, "Error during check: The template %1 is not a regular file: 75", 0},
     };
     const struct {
         const char* name;
@@ -127,10 +139,15 @@ void TestSpecialInputs::refusedOrRead() {
     makeAnswerFile(dir, QStringLiteral("a.ans"), {{"Name", "Cy"}, {"Note", "yo"}});
     const QString form = batch.form();
 
-    const QString regular = use == QLatin1String("batch --data")         ? dir.filePath("rows.csv")
-                            : use == QLatin1String("generate --answers") ? dir.filePath("a.ans")
-                                                                         : form;
-    const QString path = place(dir, Input(input), regular);
+    const bool inPlace = use.endsWith(QLatin1String("template"));
+    QString regular = form;
+    if (use == QLatin1String("batch --data"))
+        regular = dir.filePath("rows.csv");
+    else if (use == QLatin1String("generate --answers"))
+        regular = dir.filePath("a.ans");
+    else if (inPlace)
+        regular = dir.filePath("letter.rtf"); // the form's template
+    const QString path = place(dir, Input(input), regular, inPlace);
     QVERIFY(!path.isEmpty());
     const QString given = regular == form ? path : form;
     Run run;

@@ -126,7 +126,8 @@ QString TemplateChecker::DoMessedUp(const QString& msg, qsizetype sstart, const 
 CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDeclared& isDeclared,
                               bool all) {
     CheckReport report;
-    if (!QFileInfo(path).isFile()) {
+    // Something there that is no file to read is refused by the reading, saying so.
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
         report.boxTexts << SelectFileFirst;
         return report;
     }
