@@ -46,5 +46,7 @@ CREATE TABLE [Auto Save] (
     [AutoSave]       TEXT NOT NULL DEFAULT ''
 );
 
-INSERT INTO [Templates] ([Template]) VALUES ('new.rtf');
+-- A new form names no template yet: new.rtf is only what Select File copies for a new one,
+-- and a form naming it would have every author edit the blank all later templates start from.
+INSERT INTO [Templates] ([Template]) VALUES ('');
 INSERT INTO [Auto Save] ([Base Directory], [AutoSave]) VALUES ('/current/', '');

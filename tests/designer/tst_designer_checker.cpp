@@ -43,6 +43,21 @@ QByteArray longText(qsizetype size) {
     return QByteArray(size, 'x');
 }
 
+// The box of a template too long to check; @TEMPLATE@ stands for its path.
+QString tooLongMessage() {
+    return QStringLiteral(
+        "Error during check: The template @TEMPLATE@ is longer than 32,767 characters: 6");
+}
+
+// The usage text says what scvdesign without arguments does: it opens its window.
+void checkWindowSentence(const QByteArray& text) {
+    QVERIFY2(text.contains("Without arguments scvdesign opens the editor's window, starting with "
+                           "a new form;\nthat needs a display. Without one only --check and "
+                           "--help run.\n"),
+             text.constData());
+    QVERIFY2(!text.contains("does not include"), text.constData());
+}
+
 } // namespace
 
 class TestChecker : public QObject {
@@ -57,6 +72,7 @@ private slots:
     void noArgumentsWithoutADisplaySaysOnlyCheckAndHelp();
     void formThatCannotBeOpened_data();
     void formThatCannotBeOpened();
+    void usageError_data();
     void usageError();
     void checkNeverChangesTheForm();
     void killedCheckLeftOverRemovedByTheNext();
@@ -138,10 +154,18 @@ void TestChecker::check_data() {
         << QByteArray("[<Name>]") << name << true << QStringList{good} << 0;
     QTest::newRow("32,767 characters")
         << longText(32767) << name << false << QStringList{good} << 0;
-    QTest::newRow("too long") << longText(32768) << name << false
-                              << QStringList{"Error during check: Overflow: 6"} << 2;
-    QTest::newRow("too long, all")
-        << longText(40000) << name << true << QStringList{"Error during check: Overflow: 6"} << 2;
+    // One limit and one message, whichever limit the template passes: the characters of its
+    // text or the bytes of its file.
+    const QStringList tooLong{tooLongMessage()};
+    QTest::newRow("too long") << longText(32768) << name << false << tooLong << 2;
+    QTest::newRow("too long, all") << longText(40000) << name << true << tooLong << 2;
+    QTest::newRow("file longer than twice the limit")
+        << longText(65535) << name << false << tooLong << 2;
+    QTest::newRow("file longer than twice the limit, all")
+        << longText(100000) << name << true << tooLong << 2;
+    QTest::newRow("text within the limit from a longer file")
+        << QByteArray("[<Name>]").append(QByteArray(40000, '\r')) << name << false
+        << QStringList{good} << 0;
     QTest::newRow("no template file")
         << QByteArray() << name << false << QStringList{"Select a file first."} << 2;
 }
@@ -168,6 +192,7 @@ void TestChecker::check() {
     editor.seam.chooseFileName(form);
     editor.designer->OpenCode();
     QCOMPARE(editor.seam.boxTexts(), QStringList());
+    boxes.replaceInStrings(QStringLiteral("@TEMPLATE@"), templatePath);
     const CheckReport report = editor.designer->TemplateTab.Check(all);
     QCOMPARE(report.boxTexts, boxes);
     QCOMPARE(int(report.status), exitCode == 0   ? int(CheckReport::Status::Good)
@@ -214,7 +239,9 @@ void TestChecker::tabReportsFirstProblemInInformationBox() {
     editor.dir.write(QStringLiteral("letter.rtf"), longText(32768));
     editor.designer->TemplateTab.cmdCheck_Click();
     QCOMPARE(editor.seam.boxes.size(), 1);
-    QCOMPARE(editor.seam.boxes.at(0).text, QStringLiteral("Error during check: Overflow: 6"));
+    QCOMPARE(
+        editor.seam.boxes.at(0).text,
+        tooLongMessage().replace(QStringLiteral("@TEMPLATE@"), editor.dir.filePath("letter.rtf")));
     QCOMPARE(editor.seam.boxes.at(0).title, QStringLiteral("Error!"));
     QCOMPARE(editor.seam.boxes.at(0).icon, MessageIcon::Stop);
 }
@@ -225,7 +252,10 @@ void TestChecker::helpDocumentsBothOptions() {
     QVERIFY(run.out.contains("--check FORM.tdf"));
     QVERIFY(run.out.contains("--all"));
     QVERIFY(run.out.contains("Exit status"));
+    // The limit as the check's own message gives it.
+    QVERIFY(run.out.contains("longer than 32,767\ncharacters"));
     QVERIFY(run.err.isEmpty());
+    checkWindowSentence(run.out);
 }
 
 void TestChecker::noArgumentsWithoutADisplaySaysOnlyCheckAndHelp() {
@@ -258,11 +288,28 @@ void TestChecker::formThatCannotBeOpened() {
     QCOMPARE(out.count(u'\n'), 1);
 }
 
+void TestChecker::usageError_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("--all alone") << QStringList{"--all"} << "--all goes with --check FORM.tdf.";
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << "Unknown option 'bogus'.";
+    QTest::newRow("stray argument")
+        << QStringList{"--help", "form.tdf"} << "Unexpected argument: form.tdf";
+    QTest::newRow("two forms") << QStringList{"--check", "a.tdf", "--check", "b.tdf"}
+                               << "--check takes one form.";
+    QTest::newRow("form missing") << QStringList{"--check"} << "Missing value after '--check'.";
+}
+
 void TestChecker::usageError() {
-    const Run run = runProgram({QStringLiteral("--all")});
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const Run run = runProgram(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
-    QVERIFY(run.err.contains("Usage"));
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.startsWith(QStringLiteral("scvdesign: ") + error + QStringLiteral("\n\nUsage")),
+             qPrintable(err));
+    checkWindowSentence(run.err);
 }
 
 void TestChecker::checkNeverChangesTheForm() {

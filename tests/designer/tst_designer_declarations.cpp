@@ -1,6 +1,7 @@
 // The Declarations tab and the variable editor with its data sources: Ok writes the whole
 // row, its refusals, Add/Cancel, Remove, default choices, the database link and file insertion.
 #include "DesignerTestSupport.h"
+#include "shared/seam/FileDialogFilter.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
 
@@ -60,6 +61,8 @@ private slots:
     void defaultChoices();
     void jetLinkWithCurrentDirectory();
     void dbaseLink();
+    void lookupDatabaseFile_data();
+    void lookupDatabaseFile();
     void clearKeepsTheType();
     void invalidDatabaseFilename();
     void databaseUpdateNeedsALink();
@@ -369,6 +372,82 @@ void TestDeclarations::dbaseLink() {
     QCOMPARE(declarations(editor).at(0), QStringLiteral("Foo|Memo Insert|||") +
                                              editor.dir.filePath(QStringLiteral("data/")) +
                                              QStringLiteral("|DBASE IV|CLIENTS|LASTNAME||"));
+}
+
+void TestDeclarations::lookupDatabaseFile_data() {
+    QTest::addColumn<QString>("first"); // chosen first, below the program directory
+    QTest::addColumn<bool>("useCurrent");
+    QTest::addColumn<QString>("role"); // "" taken
+    const QString working = QStringLiteral("the editor's working copy");
+    const QString blank = QStringLiteral("the blank every new form starts from");
+    const QString values = QStringLiteral("the fill-in program's database of the values entered");
+    for (const bool useCurrent : {false, true}) {
+        const auto row = [useCurrent](const char* first, const QString& role) {
+            QTest::addRow("%s%s", first, useCurrent ? ", use current directory" : "")
+                << first << useCurrent << role;
+        };
+        row("lookup.db", QString());
+        row("temp.mdb", working);
+        row("new.mdb", blank);
+        row("OnExec.mdb", values);
+        row("elsewhere/../OnExec.mdb", values);
+    }
+}
+
+void TestDeclarations::lookupDatabaseFile() {
+    QFETCH(QString, first);
+    QFETCH(bool, useCurrent);
+    QFETCH(QString, role);
+    EditorFixture editor;
+    editor.dir.copyFromApp(QStringLiteral("OnExec.mdb"));
+    openFooForm(editor);
+    QDir(editor.dir.path()).mkdir(QStringLiteral("elsewhere"));
+    makeLookup(editor.dir.filePath(QStringLiteral("lookup.db")));
+    const QString firstPath = editor.dir.filePath(first);
+    editor.view.variableForms << [&](VariableForm& form) {
+        form.chbDBUseCurrent = useCurrent;
+        editor.view.genLists << [](GenList& types) {
+            types.cbxList_Click(1); // "Jet"
+            types.cmdOk_Click();
+        };
+        editor.seam.chooseFileName(firstPath);
+        if (!role.isEmpty()) // refused: the dialog again
+            editor.seam.chooseFileName(editor.dir.filePath(QStringLiteral("lookup.db")));
+        editor.view.genLists << [](GenList& tables) { tables.cmdOk_Click(); };
+        editor.view.genLists << [](GenList& fields) { fields.cmdOk_Click(); };
+        form.cmdSetupDB_Click();
+        form.cmdDone_Click();
+    };
+    selectVariable(editor.designer->DeclarationsTab, QStringLiteral("Foo"));
+    editor.designer->DeclarationsTab.cmdEdit_Click();
+    QVERIFY2(editor.view.unexpected.isEmpty(), qPrintable(editor.view.unexpected.join(u'\n')));
+    QCOMPARE(editor.seam.pendingFiles(), 0);
+    QCOMPARE(editor.seam.boxTexts(),
+             role.isEmpty()
+                 ? QStringList()
+                 : QStringList{firstPath + QStringLiteral(" cannot be a look-up database: it is ") +
+                               role + QLatin1Char('.')});
+    if (!role.isEmpty()) {
+        QCOMPARE(editor.seam.boxes.at(0).title, QStringLiteral("Scrivana Editor"));
+        QCOMPARE(editor.seam.boxes.at(0).icon, MessageIcon::Exclamation);
+    }
+    // The look-up database is the SQLite file, whatever was chosen first.
+    const QString stored = useCurrent ? QStringLiteral("/current//lookup.db")
+                                      : editor.dir.filePath(QStringLiteral("lookup.db"));
+    QCOMPARE(declarations(editor).at(0),
+             QStringLiteral("Foo|Memo Insert|||%1||Clients|City||").arg(stored));
+    // The dialog offers the database files of the store, SQLite's own names among them, on
+    // the entry it opens with.
+    const FileDialogRequest request = editor.seam.fileDialogs.at(0).request;
+    QCOMPARE(request.title, QStringLiteral("Open database"));
+    QCOMPARE(request.filterIndex, 2);
+    const QStringList filters = QtNameFilters(request.filter);
+    QCOMPARE(filters.size(), 2);
+    const QString patterns = filters.at(1).section(u'(', 1).chopped(1);
+    for (const char* name :
+         {"lookup.mdb", "LOOKUP.DB", "lookup.sqlite", "lookup.sqlite3", "lookup.db3"})
+        QVERIFY2(QDir::match(patterns.split(u' '), QLatin1String(name)), name);
+    QVERIFY(!QDir::match(patterns.split(u' '), QStringLiteral("letter.rtf")));
 }
 
 void TestDeclarations::clearKeepsTheType() {

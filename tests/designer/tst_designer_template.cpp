@@ -18,6 +18,8 @@ private slots:
     void selectFile();
     void editFile_data();
     void editFile();
+    void newFormNamesNoTemplate_data();
+    void newFormNamesNoTemplate();
     void checkWithoutFile();
 };
 
@@ -78,7 +80,7 @@ void TestTemplate::selectFile() {
     } else {
         QVERIFY(editor.seam.boxes.isEmpty());
     }
-    QCOMPARE(d.TemplateTab.tbxFileSource, taken ? path : QStringLiteral("new.rtf"));
+    QCOMPARE(d.TemplateTab.tbxFileSource, taken ? path : QString());
     QCOMPARE(d.Changed, taken);
     if (createdFromNewRtf)
         QCOMPARE(editor.dir.read(QStringLiteral("offer.rtf")),
@@ -122,6 +124,40 @@ void TestTemplate::editFile() {
     } else {
         QVERIFY(fixture.seam.startedPrograms.isEmpty());
     }
+}
+
+void TestTemplate::newFormNamesNoTemplate_data() {
+    QTest::addColumn<bool>("afterOpen"); // File > New after a form with a template was open
+    QTest::newRow("at start-up") << false;
+    QTest::newRow("File > New after a form") << true;
+}
+
+void TestTemplate::newFormNamesNoTemplate() {
+    QFETCH(bool, afterOpen);
+    EditorFixture fixture;
+    fixture.start();
+    Designer& d = *fixture.designer;
+    fixture.dir.write(QStringLiteral("wordproc"), "#!/bin/sh\n");
+    d.EditorFilename = fixture.dir.filePath("wordproc");
+    if (afterOpen) {
+        fixture.dir.write(QStringLiteral("letter.rtf"), "{\\rtf1}");
+        const QString form = fixture.dir.filePath(QStringLiteral("form.tdf"));
+        MakeForm(form, {}, {}, QStringLiteral("letter.rtf"));
+        fixture.seam.chooseFileName(form);
+        d.OpenCode();
+        QCOMPARE(d.TemplateTab.tbxFileSource, QStringLiteral("letter.rtf"));
+        d.NewCode();
+    }
+    // The blank every form starts from is nobody's template: Edit File and the check ask for
+    // a file first, and the shared new.rtf is never opened.
+    QCOMPARE(d.TemplateTab.tbxFileSource, QString());
+    QCOMPARE(Rows(fixture.dir.filePath("temp.mdb"), tdf::TemplatesTable), QStringList{QString()});
+    QVERIFY(!d.Changed);
+    d.TemplateTab.cmdEditFile_Click();
+    d.TemplateTab.cmdCheck_Click();
+    QCOMPARE(fixture.seam.boxTexts(),
+             (QStringList{"Select a file first!", "Select a file first."}));
+    QVERIFY(fixture.seam.startedPrograms.isEmpty());
 }
 
 void TestTemplate::checkWithoutFile() {

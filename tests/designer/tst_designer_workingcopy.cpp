@@ -51,6 +51,8 @@ private slots:
     void failedSaveKeepsTargetAndChanges_data();
     void failedSaveKeepsTargetAndChanges();
     void saveOverFormHeldOpen();
+    void ownFilesRefused_data();
+    void ownFilesRefused();
     void secondInstanceRefused();
     void missingBlankDatabaseAtStartUp();
     void shutDownDeletesWorkingCopy();
@@ -65,7 +67,7 @@ void TestWorkingCopy::startsUntitledAndSaveAsksForAName() {
     QVERIFY(!d.Changed);
     QVERIFY(d.isLoaded());
     QVERIFY(QFile::exists(editor.dir.filePath("temp.mdb")));
-    QCOMPARE(d.TemplateTab.tbxFileSource, QStringLiteral("new.rtf"));
+    QCOMPARE(d.TemplateTab.tbxFileSource, QString());
     editor.seam.cancelFileDialog();
     QVERIFY(!d.SaveCode());
     QCOMPARE(editor.seam.fileDialogs.size(), 1);
@@ -269,6 +271,80 @@ void TestWorkingCopy::saveAsAndSave() {
     QVERIFY(!d.Changed);
     QVERIFY(editor.seam.boxes.isEmpty());
     QVERIFY(!QFile::exists(editor.dir.filePath("temp.mdb.load")));
+}
+
+void TestWorkingCopy::ownFilesRefused_data() {
+    QTest::addColumn<QString>("command"); // "save as", or "save" of the file opened
+    QTest::addColumn<QString>("target");  // below the program directory
+    QTest::addColumn<QString>("role");
+    const QString working = QStringLiteral("the editor's working copy");
+    const QString blank = QStringLiteral("the blank every new form starts from");
+    const QString values = QStringLiteral("the fill-in program's database of the values entered");
+    const auto row = [](const char* name, const char* command, const char* target,
+                        const QString& role) { QTest::newRow(name) << command << target << role; };
+    row("working copy", "save as", "temp.mdb", working);
+    row("working copy through ./ and ..", "save as", "./LETTERS/../temp.mdb", working);
+    row("working copy through a symbolic link", "save as", "LETTERS/link.tdf", working);
+    row("journal of the working copy", "save as", "temp.mdb-journal",
+        QStringLiteral("a journal of ") + working);
+    row("blank", "save as", "new.mdb", blank);
+    row("blank, opened and saved", "save", "new.mdb", blank);
+    row("lock file", "save as", "scvdesign.lock", QStringLiteral("the editor's lock file"));
+    row("run-state database", "save as", "OnExec.mdb", values);
+}
+
+void TestWorkingCopy::ownFilesRefused() {
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    QFETCH(QString, role);
+    EditorFixture editor;
+    editor.dir.copyFromApp(QStringLiteral("OnExec.mdb"));
+    editor.start();
+    Designer& d = *editor.designer;
+    QVERIFY(QDir(editor.dir.path()).mkdir(QStringLiteral("LETTERS")));
+    QVERIFY(QFile::link(editor.dir.filePath("temp.mdb"), editor.dir.filePath("LETTERS/link.tdf")));
+    const QString path = editor.dir.filePath(target);
+    if (command == "save") {
+        editor.seam.chooseFileName(path);
+        d.OpenCode();
+        QCOMPARE(d.CurrentFileName, path);
+    }
+    addVariable(d, QStringLiteral("Client"));
+    const QString title = d.Title;
+    const QStringList names{"temp.mdb", "new.mdb", "OnExec.mdb", "scvdesign.lock"};
+    QList<QByteArray> before;
+    for (const QString& name : names)
+        before << editor.dir.read(name);
+    editor.seam.clearRecords();
+
+    if (command == "save") {
+        QVERIFY(!d.SaveCode());
+    } else {
+        editor.seam.chooseFileName(path);
+        QVERIFY(!d.SaveAsCode());
+    }
+    // Refused, naming the file; nothing is written and the document stays as it was.
+    QCOMPARE(editor.seam.boxTexts(),
+             QStringList{QStringLiteral("Error saving file: The form cannot be saved over %1: it "
+                                        "is %2: 70")
+                             .arg(path, role)});
+    QCOMPARE(editor.seam.boxes.at(0).title, QStringLiteral("Error!"));
+    QCOMPARE(editor.seam.pendingFiles(), 0);
+    for (qsizetype k = 0; k < names.size(); ++k)
+        QVERIFY2(editor.dir.read(names.at(k)) == before.at(k), qPrintable(names.at(k)));
+    QVERIFY(!QFile::exists(editor.dir.filePath("temp.mdb-journal")));
+    QCOMPARE(d.Title, title);
+    QVERIFY(d.Changed);
+    QVERIFY(d.isLoaded());
+    QCOMPARE(Rows(editor.dir.filePath("temp.mdb"), tdf::DeclarationsTable).size(), 1);
+    // The form can still be saved where it belongs.
+    const QString form = editor.dir.filePath(QStringLiteral("LETTERS/letter.tdf"));
+    editor.seam.chooseFileName(form);
+    QVERIFY(d.SaveAsCode());
+    QCOMPARE(Rows(form, tdf::DeclarationsTable).size(), 1);
+    // New still starts from the blank.
+    d.NewCode();
+    QVERIFY(d.DeclarationsTab.lbxVariables.isEmpty());
 }
 
 void TestWorkingCopy::failedSaveKeepsTargetAndChanges_data() {

@@ -5,6 +5,7 @@
 #include "GuiEditor.h"
 #include "shared/tdf/TemplateDefinition.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -30,6 +31,8 @@ private slots:
     void okAndRefusals_data();
     void okAndRefusals();
     void cancelOfANewVariable();
+    void typedAtOnceAndReturn_data();
+    void typedAtOnceAndReturn();
     void defaultChoices();
     void dbaseLinkWithUpdatePair();
     void fileInsertion_data();
@@ -124,6 +127,49 @@ void TestVariableFormDialog::cancelOfANewVariable() {
     editor.designer->DeclarationsTab.cmdAdd_Click();
     QCOMPARE(Rows(tempMdb(editor), tdf::DeclarationsTable), before);
     QVERIFY(editor.designer->Changed);
+}
+
+void TestVariableFormDialog::typedAtOnceAndReturn_data() {
+    QTest::addColumn<QString>("returnIn"); // the box Return is pressed in
+    QTest::addColumn<QString>("defaultValue");
+    QTest::newRow("Return in Name") << "tbxVariable"
+                                    << "";
+    QTest::newRow("Return in Default Value") << "tbxDefaultValue"
+                                             << "dflt";
+}
+
+void TestVariableFormDialog::typedAtOnceAndReturn() {
+    QFETCH(QString, returnIn);
+    QFETCH(QString, defaultValue);
+    GuiEditor editor;
+    editor.startWithFooForm();
+    editor.seam.onDialog([&](QDialog& dialog) {
+        [&] {
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            // What is typed at once goes into the Name box.
+            auto* name = Control<QLineEdit>(dialog, "tbxVariable");
+            QCOMPARE(QApplication::focusWidget(), name);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed"));
+            QCOMPARE(name->text(), QStringLiteral("Typed"));
+            auto* box = Control<QLineEdit>(dialog, qPrintable(returnIn));
+            box->setFocus();
+            QTest::keyClicks(box, defaultValue);
+            // Return is Ok: the default choices' dialog does not open.
+            QTest::keyClick(box, Qt::Key_Return);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(!dialog.isVisible());
+        }();
+        if (dialog.isVisible())
+            Click(dialog, "cmdCancel");
+        return dialog.result();
+    });
+    editor.designer->DeclarationsTab.cmdAdd_Click();
+    QVERIFY2(editor.seam.unexpected.isEmpty(), qPrintable(editor.seam.unexpected.join(u'\n')));
+    QCOMPARE(DeclaredField(tempMdb(editor), QStringLiteral("Typed"), tdf::DefaultValueField),
+             defaultValue);
+    QCOMPARE(DeclaredField(tempMdb(editor), QStringLiteral("Typed"), tdf::DefaultChoicesField),
+             QString());
 }
 
 void TestVariableFormDialog::defaultChoices() {

@@ -13,7 +13,13 @@
 #include "designer/gui/TabForm.h"
 #include "designer/gui/VariableFormDialog.h"
 
+#include "shared/tdf/TemplateDefinition.h"
+#include "shared/widgets/Twips.h"
+
+#include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -23,7 +29,32 @@ using namespace scv::designer;
 
 using namespace WindowManagerProbe;
 
-namespace {} // namespace
+namespace {
+
+// Where the X server has the window, as xdotool reads it.
+QRect screenGeometry(QWidget* window) {
+    const QStringList lines = run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                                   QString::number(window->winId())})
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    QHash<QString, int> values;
+    for (const QString& line : lines)
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}
+
+// Shows a dialog of the editor's own as a user meets it: the window manager takes it on and
+// hands it the focus.
+void showManaged(QDialog& dialog) {
+    dialog.open();
+    QVERIFY(managed(&dialog));
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                    QString::number(dialog.winId())});
+    QTRY_VERIFY(dialog.isActiveWindow());
+}
+
+} // namespace
 
 class TestEditorWindowManager : public QObject {
     Q_OBJECT
@@ -33,6 +64,9 @@ private slots:
     void dialogs_data();
     void dialogs();
     void mainWindow();
+    void variableTypedByKeys_data();
+    void variableTypedByKeys();
+    void tableChooserOverTheDialog();
 };
 
 void TestEditorWindowManager::initTestCase() {
@@ -134,6 +168,101 @@ void TestEditorWindowManager::mainWindow() {
     QTRY_VERIFY(!form.isVisible());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("temp.mdb"))));
     QCOMPARE(seam.pendingAnswers(), 0);
+}
+
+void TestEditorWindowManager::variableTypedByKeys_data() {
+    QTest::addColumn<QStringList>("keys"); // after the name, before Return
+    QTest::addColumn<QString>("returnIn");
+    QTest::addColumn<QString>("defaultValue");
+    QTest::newRow("Return in Name") << QStringList() << "tbxVariable"
+                                    << "";
+    QTest::newRow("Return in Default Value")
+        << QStringList{"Tab", "Tab", "d", "f", "l", "t"} << "tbxDefaultValue"
+        << "dflt";
+}
+
+// A new variable typed as soon as the dialog opens, and Return for Ok.
+void TestEditorWindowManager::variableTypedByKeys() {
+    QFETCH(QStringList, keys);
+    QFETCH(QString, returnIn);
+    QFETCH(QString, defaultValue);
+    GuiEditor editor;
+    editor.startWithFooForm();
+    editor.seam.onDialog([&](QDialog& dialog) {
+        [&] {
+            showManaged(dialog);
+            typeKeys({"T", "y", "p", "e", "d"});
+            QTRY_COMPARE(Control<QLineEdit>(dialog, "tbxVariable")->text(),
+                         QStringLiteral("Typed"));
+            if (!keys.isEmpty()) {
+                typeKeys(keys.mid(0, 2));
+                QTRY_COMPARE(QApplication::focusWidget()->objectName(), returnIn);
+                typeKeys(keys.mid(2));
+            }
+            typeKeys({"Return"});
+            QTRY_VERIFY(!dialog.isVisible());
+        }();
+        if (dialog.isVisible())
+            Click(dialog, "cmdCancel");
+        return dialog.result();
+    });
+    editor.designer->DeclarationsTab.cmdAdd_Click();
+    // Ok, not the default choices' Add: no other dialog opened.
+    QVERIFY2(editor.seam.unexpected.isEmpty(), qPrintable(editor.seam.unexpected.join(u'\n')));
+    const QString form = editor.dir.filePath(QStringLiteral("temp.mdb"));
+    QCOMPARE(DeclaredField(form, QStringLiteral("Typed"), tdf::DefaultValueField), defaultValue);
+    QCOMPARE(DeclaredField(form, QStringLiteral("Typed"), tdf::DefaultChoicesField), QString());
+}
+
+// Setup database on a SQLite look-up: "Get Table" opens over the variable dialog like "Get
+// Field", a little right and down of it.
+void TestEditorWindowManager::tableChooserOverTheDialog() {
+    GuiEditor editor;
+    editor.startWithFooForm();
+    editor.dir.copyFromApp(QStringLiteral("clients.db"));
+    const QString lookup = editor.dir.filePath(QStringLiteral("clients.db"));
+    QRect variable;
+    QMap<QString, QRect> choosers;
+    const auto chooser = [&](QDialog& dialog) {
+        [&] {
+            showManaged(dialog);
+            choosers.insert(dialog.windowTitle(), screenGeometry(&dialog));
+        }();
+        Click(dialog, "cmdOk");
+        return dialog.result();
+    };
+    editor.seam.onDialog([&](QDialog& dialog) {
+        [&] {
+            showManaged(dialog);
+            variable = screenGeometry(&dialog);
+            QVERIFY(Click(dialog, "cmdSetupDB"));
+        }();
+        Click(dialog, "cmdCancel");
+        return dialog.result();
+    });
+    editor.seam.onDialog([&](QDialog& dialog) {
+        Choose(dialog, "cbxList", QStringLiteral("Jet"));
+        return chooser(dialog);
+    });
+    editor.seam.chooseFileName(lookup);
+    editor.seam.onDialog(chooser);
+    editor.seam.onDialog(chooser);
+    editor.designer->DeclarationsTab.cmdAdd_Click();
+    QVERIFY2(editor.seam.unexpected.isEmpty(), qPrintable(editor.seam.unexpected.join(u'\n')));
+    QCOMPARE(choosers.keys(), (QStringList{"Enter database type: ", "Get Field", "Get Table"}));
+    const QRect field = choosers.value(QStringLiteral("Get Field"));
+    const QRect table = choosers.value(QStringLiteral("Get Table"));
+    QVERIFY(!variable.isEmpty());
+    for (const QRect& place : {field, table})
+        QVERIFY2(variable.contains(place.center()),
+                 qPrintable(QStringLiteral("%1,%2 outside %3,%4 %5x%6")
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(variable.x())
+                                .arg(variable.y())
+                                .arg(variable.width())
+                                .arg(variable.height())));
+    QCOMPARE(table.topLeft(), field.topLeft() + TwipsPoint(25, 25));
 }
 
 QTEST_MAIN(TestEditorWindowManager)

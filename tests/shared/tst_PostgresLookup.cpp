@@ -364,7 +364,8 @@ void TestPostgresLookup::lookupCaseTable_data() {
     QTest::addColumn<QStringList>("expected");
     for (const char* table : {"lookup_cases", "lookup_cases_indexed"}) {
         for (const LookupCases::LookupCase& row : LookupCases::LookupCaseTable())
-            QTest::addRow("%s: %s", table, row.name) << table << row.text << row.expected;
+            QTest::newRow(QByteArray(table).append(": ").append(row.name).constData())
+                << table << row.text << row.expected;
     }
 }
 

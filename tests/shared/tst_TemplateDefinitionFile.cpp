@@ -35,7 +35,7 @@ void TestTemplateDefinitionFile::opensBlankFile() {
     QVERIFY(tdf.isOpen());
     QVERIFY(tdf.DeclarationsRst().bof() && tdf.DeclarationsRst().eof());
     QVERIFY(tdf.FormOrderRst().bof() && tdf.FormOrderRst().eof());
-    QCOMPARE(tdf.TemplatesRst().text(tdf::TemplateField), QStringLiteral("new.rtf"));
+    QCOMPARE(tdf.TemplatesRst().text(tdf::TemplateField), QString());
     QCOMPARE(tdf.AutoSaveRst().text(tdf::BaseDirectoryField), tdf::CurrentMarker);
     QCOMPARE(tdf.AutoSaveRst().text(tdf::AutoSaveField), QString());
     tdf.DeclarationsRst().setIndex(tdf::PrimaryKey);

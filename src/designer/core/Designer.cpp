@@ -23,6 +23,7 @@ namespace {
 const QString WorkingCopyName = QStringLiteral("temp.mdb");
 // The source of a load is copied here and checked before it replaces the working copy.
 const QString StagingName = QStringLiteral("temp.mdb.load");
+const QString EditorProgram = QStringLiteral("scvdesign");
 
 FileDialogRequest tdfDialog(const QString& title) {
     FileDialogRequest request;
@@ -65,8 +66,25 @@ QString Designer::WorkingCopyPath() const {
     return ProgramDir + WorkingCopyName;
 }
 
+QList<SaveTarget::OpenFile> Designer::OwnFiles() const {
+    QList<SaveTarget::OpenFile> files =
+        SaveTarget::databaseFiles(WorkingCopyPath(), QStringLiteral("the editor's working copy"));
+    files << SaveTarget::OpenFile{ProgramDir + StagingName,
+                                  QStringLiteral("the editor's copy of a form being opened")};
+    files << SaveTarget::databaseFiles(ProgramDir + QStringLiteral("new.mdb"),
+                                       QStringLiteral("the blank every new form starts from"));
+    files << SaveTarget::databaseFiles(
+        ProgramDir + QStringLiteral("OnExec.mdb"),
+        QStringLiteral("the fill-in program's database of the values entered"));
+    files << SaveTarget::OpenFile{SingleInstance::lockFileOf(ProgramDir, EditorProgram),
+                                  QStringLiteral("the editor's lock file")};
+    files << SaveTarget::OpenFile{SingleInstance::lockFileOf(ProgramDir, QStringLiteral("scvfill")),
+                                  QStringLiteral("the fill-in program's lock file")};
+    return files;
+}
+
 bool Designer::startUp() {
-    m_instance = std::make_unique<SingleInstance>(ProgramDir, QStringLiteral("scvdesign"));
+    m_instance = std::make_unique<SingleInstance>(ProgramDir, EditorProgram);
     if (!m_instance->acquire()) {
         Notice(QStringLiteral("Scrivana Editor is already running!"));
         return false;
@@ -255,6 +273,8 @@ void Designer::reopenWorkingCopy() {
 
 bool Designer::SaveWorkingCopy(const QString& target) {
     try {
+        SaveTarget::check(target, OwnFiles(),
+                          QStringLiteral("The form cannot be saved over %1: it is %2"));
         Recordset& autoSave = m_workingCopy.AutoSaveRst();
         autoSave.moveFirst();
         autoSave.edit();

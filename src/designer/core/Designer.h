@@ -4,6 +4,7 @@
 #include "designer/core/Declarations.h"
 #include "designer/core/FormOrder.h"
 #include "designer/core/Template.h"
+#include "shared/core/SaveTarget.h"
 #include "shared/tdf/TemplateDefinitionFile.h"
 
 #include <QString>
@@ -54,7 +55,7 @@ public:
     bool LoadWorkingCopy(const QString& source);
     // Writes the AutoSave Settings tab into the Auto Save row, copies the working copy over
     // target atomically and loads target again. A failed copy is reported and leaves target
-    // whole and the working copy open.
+    // whole and the working copy open; a target that is one of OwnFiles is refused, naming it.
     bool SaveWorkingCopy(const QString& target);
 
     void SetChanged() { Changed = true; }
@@ -62,6 +63,10 @@ public:
     // Throws ObjectInvalid while no document is loaded.
     TemplateDefinitionFile& WorkingCopy() { return m_workingCopy; }
     QString WorkingCopyPath() const;
+    // The files of the program directory the programs keep for themselves: the working copy,
+    // the blank new.mdb, the lock files and the fill-in program's run-state database. No form
+    // is saved over one, and none is a look-up database.
+    QList<SaveTarget::OpenFile> OwnFiles() const;
     DesignerView& View() { return m_view; }
 
     // Document state.

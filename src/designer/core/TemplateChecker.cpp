@@ -5,6 +5,7 @@
 #include "shared/text/TextCodecs.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 namespace scv::designer {
 
@@ -30,7 +31,19 @@ qsizetype nextBracket(const QString& text, qsizetype from, QChar open, QChar clo
     return isOpen ? l : r;
 }
 
+// One failure for every template too long to check: the file may pass the reader's limit
+// of bytes, or its text the check's limit of characters.
+ScvError templateTooLong(const QString& path) {
+    return ScvError(ErrorNumber::Overflow,
+                    QStringLiteral("The template ") + path + QStringLiteral(" is longer than ") +
+                        TemplateLengthLimit() + QStringLiteral(" characters"));
+}
+
 } // namespace
+
+QString TemplateLengthLimit() {
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(MaxTextLength);
+}
 
 QList<TemplateProblem> TemplateChecker::Check(const QString& text, const IsDeclared& isDeclared,
                                               bool all) {
@@ -145,7 +158,9 @@ CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDecl
     } catch (const ScvError& error) {
         report.status = CheckReport::Status::CouldNotRun;
         report.errorBox = true;
-        report.boxTexts = {errorMessage(QStringLiteral("Error during check: "), error)};
+        report.boxTexts = {
+            errorMessage(QStringLiteral("Error during check: "),
+                         error.number() == ErrorNumber::Overflow ? templateTooLong(path) : error)};
     }
     return report;
 }

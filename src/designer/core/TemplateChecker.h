@@ -47,7 +47,13 @@ struct CheckReport {
     bool errorBox = false;
 };
 
-// Checks the template file at path (already resolved) against the declarations.
+// The longest template text the check takes, in characters, as the messages and --help
+// write it: "32,767".
+QString TemplateLengthLimit();
+
+// Checks the template file at path (already resolved) against the declarations. A template
+// too long for the check, whether the file or its text is, fails with one message naming the
+// limit.
 CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDeclared& isDeclared,
                               bool all);
 

@@ -24,6 +24,10 @@ const QString JetType = QStringLiteral("Jet");
 const QStringList Kinds = {tdf::KindMemoInsert, tdf::KindMemoOverwrite, tdf::KindList,
                            tdf::KindDate};
 const QString Separator = QStringLiteral("/");
+// Every name a database file of the store goes by: SQLite's own and the programs' ".mdb".
+const QString DatabaseFileFilter =
+    QStringLiteral("All Files (*.*)|*.*|Database Files (*.DB;*.SQLITE;*.SQLITE3;*.DB3;*.MDB)|"
+                   "*.db;*.sqlite;*.sqlite3;*.db3;*.mdb");
 
 bool errorEndsLoad(const ScvError& error) {
     // Device unavailable, disk not ready.
@@ -280,7 +284,7 @@ void VariableForm::cmdSetupDB_Click() {
         tbxDatabaseTable = table;
     };
     if (cbxDatabaseType == JetType) {
-        fileFilter = QStringLiteral("All Files (*.*)|*.*|Microsoft Access Files (*.MDB)|*.mdb");
+        fileFilter = DatabaseFileFilter;
         if (!GetFilename(path, file))
             return;
         // "/current/" ends in a separator of its own; what follows it is a separator and a name.
@@ -338,12 +342,22 @@ bool VariableForm::GetFilename(QString& szPath, QString& szFilename) {
     };
     const QString programDir = m_designer.ProgramDir.toLower();
     QString chosen = choose();
-    while (chosen.size() > 0 && chbDBUseCurrent &&
-           QFileInfo(chosen).absolutePath().toLower() + Separator != programDir) {
-        Interaction::instance().messageBox(
-            QStringLiteral("With the \"use current directory\" setting on, the database you "
-                           "select must be in the same directory as scvdesign.exe"),
-            WizardTitle, MessageIcon::Information, MessageButtons::Ok);
+    while (chosen.size() > 0) {
+        // A file the programs keep for themselves is no look-up database: a look-up would
+        // read a half-edited form, a blank or the values being entered.
+        if (const std::optional<SaveTarget::OpenFile> own =
+                SaveTarget::find(chosen, m_designer.OwnFiles())) {
+            Warning(chosen + QStringLiteral(" cannot be a look-up database: it is ") + own->role +
+                    QLatin1Char('.'));
+        } else if (chbDBUseCurrent &&
+                   QFileInfo(chosen).absolutePath().toLower() + Separator != programDir) {
+            Interaction::instance().messageBox(
+                QStringLiteral("With the \"use current directory\" setting on, the database you "
+                               "select must be in the same directory as scvdesign.exe"),
+                WizardTitle, MessageIcon::Information, MessageButtons::Ok);
+        } else {
+            break;
+        }
         chosen = choose();
     }
     if (chosen.isEmpty())

@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 namespace scv::designer {
@@ -43,11 +44,13 @@ bool GenListDialog::modelClosed() const {
 }
 
 void GenListDialog::showEvent(QShowEvent* event) {
+    // The usual place (over the dialog that opened it) is given by the dialog's own show
+    // handling, and only to a dialog not moved yet: the offset comes after it.
+    ModelDialog::showEvent(event);
     // The table chooser opens a little right and down of its usual place, so the chooser
     // before it stays in sight.
-    if (m_form.OffsetTwips != 0)
+    if (m_form.OffsetTwips != 0 && !event->spontaneous())
         move(pos() + TwipsPoint(m_form.OffsetTwips, m_form.OffsetTwips));
-    ModelDialog::showEvent(event);
 }
 
 } // namespace scv::designer

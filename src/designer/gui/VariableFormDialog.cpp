@@ -27,6 +27,9 @@ VariableFormDialog::VariableFormDialog(VariableForm& form, QWidget* parent)
     m_VSSTab->addTab(makeFileInsertionTab(), QStringLiteral("File Insertion"));
     auto* cmdDone = MakeButton(this, "cmdDone", QStringLiteral("&Ok"));
     auto* cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    // Return in a box means Ok; without a default of its own the dialog would take the first
+    // button after the focus, the default choices' Add.
+    cmdDone->setDefault(true);
     PlaceControl(m_VSSTab, 120, 120, 7215, 4215);
     PlaceControl(cmdDone, 4080, 4440, 1575, 375);
     PlaceControl(cmdCancel, 5760, 4440, 1575, 375);
@@ -39,6 +42,8 @@ VariableFormDialog::VariableFormDialog(VariableForm& form, QWidget* parent)
     m_tbxDefaultValue->setText(m_form.tbxDefaultValue);
     refresh();
     connectControls();
+    // A name typed as soon as the dialog opens goes into the Name box, not the tab bar.
+    m_tbxVariable->setFocus();
     connect(cmdDone, &QPushButton::clicked, this,
             [this] { forward([this] { m_form.cmdDone_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this,

@@ -100,7 +100,9 @@ QList<SaveTarget::OpenFile> FnObject::openFiles() const {
 }
 
 void FnObject::checkSaveTarget(const QString& target) const {
-    SaveTarget::check(target, openFiles());
+    SaveTarget::check(target, openFiles(),
+                      QStringLiteral("The answers cannot be saved over %1: the program has this "
+                                     "file open as %2."));
 }
 
 void FnObject::ANSSave(const QString& filename) {

@@ -3,7 +3,7 @@
 namespace scv {
 
 SingleInstance::SingleInstance(const QString& programDir, const QString& programName)
-    : m_lock(programDir + programName + QStringLiteral(".lock")) {
+    : m_lock(lockFileOf(programDir, programName)) {
     // Only a lock whose process is gone counts as stale; a long run keeps its lock.
     m_lock.setStaleLockTime(0);
 }
@@ -16,6 +16,10 @@ bool SingleInstance::acquire() {
 
 QString SingleInstance::lockFile() const {
     return m_lock.fileName();
+}
+
+QString SingleInstance::lockFileOf(const QString& programDir, const QString& programName) {
+    return programDir + programName + QStringLiteral(".lock");
 }
 
 } // namespace scv

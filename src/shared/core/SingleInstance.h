@@ -16,6 +16,8 @@ public:
     bool acquire();
     // The lock file's path; a file the program holds open while it runs.
     QString lockFile() const;
+    // The lock file of programName in programDir, whether it runs or not.
+    static QString lockFileOf(const QString& programDir, const QString& programName);
 
 private:
     QLockFile m_lock;
