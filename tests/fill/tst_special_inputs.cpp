@@ -120,10 +120,15 @@ void TestSpecialInputs::refusedOrRead_data() {
     for (const auto& use : uses) {
         for (const auto& input : inputs) {
             const bool read = input.input == Input::LinkToFile;
+            // A folder as template is no file chosen, as for a form without a template.
+            const bool noneChosen =
+                input.input == Input::Folder && use.use == QLatin1String("check template");
             QTest::addRow("%s: %s", use.use, input.name)
                 << QString::fromLatin1(use.use) << int(input.input)
                 << (read ? use.readExit : use.refusedExit)
-                << (read ? QString() : QString::fromLatin1(use.refused));
+                << (read         ? QString()
+                    : noneChosen ? QStringLiteral("Select a file first.")
+                                 : QString::fromLatin1(use.refused));
         }
     }
 }

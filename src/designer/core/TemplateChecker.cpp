@@ -139,8 +139,10 @@ QString TemplateChecker::DoMessedUp(const QString& msg, qsizetype sstart, const 
 CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDeclared& isDeclared,
                               bool all) {
     CheckReport report;
-    // Something there that is no file to read is refused by the reading, saying so.
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
+    // No file chosen (a form without a template names a folder); a pipe or a device is refused
+    // by the reading, saying so.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir()) {
         report.boxTexts << SelectFileFirst;
         return report;
     }
