@@ -5,6 +5,7 @@
 // wait or read for ever fails the test instead of hanging it or exhausting the machine.
 #include "BatchTestSupport.h"
 #include "FillTestSupport.h"
+#include "fill/core/CsvTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 
 using namespace scv;
+using scv::fill::CsvTable;
 
 namespace {
 
@@ -86,6 +88,7 @@ class TestSpecialInputs : public QObject {
 private slots:
     void refusedOrRead_data();
     void refusedOrRead();
+    void dataFileOverItsLimit();
 };
 
 void TestSpecialInputs::refusedOrRead_data() {
@@ -183,6 +186,23 @@ void TestSpecialInputs::refusedOrRead() {
                     .contains(use.endsWith(QLatin1String("--answers")) ? "N=Cy;" : "T=none;"));
     else
         QCOMPARE(run.output, QStringLiteral("Look's good.\n"));
+}
+
+void TestSpecialInputs::dataFileOverItsLimit() {
+    // One byte more than the limit, made sparse: refused before anything is read.
+    BatchDir batch;
+    const QString data = batch.dir.filePath(QStringLiteral("rows.csv"));
+    batch.dir.write(QStringLiteral("rows.csv"), "Name,Note\nAnn,hi\n");
+    QVERIFY(QFile::resize(data, CsvTable::MaxFileSize + 1));
+    const Run run = runProgram(
+        QStringLiteral("scvfill"),
+        {"--batch", batch.form(), "--data", data, "--output-dir", batch.out()}, batch.dir);
+    QCOMPARE(run.exitCode, 2);
+    const QString message = QStringLiteral("Error reading %1: The data file %1 is larger than "
+                                           "1073741824 bytes: 6")
+                                .arg(data);
+    QVERIFY2(run.output.contains(message), qPrintable(run.output));
+    QVERIFY(batch.outFiles().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSpecialInputs)
