@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTest>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace scv;
@@ -23,6 +24,8 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void loadAnswerFile();
     void openMissingFile();
+    void openNoRegularFile_data();
+    void openNoRegularFile();
     void answerFileWithViewIsRefused();
     void autoSave_data();
     void autoSave();
@@ -174,6 +177,29 @@ void TestCoreAnswers::openMissingFile() {
     QCOMPARE(h.ui.boxTexts(), QStringList{"Can't find " + path + "."});
     QCOMPARE(h.view.jumpSelection, 0);
     QVERIFY(h.view.title.endsWith(QStringLiteral(" - ") + path));
+}
+
+void TestCoreAnswers::openNoRegularFile_data() {
+    QTest::addColumn<QString>("entry"); // what is chosen: a pipe, a device, a folder
+    QTest::newRow("pipe") << "pipe.ans";
+    QTest::newRow("endless device") << "/dev/zero";
+    QTest::newRow("folder") << "folder.ans";
+}
+
+void TestCoreAnswers::openNoRegularFile() {
+    QFETCH(QString, entry);
+    FillHarness h;
+    h.load(memoForm(2));
+    h.core->cmdNext_Click();
+    const QString path = entry.startsWith(u'/') ? entry : h.dir.filePath(entry);
+    if (entry == QLatin1String("pipe.ans"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (entry == QLatin1String("folder.ans"))
+        QVERIFY(QDir(h.dir.path()).mkdir(entry));
+    h.ui.chooseFileName(path);
+    h.core->OpenCode();
+    QCOMPARE(h.ui.boxTexts(), QStringList{"Error loading ANS: The answer file " + path +
+                                          " is not a regular file: 75"});
 }
 
 void TestCoreAnswers::answerFileWithViewIsRefused() {

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTest>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace scv;
 using namespace scv::fill;
@@ -92,6 +93,19 @@ void TestCoreCommandLine::processCommandLine_data() {
     QTest::newRow("missing form: the default of the settings")
         << QStringList{"/d/%1nope.tdf/d/"} << "%1f.tdf" << false
         << QStringList{"%1nope.tdf not found."} << "Scrivana Wizard [%1f.tdf]";
+    QTest::newRow("form is a pipe: the default of the settings")
+        << QStringList{"/d/%1pipe.tdf/d/"} << "%1f.tdf" << false
+        << QStringList{"Error in command-line arguments: The form %1pipe.tdf is not a regular "
+                       "file: 75"}
+        << "Scrivana Wizard [%1f.tdf]";
+    QTest::newRow("answer file is a pipe")
+        << QStringList{"%1f.tdf", "--answers", "%1pipe.ans"} << "" << false
+        << QStringList{"Error in command-line arguments: The answer file %1pipe.ans is not a "
+                       "regular file: 75"}
+        << "Scrivana Wizard [%1f.tdf]";
+    QTest::newRow("default form is a pipe")
+        << QStringList() << "%1pipe.tdf" << false
+        << QStringList{"Error starting up: The form %1pipe.tdf is not a regular file: 75"} << "";
     QTest::newRow("missing answer file")
         << QStringList{"%1f.tdf", "--answers", "%1no.ans"} << "" << false
         << QStringList{"%1no.ans not found."} << "Scrivana Wizard [%1f.tdf]";
@@ -116,6 +130,8 @@ void TestCoreCommandLine::processCommandLine() {
     const QString dir = h.dir.path();
     makeForm(h.dir, "f.tdf", memoForm(1));
     makeAnswerFile(h.dir, "a.ans", {{"V0", "answer"}});
+    for (const char* pipe : {"pipe.tdf", "pipe.ans"})
+        QCOMPARE(::mkfifo(QFile::encodeName(dir + pipe).constData(), 0600), 0);
     h.core->State.Settings.TDFFilename = QString(settingsForm).replace("%1", dir);
     if (cancelLoadForm)
         h.ui.cancelFileDialog();

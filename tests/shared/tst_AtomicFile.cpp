@@ -30,6 +30,15 @@ QString ownPid() {
     return QString::number(QCoreApplication::applicationPid());
 }
 
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return mode_t(-1);
+    return info.st_mode & 07777;
+}
+
+enum class Writer { Write, Copy, Group };
+
 } // namespace
 
 class AtomicFileTest : public QObject {
@@ -50,6 +59,8 @@ private slots:
     void refusedLinks_data();
     void refusedLinks();
     void linkPlantedBeforeCommitIsRefused();
+    void modeBitsKept_data();
+    void modeBitsKept();
     void killedWriteLeftOverRemovedByTheNext();
     void groupFailedFileLeavesOldFileWhole_data();
     void groupFailedFileLeavesOldFileWhole();
@@ -313,6 +324,95 @@ void AtomicFileTest::linkPlantedBeforeCommitIsRefused() {
     QCOMPARE(dir.read("victim"), QByteArray("not to be touched"));
     QCOMPARE(dir.read("b.rtf"), QByteArray("new b"));
     QCOMPARE(entries(dir), (QStringList{"a.rtf", "b.rtf", "victim"}));
+}
+
+void AtomicFileTest::modeBitsKept_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("writer");
+    const struct {
+        const char* name;
+        mode_t mode;
+    } modes[] = {{"0444 read-only", 0444},
+                 {"0400", 0400},
+                 {"0600", 0600},
+                 {"0640", 0640},
+                 {"0644", 0644},
+                 {"0664 group writes", 0664},
+                 {"0666", 0666},
+                 {"0604", 0604},
+                 {"0700", 0700},
+                 {"0755", 0755},
+                 {"0777", 0777},
+                 {"0000", 0000},
+                 {"2755 set-group-id", 02755},
+                 {"1644 sticky", 01644}};
+    const struct {
+        const char* name;
+        Writer writer;
+    } writers[] = {{"write", Writer::Write}, {"copy", Writer::Copy}, {"group", Writer::Group}};
+    for (const auto& m : modes)
+        for (const auto& w : writers)
+            QTest::addRow("%s, %s", m.name, w.name) << int(m.mode) << int(w.writer);
+}
+
+void AtomicFileTest::modeBitsKept() {
+    QFETCH(int, mode);
+    QFETCH(int, writer);
+    TestDir dir;
+    dir.write("source", "new content");
+    dir.write("target", "old content");
+    QCOMPARE(::chmod(QFile::encodeName(dir.filePath("target")).constData(), mode_t(mode)), 0);
+    // A creation mask narrower than the mode must not narrow it.
+    const mode_t previousMask = ::umask(077);
+    struct RestoreMask {
+        mode_t mask;
+        ~RestoreMask() { ::umask(mask); }
+    } restoreMask{previousMask};
+    const auto write = [&](const QByteArray& content) {
+        switch (Writer(writer)) {
+        case Writer::Write:
+            WriteFileAtomically(dir.filePath("target"), content);
+            break;
+        case Writer::Copy: // of the source as it stands
+            CopyFileAtomically(dir.filePath("source"), dir.filePath("target"));
+            break;
+        case Writer::Group: {
+            AtomicWriteGroup group;
+            group.add(dir.filePath("target"), content);
+            const QList<AtomicWriteGroup::Failure> failures = group.commit();
+            if (!failures.isEmpty())
+                throw failures.first().error;
+            break;
+        }
+        }
+    };
+    // Only root writes a file its owner may not write.
+    if (::geteuid() != 0 && !(mode & S_IWUSR)) {
+        QVERIFY_THROWS_EXCEPTION(ScvError, write("new content"));
+        QCOMPARE(dir.read("target"), QByteArray("old content"));
+        QCOMPARE(modeOf(dir.filePath("target")), mode_t(mode));
+        return;
+    }
+    write("new content");
+    QCOMPARE(dir.read("target"), QByteArray("new content"));
+    QCOMPARE(QString::number(modeOf(dir.filePath("target")), 8), QString::number(mode, 8));
+
+    // A failed write leaves the old file whole, its mode as well.
+    const QByteArray tooLarge(300000, 'n');
+    dir.write("source", tooLarge);
+    std::optional<ScvError> failure;
+    {
+        FileSizeLimit full(64);
+        try {
+            write(tooLarge);
+        } catch (const ScvError& error) {
+            failure = error;
+        }
+    }
+    QVERIFY2(failure, "a write that could not be completed was reported as done");
+    QCOMPARE(dir.read("target"), QByteArray("new content"));
+    QCOMPARE(QString::number(modeOf(dir.filePath("target")), 8), QString::number(mode, 8));
+    QCOMPARE(entries(dir), (QStringList{"source", "target"}));
 }
 
 void AtomicFileTest::killedWriteLeftOverRemovedByTheNext() {

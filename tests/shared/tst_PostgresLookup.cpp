@@ -212,8 +212,9 @@ void TestPostgresLookup::masking_data() {
         << "password=******** host=h password=********" << QStringList{"one", "two"};
     QTest::newRow("keyword: none") << "host=db user=ann dbname=office"
                                    << "host=db user=ann dbname=office" << QStringList{};
-    QTest::newRow("keyword: malformed after") << "password=Sekr3t host"
-                                              << "password=******** host" << QStringList{"Sekr3t"};
+    // A string libpq cannot read is not shown at all.
+    QTest::newRow("keyword: malformed after")
+        << "password=Sekr3t host" << ConnectionPassword::Hidden << QStringList{"Sekr3t"};
     QTest::newRow("uri: user and password")
         << "postgresql://ann:s3cr%40t@db.example/office"
         << "postgresql://ann:********@db.example/office" << QStringList{"s3cr@t", "s3cr%40t"};
@@ -537,7 +538,7 @@ void TestPostgresLookup::failures_data() {
         << "host=%S password='Sekr3t"
         << "right"
         << "people"
-        << "Last Name" << ErrorNumber::CannotOpenDatabase << "unterminated quoted string";
+        << "Last Name" << ErrorNumber::CannotOpenDatabase << "the connection string cannot be read";
     QTest::newRow("0-row table") << keywords + QStringLiteral(" password=%W") << "right"
                                  << "EMPTY_TABLE"
                                  << "name" << 0 << "";

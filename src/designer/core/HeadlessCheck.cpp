@@ -3,6 +3,7 @@
 #include "designer/core/DesignerMessages.h"
 #include "designer/core/TemplateChecker.h"
 #include "shared/core/AtomicFile.h"
+#include "shared/core/InputFile.h"
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/tdf/TemplateDefinition.h"
@@ -90,6 +91,7 @@ int check(const QString& programDir, const QString& form, bool all) {
     TemplateDefinitionFile file;
     QString templatePath;
     try {
+        CheckInputFile(form, QStringLiteral("form"));
         CopyFileAtomically(form, copy);
         file.open(copy);
         Recordset& templates = file.TemplatesRst();

@@ -139,7 +139,10 @@ QString TemplateChecker::DoMessedUp(const QString& msg, qsizetype sstart, const 
 CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDeclared& isDeclared,
                               bool all) {
     CheckReport report;
-    if (!QFileInfo(path).isFile()) {
+    // No file chosen (a form without a template names a folder); a pipe or a device is refused
+    // by the reading, saying so.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir()) {
         report.boxTexts << SelectFileFirst;
         return report;
     }

@@ -251,9 +251,12 @@ void VariableForm::UpdateDBInfo() {
     if (tbxDatabaseFilename.isEmpty())
         lblInfo = QStringLiteral("Database link not setup");
     else
-        lblInfo = cbxDatabaseType + QLatin1Char('.') +
-                  ConnectionPassword(tbxDatabaseFilename).masked() + QLatin1Char('.') +
-                  tbxDatabaseTable + QLatin1Char('.') + tbxDatabaseField;
+        // A server's connection string with its secrets masked; a file or folder as it is.
+        lblInfo =
+            cbxDatabaseType + QLatin1Char('.') +
+            (cbxDatabaseType == tdf::PostgresType ? ConnectionPassword(tbxDatabaseFilename).masked()
+                                                  : tbxDatabaseFilename) +
+            QLatin1Char('.') + tbxDatabaseTable + QLatin1Char('.') + tbxDatabaseField;
 }
 
 bool VariableForm::ConnectionBoxVisible() const {

@@ -1,5 +1,6 @@
 #include "fill/core/CsvTable.h"
 
+#include "shared/core/InputFile.h"
 #include "shared/core/ScvError.h"
 #include "shared/text/TextDecoding.h"
 
@@ -42,6 +43,8 @@ struct ParserFree {
     }
 };
 
+const QString DataFileKind = QStringLiteral("data file");
+
 ScvError invalidCsv(const QString& reason) {
     return ScvError(ErrorNumber::InvalidArgument, reason);
 }
@@ -49,12 +52,22 @@ ScvError invalidCsv(const QString& reason) {
 } // namespace
 
 CsvTable CsvTable::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ScvError::cannotRead(ErrorNumber::FileNotFound, path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ScvError::cannotRead(ErrorNumber::PathFileAccess, path, file.errorString());
+    QFile file;
+    OpenInputFile(file, path, DataFileKind, MaxFileSize);
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    // Block by block, and no further than the limit, also when the file grew since it was
+    // opened.
+    for (;;) {
+        const QByteArray block = file.read(1 << 20);
+        if (file.error() != QFileDevice::NoError)
+            throw ScvError::cannotRead(ErrorNumber::PathFileAccess, path, file.errorString());
+        if (block.isEmpty())
+            break;
+        bytes += block;
+        if (bytes.size() > MaxFileSize)
+            throw InputTooLarge(DataFileKind, path, MaxFileSize);
+    }
     return parse(bytes);
 }
 

@@ -13,10 +13,15 @@ namespace scv::fill {
 // valid UTF-8, Windows-1252. The first row is the header.
 class CsvTable {
 public:
+    // The largest data file read: the table is held in memory, some five times the file's
+    // size, and a gibibyte is millions of letters.
+    static constexpr qint64 MaxFileSize = qint64(1) << 30;
+
     QStringList header;
     QList<QStringList> rows;
 
-    // Throws ScvError: the file cannot be read, it is not valid CSV (an unterminated quote, a
+    // Throws ScvError: the file cannot be read, is no regular file (a pipe or a device might
+    // never end) or is larger than MaxFileSize, it is not valid CSV (an unterminated quote, a
     // quote inside an unquoted field, text after a closing quote), or it has no header row.
     static CsvTable read(const QString& path);
     static CsvTable parse(const QByteArray& bytes);

@@ -2,6 +2,7 @@
 
 #include "fill/core/FillView.h"
 #include "fill/core/MemoObject.h"
+#include "shared/core/InputFile.h"
 #include "shared/core/ScvError.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
@@ -55,8 +56,7 @@ QString FileInsertion::ReadInsertedFile(const QString& path) {
     if (!info.exists())
         throw ScvError::fileNotFound();
     if (!info.isFile())
-        throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("The file ") + path +
-                                                        QStringLiteral(" is not a regular file"));
+        throw NotRegularFile(QStringLiteral("file"), path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ScvError::cannotRead(ErrorNumber::PathFileAccess, path, file.errorString());

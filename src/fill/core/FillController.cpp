@@ -5,6 +5,7 @@
 #include "fill/core/FillView.h"
 #include "fill/core/LongDate.h"
 #include "fill/core/ProgramEnd.h"
+#include "shared/core/InputFile.h"
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/core/SingleInstance.h"
@@ -23,8 +24,20 @@ const BarColour FillController::LoadedColour{0, 128, 0};
 
 namespace {
 
-bool isFile(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+const QString FormKind = QStringLiteral("form");
+const QString AnswerFileKind = QStringLiteral("answer file");
+
+// A file the command line names, checked as every input is: false, after its message, when
+// nothing is there or what is there is no file to read.
+bool commandLineInput(const QString& path, const QString& kind) {
+    try {
+        if (CheckInputFile(path, kind))
+            return true;
+        ShowError(path + QStringLiteral(" not found."));
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error in command-line arguments: "), error));
+    }
+    return false;
 }
 
 } // namespace
@@ -69,10 +82,8 @@ void FillController::ProcessCommandLine(const QStringList& arguments) {
         const CommandLine::WindowArguments values = CommandLine::parseWindow(arguments);
         State.TDFFilename = values.tdf;
         State.ANSFilename = values.ans;
-        if (!State.TDFFilename.isEmpty() && !isFile(State.TDFFilename)) {
-            ShowError(State.TDFFilename + QStringLiteral(" not found."));
+        if (!State.TDFFilename.isEmpty() && !commandLineInput(State.TDFFilename, FormKind))
             State.TDFFilename.clear();
-        }
         if (State.TDFFilename.isEmpty())
             State.TDFFilename = State.Settings.TDFFilename;
         if (State.TDFFilename.isEmpty()) {
@@ -84,10 +95,8 @@ void FillController::ProcessCommandLine(const QStringList& arguments) {
         } else {
             LoadTDF();
         }
-        if (!State.ANSFilename.isEmpty() && !isFile(State.ANSFilename)) {
-            ShowError(State.ANSFilename + QStringLiteral(" not found."));
+        if (!State.ANSFilename.isEmpty() && !commandLineInput(State.ANSFilename, AnswerFileKind))
             State.ANSFilename.clear();
-        }
         if (!State.ANSFilename.isEmpty())
             LoadAnswerFile(State.ANSFilename);
         UpdateTitle();
@@ -312,8 +321,13 @@ void FillController::OpenTDF(const QString& path) {
     AdvanceLoadProgress();
     RemoveStaleScratchFiles(path); // an editor's save that was killed
 
-    if (!isFile(path)) {
-        ShowError(path + QStringLiteral(" could not be found."));
+    try {
+        if (!CheckInputFile(path, FormKind)) {
+            ShowError(path + QStringLiteral(" could not be found."));
+            throw ProgramEnd();
+        }
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error starting up: "), error));
         throw ProgramEnd();
     }
     try {
@@ -449,7 +463,14 @@ void FillController::ResetAnswers() {
 void FillController::LoadAnswerFile(const QString& path) {
     // Only the temporaries of a killed save go; the file itself is never written.
     RemoveStaleScratchFiles(path);
-    if (!isFile(path)) {
+    bool found = false;
+    try {
+        found = CheckInputFile(path, AnswerFileKind);
+    } catch (const ScvError& error) {
+        ShowError(errorMessage(QStringLiteral("Error loading ANS: "), error));
+        return;
+    }
+    if (!found) {
         ShowError(QStringLiteral("Can't find ") + path + QStringLiteral("."));
     } else {
         try {

@@ -59,7 +59,8 @@ int generate(const QString& programDir, const CommandLine::GenerateArguments& ar
     try {
         session.openForm(arguments.tdf);
         if (!arguments.ans.isEmpty()) {
-            if (QFileInfo(arguments.ans).isFile())
+            // What is there but no file to read is reported by the load.
+            if (QFileInfo::exists(arguments.ans))
                 controller.LoadAnswerFile(arguments.ans);
             else
                 ShowError(arguments.ans + QStringLiteral(" not found."));

@@ -1,5 +1,6 @@
 #include "shared/core/AtomicFile.h"
 
+#include "shared/core/InputFile.h"
 #include "shared/core/ScratchFiles.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -83,9 +85,11 @@ public:
             throw ScvError::cannotWrite(m_path, QStringLiteral("the file is read-only"));
         if (removeStale)
             RemoveStaleScratchFiles(m_final);
+        // A new file gets what the creation mask allows; an existing one is created private and
+        // given its mode once open.
         const QFileDevice::Permissions permissions =
             existing.exists()
-                ? existing.permissions()
+                ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                       QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
         const QString prefix =
@@ -102,9 +106,8 @@ public:
         }
         if (!m_file.isOpen())
             throw ScvError::cannotWrite(m_path, QStringLiteral("no free temporary name"));
-        // The creation mask may have narrowed the existing file's permissions.
         if (existing.exists())
-            m_file.setPermissions(permissions);
+            keepModeOf(existing);
     }
 
     ~PendingAtomicFile() {
@@ -184,6 +187,24 @@ public:
     }
 
 private:
+    // The replacement gets the mode bits of the file it replaces, exactly. They are taken from
+    // the file itself: Qt's permissions mix in what this process may do, so a file root may
+    // write would come back writable.
+    void keepModeOf(const QFileInfo& existing) {
+#ifdef Q_OS_UNIX
+        struct stat info {};
+        if (::stat(QFile::encodeName(existing.filePath()).constData(), &info) != 0 ||
+            ::fchmod(m_file.handle(), info.st_mode & 07777) != 0) {
+            const int error = errno;
+            m_file.close();
+            QFile::remove(m_file.fileName());
+            throw WriteFailure(m_path, error);
+        }
+#else
+        m_file.setPermissions(existing.permissions());
+#endif
+    }
+
     QString m_path;
     QString m_final;
     LinkPolicy m_links;
@@ -211,9 +232,8 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
 }
 
 void CopyFileAtomically(const QString& source, const QString& target, LinkPolicy links) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw ScvError::cannotRead(ErrorNumber::FileNotFound, source, in.errorString());
+    QFile in;
+    OpenInputFile(in, source, QStringLiteral("file"));
     PendingAtomicFile out(target, true, links);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);

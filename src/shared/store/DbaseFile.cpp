@@ -1,8 +1,10 @@
 #include "shared/store/DbaseFile.h"
 
 #include "shared/core/ScvError.h"
+#include "shared/store/DbaseCodePage.h"
 #include "shared/store/PrefixPattern.h"
 #include "shared/store/RowBuffer.h"
+#include "shared/text/CodePageDecoder.h"
 #include "shared/text/TextDecoding.h"
 
 #include <QDate>
@@ -10,8 +12,11 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <shapefil.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace scv {
@@ -24,11 +29,31 @@ namespace {
 thread_local std::string t_exactPath;
 thread_local std::string t_lastError;
 
+// Only a regular file is read: a pipe or a device beside the table (its .cpg) would block the
+// read or never end.
+std::FILE* openRegular(const char* filename, const char* mode) {
+    if (mode[0] != 'r' || std::strchr(mode, '+'))
+        return nullptr; // tables are only read
+    const int fd = ::open(filename, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, mode);
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
 SAFile openExact(const char* filename, const char* mode) {
     const std::string name(filename);
     const bool isTable = name.size() >= 4 && (name.compare(name.size() - 4, 4, ".dbf") == 0 ||
                                               name.compare(name.size() - 4, 4, ".DBF") == 0);
-    return reinterpret_cast<SAFile>(std::fopen(isTable ? t_exactPath.c_str() : filename, mode));
+    return reinterpret_cast<SAFile>(openRegular(isTable ? t_exactPath.c_str() : filename, mode));
 }
 
 void keepError(const char* message) {
@@ -77,11 +102,23 @@ DbaseFile::DbaseFile(const QString& path) : m_path(path) {
     if (qint64(dbf->nHeaderLength) + qint64(records) * qint64(dbf->nRecordLength) > info.size())
         fail(QStringLiteral("the file is shorter than its records"));
 
+    if (const char* declared = DBFGetCodePage(dbf))
+        m_decoder = CodePageDecoder::create(DbaseCodePageName(QByteArray(declared)));
     for (int i = 0; i < fields; ++i) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
         DBFGetFieldInfo(dbf, i, name, nullptr, nullptr);
-        m_fieldNames.append(DecodeUtf8OrWindows1252(QByteArray(name)));
+        m_fieldNames.append(decode(QByteArrayView(name, qsizetype(std::strlen(name)))));
     }
+}
+
+QByteArray DbaseFile::codePage() const {
+    return m_decoder ? m_decoder->name() : QByteArray();
+}
+
+QString DbaseFile::decode(QByteArrayView bytes) const {
+    if (isAscii(bytes.data(), bytes.size()))
+        return QString::fromLatin1(bytes.data(), bytes.size());
+    return m_decoder ? m_decoder->decode(bytes) : DecodeUtf8OrWindows1252(bytes.toByteArray());
 }
 
 DbaseFile::~DbaseFile() = default;
@@ -135,14 +172,13 @@ void DbaseFile::read(RowBuffer& rows, int filterField, const PrefixPattern* patt
             const bool matched =
                 isAscii(value.data(), value.size())
                     ? pattern->matches(QLatin1StringView(value.data(), value.size()))
-                    : pattern->matches(DecodeUtf8OrWindows1252(value.toByteArray()));
+                    : pattern->matches(decode(value));
             if (!matched)
                 continue;
         }
         rows.beginRow(record);
         for (int i = 0; i < fields; ++i)
-            appendField(rows, dbf, record, i, layout[size_t(i)],
-                        fieldBytes(tuple, layout[size_t(i)]));
+            appendField(rows, record, i, layout[size_t(i)], fieldBytes(tuple, layout[size_t(i)]));
     }
 }
 
@@ -164,12 +200,12 @@ QByteArrayView DbaseFile::fieldBytes(const char* tuple, const FieldLayout& field
     return QByteArrayView(start, size);
 }
 
-void DbaseFile::appendField(RowBuffer& rows, void* handle, int record, int index,
-                            const FieldLayout& field, QByteArrayView bytes) {
+void DbaseFile::appendField(RowBuffer& rows, int record, int index, const FieldLayout& field,
+                            QByteArrayView bytes) const {
     const char* raw = bytes.data();
     const qsizetype size = bytes.size();
     // A character field has no null of its own: blanks are the empty text.
-    if (!field.character && DBFIsAttributeNULL(handleOf(handle), record, index)) {
+    if (!field.character && DBFIsAttributeNULL(handleOf(m_handle.get()), record, index)) {
         rows.appendNull();
         return;
     }
@@ -211,7 +247,8 @@ void DbaseFile::appendField(RowBuffer& rows, void* handle, int record, int index
     if (isAscii(raw, size)) {
         rows.appendText(raw, size);
     } else {
-        const QByteArray utf8 = DecodeUtf8OrWindows1252(bytes.toByteArray()).toUtf8();
+        const QByteArray utf8 = m_decoder ? m_decoder->toUtf8(bytes)
+                                          : DecodeUtf8OrWindows1252(bytes.toByteArray()).toUtf8();
         rows.appendText(utf8.constData(), utf8.size());
     }
 }

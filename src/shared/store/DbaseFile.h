@@ -7,12 +7,15 @@
 
 namespace scv {
 
+class CodePageDecoder;
 class PrefixPattern;
 class RowBuffer;
 
 // One dBASE table file read through shapelib. The header is checked against the file's size
 // before any record is read, so a damaged file fails with ExternalTableFormat instead of
-// being read past its end.
+// being read past its end. Texts are decoded by the code page the table declares (its
+// language-driver byte or a .cpg file beside it); one that declares none is read as UTF-8
+// where that is valid, as Windows-1252 otherwise.
 class DbaseFile {
 public:
     explicit DbaseFile(const QString& path);
@@ -21,6 +24,8 @@ public:
     DbaseFile& operator=(const DbaseFile&) = delete;
 
     const QStringList& fieldNames() const { return m_fieldNames; }
+    // The system's name of the declared code page the texts are decoded by; empty for none.
+    QByteArray codePage() const;
     // The field's position, its name found ignoring case; -1 when absent.
     int fieldIndex(const QString& name) const;
     // Reads every record not marked deleted, in file order; with a pattern, only those whose
@@ -37,8 +42,9 @@ private:
     // The field's bytes in a record as read whole: a character field without the blanks
     // that pad it at the end, any other field without blanks on either side.
     static QByteArrayView fieldBytes(const char* tuple, const FieldLayout& field);
-    static void appendField(RowBuffer& rows, void* handle, int record, int index,
-                            const FieldLayout& field, QByteArrayView bytes);
+    void appendField(RowBuffer& rows, int record, int index, const FieldLayout& field,
+                     QByteArrayView bytes) const;
+    QString decode(QByteArrayView bytes) const;
     [[noreturn]] void fail(const QString& why) const;
 
     QString m_path;
@@ -46,6 +52,7 @@ private:
     static void closeHandle(void* handle);
     std::unique_ptr<void, void (*)(void*)> m_handle{nullptr, &closeHandle};
     QStringList m_fieldNames;
+    std::unique_ptr<CodePageDecoder> m_decoder; // null: none declared, or one not known
 };
 
 } // namespace scv

@@ -58,20 +58,24 @@ PostgresDatabase::~PostgresDatabase() {
 }
 
 QString PostgresDatabase::describe(const QString& message) const {
+    if (!m_password.shown())
+        return m_password.maskIn(
+            QStringLiteral("%1 (look-up server: %2)").arg(message, ConnectionPassword::Hidden));
     return m_password.maskIn(
         QStringLiteral("%1 (look-up server '%2')").arg(message, m_password.masked()));
 }
 
 std::shared_ptr<PostgresDatabase> PostgresDatabase::open(const QString& connection) {
     std::shared_ptr<PostgresDatabase> database(new PostgresDatabase(connection));
+    // libpq's message for a string it cannot read quotes the string, secrets and all.
     char* parseError = nullptr;
     PQconninfoOption* options = PQconninfoParse(connection.toUtf8().constData(), &parseError);
-    if (!options) {
-        const QString message =
-            parseError ? oneLine(parseError) : QStringLiteral("the connection string is not valid");
-        PQfreemem(parseError);
-        throw ScvError(ErrorNumber::CannotOpenDatabase, database->describe(message));
-    }
+    PQfreemem(parseError);
+    if (!options)
+        throw ScvError(ErrorNumber::CannotOpenDatabase,
+                       database->describe(QStringLiteral(
+                           "the connection string cannot be read: check its keywords, "
+                           "their spelling and case, its quotes and its URI")));
     // The string's own settings, then the two the store needs: a bounded wait, and text in
     // UTF-8 whatever the server keeps.
     std::vector<const char*> keywords;

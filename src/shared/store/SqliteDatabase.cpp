@@ -1,5 +1,6 @@
 #include "shared/store/SqliteDatabase.h"
 
+#include "shared/core/InputFile.h"
 #include "shared/core/ScvError.h"
 #include "shared/store/KeyFold.h"
 #include "shared/store/RecordStore.h"
@@ -71,6 +72,9 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Kind k
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         throw ScvError::couldNotFindFile(path);
+    // The engine's open would wait for ever on a pipe.
+    if (!info.isFile())
+        throw NotRegularFile(QStringLiteral("database"), path);
     if (info.isFile() && info.size() == 0)
         throw ScvError::unrecognizedFormat(path);
 

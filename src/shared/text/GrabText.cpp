@@ -1,5 +1,6 @@
 #include "shared/text/GrabText.h"
 
+#include "shared/core/InputFile.h"
 #include "shared/core/ScvError.h"
 #include "shared/text/TextDecoding.h"
 
@@ -14,8 +15,7 @@ QString GrabText(const QString& path) {
         throw ScvError::fileNotFound();
     // A device never ends and a pipe may never deliver: only a regular file is read.
     if (!info.isFile())
-        throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("The template ") + path +
-                                                        QStringLiteral(" is not a regular file"));
+        throw NotRegularFile(QStringLiteral("template"), path);
     const auto tooLong = [&path] {
         return ScvError(ErrorNumber::Overflow,
                         QStringLiteral("The template ") + path +
