@@ -41,6 +41,7 @@ private slots:
     void generatePdfLeavesWindowUsable();
     void closingEndsConversion();
     void hungConversionIsEnded();
+    void escapeCancelsConversion();
     void buttonsAtBothEnds();
     void jumpList();
     void listStoresChoice();
@@ -1101,6 +1102,38 @@ void TestGuiMainForm::storeFailureIsReported() {
     QCOMPARE(w.ui.boxes.at(0).title, QStringLiteral("Scrivana Wizard 32"));
     QCOMPARE(w.ui.boxes.at(0).icon, MessageIcon::None);
     QVERIFY(w.form->isVisible());
+}
+
+// Escape, the key a person presses when a PDF takes too long: every process of the run ends,
+// nothing is written or opened, no box, and the window can ask for a PDF again.
+void TestGuiMainForm::escapeCancelsConversion() {
+    GuiWindow w;
+    holdConversion(w, QStringLiteral("HANG"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", MakeFakeOffice(w.dir).toLocal8Bit());
+    QVERIFY(w.start());
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    QVERIFY(!w.get<QAction>("mnuFileItemCancelPDF")->isEnabled());
+    w.trigger("mnuFileItemPDF");
+    qputenv("PATH", path);
+    FillController& core = w.form->controller();
+    QVERIFY(core.Fn.generatingPdf());
+    QVERIFY(w.get<QAction>("mnuFileItemCancelPDF")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.dir.read("fake-office/grandchild").trimmed().isEmpty(), 20000);
+    const QByteArray child = w.dir.read("fake-office/child");
+    const QByteArray grandchild = w.dir.read("fake-office/grandchild");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!core.Fn.generatingPdf(), 20000);
+    QVERIFY2(ProcessGone(child), child.constData());
+    QVERIFY2(ProcessGone(grandchild), grandchild.constData());
+    QVERIFY(w.ui.boxTexts().isEmpty());
+    QVERIFY(w.ui.startedPrograms.isEmpty());
+    QVERIFY(!QFileInfo::exists(w.dir.filePath("temp.pdf")));
+    QVERIFY(w.get<QAction>("mnuFileItemPDF")->isEnabled());
+    QVERIFY(!w.get<QAction>("mnuFileItemCancelPDF")->isEnabled());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(TestGuiMainForm)

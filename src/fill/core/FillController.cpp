@@ -267,6 +267,10 @@ void FillController::GeneratePdfCode() {
     Fn.GeneratePdf([this](bool on) { m_view.setGeneratingPdf(on); });
 }
 
+void FillController::CancelPdfCode() {
+    Fn.CancelPdf();
+}
+
 void FillController::LFCode() {
     try {
         QueryChange();

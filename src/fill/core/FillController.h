@@ -62,6 +62,7 @@ public:
     // "Generate &PDF": the letter as temp.pdf beside temp.rtf, opened in the system's viewer.
     // Returns while LibreOffice converts; the view shows the run (setGeneratingPdf).
     void GeneratePdfCode();
+    void CancelPdfCode();
     void LFCode();
     void LFStartupCode();
     void QueryChange();

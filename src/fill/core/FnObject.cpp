@@ -102,11 +102,19 @@ void FnObject::GeneratePdf(const std::function<void(bool)>& busy) {
     busy(true);
 }
 
+void FnObject::CancelPdf() {
+    if (m_pdf)
+        m_pdf->cancel();
+}
+
 void FnObject::pdfFinished(const QString& pdfPath, const std::function<void(bool)>& busy) {
     const QString failure = m_pdf->reasons().value(0);
+    const bool cancelled = m_pdf->cancelled();
     // Deleted once its signal has returned; a new request may start at once.
     m_pdf.release()->deleteLater();
     busy(false);
+    if (cancelled)
+        return;
     if (!failure.isEmpty()) {
         ShowError(errorMessage(LetterError, ScvError(ErrorNumber::PathFileAccess, failure)));
         return;

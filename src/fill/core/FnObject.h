@@ -46,6 +46,9 @@ public:
     // notice.
     void GeneratePdf(const std::function<void(bool)>& busy);
     bool generatingPdf() const { return m_pdf != nullptr; }
+    // Ends the conversion GeneratePdf started, if one runs; its end is then quiet: busy(false)
+    // and no box, since the user asked for it.
+    void CancelPdf();
 
     // Copies the run-state database to filename while it is closed, then reopens it and puts
     // OnExecutionRst back on the step's row, also when the copy fails. Clears AnswersChanged

@@ -186,8 +186,19 @@ qsizetype PdfConversion::convertedCount() const {
 }
 
 void PdfConversion::stop() {
-    m_runFailure = QStringLiteral("LibreOffice converted no letter for %1 seconds and was stopped")
-                       .arg(m_idleLimitMs / 1000);
+    terminate(QStringLiteral("LibreOffice converted no letter for %1 seconds and was stopped")
+                  .arg(m_idleLimitMs / 1000));
+}
+
+void PdfConversion::cancel() {
+    if (m_state != State::Running)
+        return;
+    m_cancelled = true;
+    terminate(QStringLiteral("The conversion to PDF was cancelled"));
+}
+
+void PdfConversion::terminate(const QString& reason) {
+    m_runFailure = reason;
     m_state = State::Terminating;
     m_sinceTerminate.start();
     signalGroup(false);

@@ -68,6 +68,9 @@ public:
     ~PdfConversion() override;
 
     bool running() const { return m_state != State::Done; }
+    // Ends a run still going at the user's request, every process of it; finished() follows.
+    void cancel();
+    bool cancelled() const { return m_cancelled; }
     // Blocks until the run has ended (for the programs without a window).
     void wait();
     // One entry per letter once the run has ended: "" when its PDF was written, else why not.
@@ -83,6 +86,7 @@ private:
     void tick();
     qsizetype convertedCount() const;
     void stop();
+    void terminate(const QString& reason);
     // SIGTERM, or SIGKILL when force, to every process of the run.
     void signalGroup(bool force);
     void officeFinished();
@@ -103,6 +107,7 @@ private:
     qsizetype m_converted = 0;
     int m_idleLimitMs = 0;
     State m_state = State::Running;
+    bool m_cancelled = false;
 };
 
 } // namespace scv::fill

@@ -114,6 +114,13 @@ void MainForm::buildMenus() {
     m_pdfItem = file->addAction(QStringLiteral("Generate &PDF"), this,
                                 [&core] { forward([&] { core.GeneratePdfCode(); }); });
     m_pdfItem->setObjectName(QStringLiteral("mnuFileItemPDF"));
+    // Escape ends a conversion that takes too long; the item shows the key while one runs.
+    m_cancelPdfItem = file->addAction(QStringLiteral("&Cancel PDF"), this,
+                                      [&core] { forward([&] { core.CancelPdfCode(); }); });
+    m_cancelPdfItem->setObjectName(QStringLiteral("mnuFileItemCancelPDF"));
+    m_cancelPdfItem->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_cancelPdfItem->setShortcutContext(Qt::WindowShortcut);
+    m_cancelPdfItem->setEnabled(false);
     separator(file, QStringLiteral("mnuFileItem_10"));
     item(11, QStringLiteral("&Exit"), [this] { close(); });
 
@@ -708,6 +715,7 @@ void MainForm::setGeneratingPdf(bool on) {
         return;
     m_generatingPdf = on;
     m_pdfItem->setEnabled(!on);
+    m_cancelPdfItem->setEnabled(on);
     // The busy arrow, not the wait cursor: everything else of the window still works.
     if (on)
         QApplication::setOverrideCursor(Qt::BusyCursor);

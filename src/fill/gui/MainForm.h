@@ -147,6 +147,7 @@ private:
     QAction* m_autoSaveMenu = nullptr;
     QAction* m_autoSaveItem = nullptr;
     QAction* m_pdfItem = nullptr;
+    QAction* m_cancelPdfItem = nullptr; // enabled while a PDF is being made
     bool m_generatingPdf = false;
 };
 
