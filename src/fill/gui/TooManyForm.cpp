@@ -44,10 +44,23 @@ TooManyForm::TooManyForm(QWidget* parent)
     connect(m_lbxChoices, &QListView::doubleClicked, m_cmdOk, &QPushButton::click);
 }
 
-void TooManyForm::setChoices(QStringList entries) {
-    SortLikeListBox(entries);
-    m_choices->setStringList(entries);
-    if (!entries.isEmpty())
+void TooManyForm::setChoices(const QList<LookupMatch>& matches) {
+    m_matches = matches;
+    QStringList values;
+    values.reserve(matches.size());
+    for (const LookupMatch& match : matches)
+        values.append(match.value);
+    m_order = ListBoxOrder(values);
+    values.clear();
+    QStringList rows;
+    rows.reserve(matches.size());
+    for (const qsizetype index : m_order) {
+        const LookupMatch& match = matches.at(index);
+        rows.append(match.fills.isEmpty() ? match.value
+                                          : match.value + QStringLiteral(" \u2014 ") + match.fills);
+    }
+    m_choices->setStringList(rows);
+    if (!rows.isEmpty())
         m_lbxChoices->setCurrentIndex(m_choices->index(0));
 }
 
@@ -56,7 +69,8 @@ void TooManyForm::cmdOk_Click() {
     if (selected.isEmpty())
         return;
     m_returnValue = 1;
-    m_listValue = selected.constFirst().data().toString();
+    m_listIndex = int(m_order.at(size_t(selected.constFirst().row())));
+    m_listValue = m_matches.at(m_listIndex).value;
     accept();
 }
 
