@@ -76,6 +76,7 @@ private slots:
     void tooManyActions();
     void tooManyOkWithoutSelection();
     void tooManyLongList();
+    void tooManyShowsWholeEntries();
     void chooseThroughMainForm_data();
     void chooseThroughMainForm();
     void memoStepWithAllTools();
@@ -270,6 +271,28 @@ void TestGuiDatabaseSearch::tooManyLongList() {
     });
     QCOMPARE(form.ReturnValue(), 1);
     QCOMPARE(form.ListValue(), QStringLiteral("Name 199999"));
+}
+
+// What each record fills in shows beside its value without scrolling.
+void TestGuiDatabaseSearch::tooManyShowsWholeEntries() {
+    TooManyForm form;
+    form.setChoices(
+        {LookupMatch{QStringLiteral("Smith"),
+                     QStringLiteral("Title: Dr.; Address: 12 High Street, Bristol BS1 4DJ")},
+         LookupMatch{QStringLiteral("Smith"),
+                     QStringLiteral("Title: Ms.; Address: 4 Abbey Road, Bath BA1 1AA")}});
+    QStringList cut;
+    runDialog(form, [&](TooManyForm* shown) {
+        QListView* list = listOf(shown);
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const int needed = list->fontMetrics().horizontalAdvance(index.data().toString());
+            if (needed > list->viewport()->width())
+                cut << index.data().toString();
+        }
+        QTest::keyClick(list, Qt::Key_Escape);
+    });
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void TestGuiDatabaseSearch::chooseThroughMainForm_data() {

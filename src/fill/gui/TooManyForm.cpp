@@ -4,11 +4,16 @@
 #include "shared/widgets/ControlPlacement.h"
 #include "shared/widgets/Twips.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStringListModel>
+#include <algorithm>
+#include <numeric>
 
 namespace scv::fill {
 
@@ -59,9 +64,34 @@ void TooManyForm::setChoices(const QList<LookupMatch>& matches) {
         rows.append(match.fills.isEmpty() ? match.value
                                           : match.value + QStringLiteral(" \u2014 ") + match.fills);
     }
+    widenFor(rows);
     m_choices->setStringList(rows);
     if (!rows.isEmpty())
         m_lbxChoices->setCurrentIndex(m_choices->index(0));
+}
+
+void TooManyForm::widenFor(const QStringList& rows) {
+    // The longest entries by their length are measured, not all of a long list.
+    constexpr qsizetype Measured = 100;
+    std::vector<qsizetype> longest(size_t(rows.size()));
+    std::iota(longest.begin(), longest.end(), qsizetype(0));
+    const auto end = longest.begin() + std::min<qsizetype>(Measured, rows.size());
+    std::partial_sort(longest.begin(), end, longest.end(), [&](qsizetype a, qsizetype b) {
+        return rows.at(a).size() > rows.at(b).size();
+    });
+    const QFontMetrics metrics = m_lbxChoices->fontMetrics();
+    int widest = 0;
+    for (auto it = longest.begin(); it != end; ++it)
+        widest = std::max(widest, metrics.horizontalAdvance(rows.at(*it)));
+    // Room for the list's frame, its item margins and scroll bar, and the dialog's margins.
+    const int chrome = width() - m_lbxChoices->width() + 2 * m_lbxChoices->frameWidth() +
+                       m_lbxChoices->verticalScrollBar()->sizeHint().width() +
+                       2 * metrics.horizontalAdvance(QLatin1Char('M'));
+    int wanted = widest + chrome;
+    if (const QScreen* shown = screen())
+        wanted = std::min(wanted, shown->availableGeometry().width() * 9 / 10);
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 void TooManyForm::cmdOk_Click() {

@@ -40,6 +40,9 @@ protected:
     void reject() override;
 
 private:
+    // Widens the dialog so that the longest rows show whole, within the screen.
+    void widenFor(const QStringList& rows);
+
     QListView* m_lbxChoices = nullptr;
     QStringListModel* m_choices = nullptr;
     QPushButton* m_cmdOk = nullptr;
