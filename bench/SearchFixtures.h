@@ -75,13 +75,16 @@ inline void MakeDbaseSearchFixture(const QString& directory, int records) {
     DBFClose(dbf);
 }
 
-// The bare query of the look-up: prepare, bind the GLOB pattern of text, step every row
-// reading its columns. Returns the rows found.
+// The bare query of the look-up: prepare, bind the GLOB pattern of text, step every row (in
+// the order every engine gives a search's rows) reading its columns. Returns the rows found.
 inline int BareSqliteSearch(sqlite3* db, const QString& text) {
     const QByteArray pattern = scv::PrefixPattern(text).glob().toUtf8();
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM \"People\" WHERE \"Last Name\" GLOB ?1", -1, &statement,
-                       nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "SELECT * FROM \"People\" WHERE \"Last Name\" GLOB ?1 ORDER BY \"Last "
+        "Name\" COLLATE BINARY, 1 COLLATE BINARY, 2 COLLATE BINARY, 3 COLLATE BINARY",
+        -1, &statement, nullptr);
     sqlite3_bind_text(statement, 1, pattern.constData(), int(pattern.size()), SQLITE_TRANSIENT);
     int found = 0;
     size_t bytes = 0;

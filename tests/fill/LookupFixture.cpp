@@ -8,6 +8,13 @@
 #include <sqlite3.h>
 #include <stdexcept>
 
+QList<scv::fill::LookupMatch> LookupMatches(const QStringList& values) {
+    QList<scv::fill::LookupMatch> matches;
+    for (const QString& value : values)
+        matches.append(scv::fill::LookupMatch{value, QString()});
+    return matches;
+}
+
 QList<LookupPerson> LookupPeople() {
     return {
         {QStringLiteral("Smith"), QStringLiteral("London"), QStringLiteral("111")},

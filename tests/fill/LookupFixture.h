@@ -1,7 +1,10 @@
 #pragma once
 
+#include "fill/core/FillView.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TestDir;
 
@@ -11,6 +14,9 @@ struct LookupPerson {
     QString city;
     QString phone;
 };
+
+// Matches of a look-up, with nothing filled in beside their values.
+QList<scv::fill::LookupMatch> LookupMatches(const QStringList& values);
 
 // The people of the memo search tests, in table order.
 QList<LookupPerson> LookupPeople();

@@ -91,9 +91,21 @@ void RecordingView::activateToolWindow(scv::fill::ToolWindow window) {
     activated << window;
 }
 
-std::optional<QString> RecordingView::chooseMatch(const QStringList& matches) {
-    matchLists << matches;
+std::optional<int> RecordingView::chooseMatch(const QList<scv::fill::LookupMatch>& matches) {
+    QStringList values;
+    QStringList fills;
+    for (const scv::fill::LookupMatch& match : matches) {
+        values << match.value;
+        fills << match.fills;
+    }
+    matchLists << values;
+    matchFills << fills;
     return matchChoices.isEmpty() ? std::nullopt : matchChoices.takeFirst();
+}
+
+void RecordingView::runLongWork(const std::function<void()>& work, const std::function<void()>&) {
+    ++longWorks;
+    work();
 }
 
 void RecordingView::closeToolWindows() {

@@ -27,7 +27,10 @@ public:
     void showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) override;
     void activateToolWindow(scv::fill::ToolWindow window) override;
     // Records the matches and answers with the next queued choice (nothing: cancelled).
-    std::optional<QString> chooseMatch(const QStringList& matches) override;
+    std::optional<int> chooseMatch(const QList<scv::fill::LookupMatch>& matches) override;
+    // Runs work at once: nobody can press Escape.
+    void runLongWork(const std::function<void()>& work,
+                     const std::function<void()>& cancel) override;
     void closeToolWindows() override;
     void repaint() override;
     void setGeneratingPdf(bool on) override;
@@ -58,10 +61,12 @@ public:
     QString yearText;
     bool frameInputEnabled = true;
     int toolWindowCloses = 0;
+    int longWorks = 0; // runLongWork calls
     // The tool windows open: those shown since the last close.
     QList<scv::fill::ToolWindow> toolWindows;
     QList<scv::fill::ToolWindow> activated;
-    QList<QStringList> matchLists;
-    QList<std::optional<QString>> matchChoices;
+    QList<QStringList> matchLists; // the values offered, in the order given
+    QList<QStringList> matchFills; // what each would fill in beside its value
+    QList<std::optional<int>> matchChoices;
     bool ended = false;
 };

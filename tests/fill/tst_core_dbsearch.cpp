@@ -15,8 +15,6 @@ using namespace scv::fill;
 
 namespace {
 
-const QString NoChoice = QStringLiteral("<cancel>");
-
 // A form with the memo step Name (linked to the look-up) and the memo step Town.
 FormContent lookupForm(const QString& engine, const QList<Pair>& updates) {
     FormContent content;
@@ -119,8 +117,9 @@ void TestCoreDatabaseSearch::search_data() {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("updates"); // field>variable
-    QTest::addColumn<QString>("choice");      // answer of the choice dialog
+    QTest::addColumn<int>("choice");          // of the choice dialog, in found order; -1 cancel
     QTest::addColumn<QStringList>("matches"); // offered to choose from; empty: no dialog
+    QTest::addColumn<QStringList>("fills");   // shown beside them; empty: not compared
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("town");
@@ -128,49 +127,61 @@ void TestCoreDatabaseSearch::search_data() {
 
     const QStringList both{"CITY>Town", "NAME>Name"};
     const QStringList townOnly{"CITY>Town"};
+    const QStringList withPhone{"NAME>Name", "PHONE>Phone", "CITY>Town"};
+    // Found in one order on every engine: by the value's character codes, then by the other
+    // fields.
     const QStringList everyone{
-        "Smith", "SMITHERS", "Jones", "Jones", "O'Neil", "  Lead", QStringLiteral("Ärger")};
+        "  Lead", "Jones", "Jones", "O'Neil", "SMITHERS", "Smith", QStringLiteral("Ärger")};
+    const QStringList none;
     for (const char* engine : {"sqlite", "dbase"}) {
         const auto row = [engine](const char* name) {
             return &QTest::addRow("%s: %s", engine, name);
         };
         *row("two of three, the chosen one applied")
-            << engine << "smi" << both << "SMITHERS" << QStringList{"Smith", "SMITHERS"}
-            << QStringList{} << "SMITHERS"
+            << engine << "smi" << both << 0 << QStringList{"SMITHERS", "Smith"}
+            << QStringList{"Town: Leeds", "Town: London"} << none << "SMITHERS"
             << "Leeds" << true;
         *row("two, cancelled: nothing applied")
-            << engine << "smi" << both << NoChoice << QStringList{"Smith", "SMITHERS"}
-            << QStringList{} << "smi"
+            << engine << "smi" << both << -1 << QStringList{"SMITHERS", "Smith"} << none << none
+            << "smi"
             << "" << false;
         *row("one match: the message, then the updates")
-            << engine << "smithe" << both << "" << QStringList{}
+            << engine << "smithe" << both << -1 << none << none
             << QStringList{"Scrivana Wizard [info] smithe matched with SMITHERS"} << "SMITHERS"
             << "Leeds" << true;
-        *row("same value twice: the first record")
-            << engine << "jo" << both << "Jones" << QStringList{"Jones", "Jones"} << QStringList{}
-            << "Jones"
+        *row("same value twice: the first record chosen")
+            << engine << "jo" << both << 0 << QStringList{"Jones", "Jones"}
+            << QStringList{"Town: Hull", "Town: York"} << none << "Jones"
+            << "Hull" << true;
+        *row("same value twice: the second record chosen")
+            << engine << "jo" << both << 1 << QStringList{"Jones", "Jones"}
+            << QStringList{"Town: Hull", "Town: York"} << none << "Jones"
+            << "York" << true;
+        *row("every filled-in field beside the value, in the pairs' order")
+            << engine << "jo" << withPhone << 1 << QStringList{"Jones", "Jones"}
+            << QStringList{"Phone: 444; Town: Hull", "Phone: 333; Town: York"} << none << "Jones"
             << "York" << true;
         *row("quote searched as itself")
-            << engine << "o'" << both << "" << QStringList{}
+            << engine << "o'" << both << -1 << none << none
             << QStringList{"Scrivana Wizard [info] o' matched with O'Neil"} << "O'Neil"
             << "Cork" << true;
         *row("leading blanks kept")
-            << engine << "  l" << both << "" << QStringList{}
+            << engine << "  l" << both << -1 << none << none
             << QStringList{"Scrivana Wizard [info]   l matched with   Lead"} << "  Lead"
             << "Dover" << true;
         *row("other case outside ASCII")
-            << engine << QString::fromUtf8("ä") << both << "" << QStringList{}
+            << engine << QString::fromUtf8("ä") << both << -1 << none << none
             << QStringList{QString::fromUtf8("Scrivana Wizard [info] ä matched with Ärger")}
             << QString::fromUtf8("Ärger") << QString::fromUtf8("Köln") << true;
-        *row("no match") << engine << "smiths" << both << "" << QStringList{}
+        *row("no match") << engine << "smiths" << both << -1 << none << none
                          << QStringList{"Database Search [info] No match found!"} << "smiths"
                          << "" << false;
         *row("empty text: every record")
-            << engine << "" << both << "  Lead" << everyone << QStringList{} << "  Lead"
+            << engine << "" << both << 0 << everyone << none << none << "  Lead"
             << "Dover" << true;
         *row("another variable only: no change flagged, memo kept")
-            << engine << "smi" << townOnly << "Smith" << QStringList{"Smith", "SMITHERS"}
-            << QStringList{} << "smi"
+            << engine << "smi" << townOnly << 1 << QStringList{"SMITHERS", "Smith"}
+            << QStringList{"Town: Leeds", "Town: London"} << none << "smi"
             << "London" << false;
     }
 }
@@ -179,21 +190,24 @@ void TestCoreDatabaseSearch::search() {
     QFETCH(QString, engine);
     QFETCH(QString, text);
     QFETCH(QStringList, updates);
-    QFETCH(QString, choice);
+    QFETCH(int, choice);
     QFETCH(QStringList, matches);
+    QFETCH(QStringList, fills);
     QFETCH(QStringList, boxes);
     QFETCH(QString, name);
     QFETCH(QString, town);
     QFETCH(bool, answersChanged);
 
-    auto fill = harness(engine, pairsOf(updates));
+    FormContent content = lookupForm(engine, pairsOf(updates));
+    content.variables << FormVariable{QStringLiteral("Phone"), tdf::KindMemoInsert, QString(),
+                                      QString()};
+    auto fill = harness(content);
     FillController& core = *fill->core;
     core.Memo.tbxData_Change(text);
     fill->view.setMemoText(text, int(text.size()));
     core.State.AnswersChanged = false;
     if (!matches.isEmpty())
-        fill->view.matchChoices << (choice == NoChoice ? std::nullopt
-                                                       : std::optional<QString>(choice));
+        fill->view.matchChoices << (choice < 0 ? std::nullopt : std::optional<int>(choice));
     const QMap<QString, QByteArray> before = snapshot(fill->dir.filePath(
         engine == QLatin1String("dbase") ? QStringLiteral("people") : QString()));
 
@@ -202,12 +216,17 @@ void TestCoreDatabaseSearch::search() {
     QCOMPARE(boxesOf(fill->ui), boxes);
     QCOMPARE(fill->view.matchLists,
              matches.isEmpty() ? QList<QStringList>{} : QList<QStringList>{matches});
+    if (!fills.isEmpty())
+        QCOMPARE(fill->view.matchFills, QList<QStringList>{fills});
     QCOMPARE(fill->value(QStringLiteral("Name")), name);
     QCOMPARE(fill->value(QStringLiteral("Town")), town);
     QCOMPARE(core.State.AnswersChanged, answersChanged);
     // The memo shows its variable's value, and the run state is back on the step's row.
     QCOMPARE(fill->view.memoText, name);
     QCOMPARE(core.Memo.tbxData(), name);
+    // The caret after the text, so that typing goes on after what the look-up filled in.
+    QCOMPARE(fill->view.selection.start, int(name.size()));
+    QCOMPARE(fill->view.selection.length, 0);
     QCOMPARE(core.State.currentVariable(), QStringLiteral("Name"));
     // Nothing written beside or into the look-up database.
     const QMap<QString, QByteArray> after = snapshot(fill->dir.filePath(
@@ -363,7 +382,8 @@ void TestCoreDatabaseSearch::serverNotFound() {
 
 void TestCoreDatabaseSearch::headlessChoiceIsCancel() {
     NullFillView view;
-    QCOMPARE(view.chooseMatch({QStringLiteral("a"), QStringLiteral("b")}), std::nullopt);
+    QCOMPARE(view.chooseMatch(LookupMatches({QStringLiteral("a"), QStringLiteral("b")})),
+             std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestCoreDatabaseSearch)

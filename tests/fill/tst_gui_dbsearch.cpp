@@ -76,6 +76,7 @@ private slots:
     void tooManyActions();
     void tooManyOkWithoutSelection();
     void tooManyLongList();
+    void tooManyShowsWholeEntries();
     void chooseThroughMainForm_data();
     void chooseThroughMainForm();
     void memoStepWithAllTools();
@@ -156,7 +157,7 @@ void TestGuiDatabaseSearch::tooManySorted() {
     const QLocale before;
     QLocale::setDefault(QLocale(locale));
     TooManyForm form;
-    form.setChoices(entries);
+    form.setChoices(LookupMatches(entries));
     QLocale::setDefault(before);
     QCOMPARE(rowsOf(form), sorted);
     QCOMPARE(selectedOf(form), sorted.constFirst());
@@ -199,7 +200,8 @@ void TestGuiDatabaseSearch::tooManyActions() {
     QFETCH(int, returnValue);
     QFETCH(QString, listValue);
     TooManyForm form;
-    form.setChoices({QStringLiteral("Gamma"), QStringLiteral("beta"), QStringLiteral("Alpha")});
+    form.setChoices(
+        LookupMatches({QStringLiteral("Gamma"), QStringLiteral("beta"), QStringLiteral("Alpha")}));
     runDialog(form, [&](TooManyForm* shown) {
         QListView* list = listOf(shown);
         if (action == QLatin1String("enter")) {
@@ -232,7 +234,7 @@ void TestGuiDatabaseSearch::tooManyActions() {
 
 void TestGuiDatabaseSearch::tooManyOkWithoutSelection() {
     TooManyForm form;
-    form.setChoices({QStringLiteral("b"), QStringLiteral("a")});
+    form.setChoices(LookupMatches({QStringLiteral("b"), QStringLiteral("a")}));
     bool stayedOpen = false;
     runDialog(form, [&](TooManyForm* shown) {
         listOf(shown)->clearSelection();
@@ -254,7 +256,7 @@ void TestGuiDatabaseSearch::tooManyLongList() {
     for (int i = 0; i < Count; ++i)
         entries << QStringLiteral("Name %1").arg((i * 7919) % Count, 6, 10, QLatin1Char('0'));
     TooManyForm form;
-    form.setChoices(entries);
+    form.setChoices(LookupMatches(entries));
     runDialog(form, [&](TooManyForm* shown) {
         QListView* list = listOf(shown);
         // A list over a model whose entries the view does not measure one by one.
@@ -269,6 +271,28 @@ void TestGuiDatabaseSearch::tooManyLongList() {
     });
     QCOMPARE(form.ReturnValue(), 1);
     QCOMPARE(form.ListValue(), QStringLiteral("Name 199999"));
+}
+
+// What each record fills in shows beside its value without scrolling.
+void TestGuiDatabaseSearch::tooManyShowsWholeEntries() {
+    TooManyForm form;
+    form.setChoices(
+        {LookupMatch{QStringLiteral("Smith"),
+                     QStringLiteral("Title: Dr.; Address: 12 High Street, Bristol BS1 4DJ")},
+         LookupMatch{QStringLiteral("Smith"),
+                     QStringLiteral("Title: Ms.; Address: 4 Abbey Road, Bath BA1 1AA")}});
+    QStringList cut;
+    runDialog(form, [&](TooManyForm* shown) {
+        QListView* list = listOf(shown);
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const int needed = list->fontMetrics().horizontalAdvance(index.data().toString());
+            if (needed > list->viewport()->width())
+                cut << index.data().toString();
+        }
+        QTest::keyClick(list, Qt::Key_Escape);
+    });
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void TestGuiDatabaseSearch::chooseThroughMainForm_data() {
@@ -289,16 +313,23 @@ void TestGuiDatabaseSearch::chooseThroughMainForm() {
         if (!form)
             return 0;
         shownRows = rowsOf(*form);
-        listOf(form)->setCurrentIndex(listOf(form)->model()->index(1, 0));
+        listOf(form)->setCurrentIndex(listOf(form)->model()->index(2, 0));
         form->findChild<QPushButton*>(choose ? QStringLiteral("cmdOk")
                                              : QStringLiteral("cmdCancel"))
             ->click();
         return form->result();
     });
-    const std::optional<QString> chosen = window.chooseMatch(
-        {QStringLiteral("Smith"), QStringLiteral("SMITHERS"), QStringLiteral("jones")});
-    QCOMPARE(shownRows, (QStringList{"jones", "Smith", "SMITHERS"}));
-    QCOMPARE(chosen, choose ? std::optional<QString>(QStringLiteral("Smith")) : std::nullopt);
+    const std::optional<int> chosen =
+        window.chooseMatch({LookupMatch{QStringLiteral("Smith"), QStringLiteral("Town: Bath")},
+                            LookupMatch{QStringLiteral("SMITHERS"), QString()},
+                            LookupMatch{QStringLiteral("jones"), QStringLiteral("Town: York")},
+                            LookupMatch{QStringLiteral("Smith"), QStringLiteral("Town: Bristol")}});
+    // Sorted by value, equal values in the order given, each with what it fills in.
+    QCOMPARE(shownRows, (QStringList{QString::fromUtf8("jones \u2014 Town: York"),
+                                     QString::fromUtf8("Smith \u2014 Town: Bath"),
+                                     QString::fromUtf8("Smith \u2014 Town: Bristol"), "SMITHERS"}));
+    // The third row, the second of the two Smiths: the record given fourth.
+    QCOMPARE(chosen, choose ? std::optional<int>(3) : std::nullopt);
     QVERIFY(ui.unexpected.isEmpty());
 }
 
@@ -333,8 +364,15 @@ void TestGuiDatabaseSearch::memoStepWithAllTools() {
     memo->setFocus();
     QTest::keyClicks(memo, "smi");
     QTest::keyClick(memo, Qt::Key_A, Qt::AltModifier);
-    QTRY_COMPARE(offered, (QStringList{"Smith", "SMITHERS"}));
+    QTRY_COMPARE(offered, (QStringList{QString::fromUtf8("Smith \u2014 Town: London"),
+                                       QString::fromUtf8("SMITHERS \u2014 Town: Leeds")}));
     QCOMPARE(memo->toPlainText(), QStringLiteral("SMITHERS"));
+    QCOMPARE(w.shownValue(), QStringLiteral("SMITHERS"));
+    // Typing goes on after the filled-in text.
+    QCOMPARE(memo->textCursor().position(), 8);
+    QTest::keyClicks(memo, "X");
+    QCOMPARE(w.shownValue(), QStringLiteral("SMITHERSX"));
+    QTest::keyClick(memo, Qt::Key_Backspace);
     QCOMPARE(w.shownValue(), QStringLiteral("SMITHERS"));
     QVERIFY(w.changed());
     QVERIFY(w.ui.boxes.isEmpty());

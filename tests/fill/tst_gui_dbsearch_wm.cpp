@@ -1,6 +1,7 @@
 // The Database Search window and the choice dialog under a real window manager: tool windows
 // without a control box, what the window manager's close does to each.
 #include "FillTestSupport.h"
+#include "LookupFixture.h"
 #include "ModalWidget.h"
 #include "WindowManagerProbe.h"
 #include "fill/gui/DBForm.h"
@@ -67,7 +68,7 @@ void TestGuiDatabaseSearchWindowManager::dbForm() {
 
 void TestGuiDatabaseSearchWindowManager::tooManyForm() {
     TooManyForm form;
-    form.setChoices({QStringLiteral("b"), QStringLiteral("a")});
+    form.setChoices(LookupMatches({QStringLiteral("b"), QStringLiteral("a")}));
     WidgetInteraction real;
     bool checked = false;
     const ModalWatch watch = onNextModal<TooManyForm>([&](TooManyForm* shown) {

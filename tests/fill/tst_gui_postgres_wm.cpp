@@ -7,12 +7,14 @@
 #include "LookupFixture.h"
 #include "PostgresServer.h"
 #include "WindowManagerProbe.h"
+#include "shared/core/ScvError.h"
 #include "shared/widgets/WidgetInteraction.h"
 #include "tst_gui_support.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTimer>
 
 using namespace scv;
 using namespace scv::fill;
@@ -25,6 +27,42 @@ QString sqlLiteral(QString text) {
            QLatin1Char('\'');
 }
 
+// The people of the look-up tests as the table people on the server.
+bool writePeople(PostgresServer& server) {
+    QString sql = QStringLiteral("CREATE TABLE people (\"Name\" text, \"City\" text);");
+    for (const LookupPerson& person : LookupPeople())
+        sql += QStringLiteral("INSERT INTO people VALUES (%1, %2);")
+                   .arg(sqlLiteral(person.name), sqlLiteral(person.city));
+    return server.exec(sql);
+}
+
+// Another session's lock on a table, held until the end of the scope.
+class TableLock {
+public:
+    TableLock(PostgresServer& server, const QString& table) : m_server(server) {
+        m_held = server.exec(
+            QStringLiteral("BEGIN; LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE;").arg(table));
+    }
+    ~TableLock() {
+        if (m_held)
+            m_server.exec(QStringLiteral("COMMIT"));
+    }
+    TableLock(const TableLock&) = delete;
+    TableLock& operator=(const TableLock&) = delete;
+    bool held() const { return m_held; }
+    // Whether a statement of another session waits for the lock.
+    bool awaited() {
+        return m_server
+                   .query(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_locks "
+                                         "WHERE NOT granted"))
+                   .value(0) != QLatin1String("0");
+    }
+
+private:
+    PostgresServer& m_server;
+    bool m_held = false;
+};
+
 } // namespace
 
 class TestGuiPostgresWindowManager : public QObject {
@@ -33,6 +71,8 @@ class TestGuiPostgresWindowManager : public QObject {
 private slots:
     void initTestCase();
     void lookupOnTheServerToTheLetter();
+    void lockedTable_data();
+    void lockedTable();
 };
 
 void TestGuiPostgresWindowManager::initTestCase() {
@@ -44,11 +84,7 @@ void TestGuiPostgresWindowManager::initTestCase() {
 void TestGuiPostgresWindowManager::lookupOnTheServerToTheLetter() {
     PostgresServer server;
     QVERIFY2(server.isValid(), qPrintable(server.error()));
-    QString sql = QStringLiteral("CREATE TABLE people (\"Name\" text, \"City\" text);");
-    for (const LookupPerson& person : LookupPeople())
-        sql += QStringLiteral("INSERT INTO people VALUES (%1, %2);")
-                   .arg(sqlLiteral(person.name), sqlLiteral(person.city));
-    QVERIFY2(server.exec(sql), qPrintable(server.error()));
+    QVERIFY2(writePeople(server), qPrintable(server.error()));
 
     GuiWindow w;
     QVERIFY(
@@ -62,7 +98,8 @@ void TestGuiPostgresWindowManager::lookupOnTheServerToTheLetter() {
     QStringList offered;
     const ModalWatch choice = chooseByKeys(offered, {"Down", "Return"});
     typeKeys({"s", "m", "i", "alt+a"});
-    QTRY_COMPARE(offered, (QStringList{"Smith", "SMITHERS"}));
+    QTRY_COMPARE(offered, (QStringList{QString::fromUtf8("Smith \u2014 Town: London"),
+                                       QString::fromUtf8("SMITHERS \u2014 Town: Leeds")}));
     QTRY_COMPARE(w.shownValue(), QStringLiteral("SMITHERS"));
     QTRY_COMPARE(QApplication::focusWidget(), memo);
 
@@ -75,6 +112,82 @@ void TestGuiPostgresWindowManager::lookupOnTheServerToTheLetter() {
     QVERIFY2(w.ui.boxes.isEmpty(), qPrintable(w.ui.boxTexts().join('\n')));
     const QByteArray letter = w.dir.read(QStringLiteral("temp.rtf"));
     QVERIFY2(letter.contains("Name: SMITHERS\\par Town: Leeds\\par }"), letter.constData());
+}
+
+void TestGuiPostgresWindowManager::lockedTable_data() {
+    QTest::addColumn<QString>("options"); // added to the connection string
+    QTest::addColumn<bool>("escape");     // typed while the search waits
+    QTest::addColumn<QString>("described");
+    QTest::addColumn<int>("number");
+    QTest::newRow("Escape ends the search")
+        << "" << true << "The search was cancelled" << ErrorNumber::OperationCancelled;
+    QTest::newRow("the time limit ends the search")
+        << " options='-c statement_timeout=3s'" << false
+        << "canceling statement due to statement timeout" << ErrorNumber::ServerCallFailed;
+}
+
+// A search on a table another session holds locked: the window stays alive with a busy
+// cursor and takes no typing meanwhile; Escape or the time limit ends the search with the
+// usual message, and the window is then as before.
+void TestGuiPostgresWindowManager::lockedTable() {
+    QFETCH(QString, options);
+    QFETCH(bool, escape);
+    QFETCH(QString, described);
+    QFETCH(int, number);
+    PostgresServer server;
+    QVERIFY2(server.isValid(), qPrintable(server.error()));
+    QVERIFY2(writePeople(server), qPrintable(server.error()));
+
+    GuiWindow w;
+    QVERIFY(w.form->start(
+        {makeLookupStepForm(w.dir, server.connectionString() + options, tdf::PostgresType)}));
+    QVERIFY(managed(w.form.get()));
+    auto* memo = w.get<QPlainTextEdit>(QStringLiteral("Memo_tbxData"));
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
+    typeKeys({"s", "m", "i"});
+    QTRY_COMPARE(w.shownValue(), QStringLiteral("smi"));
+
+    TableLock lock(server, QStringLiteral("people"));
+    QVERIFY2(lock.held(), qPrintable(server.error()));
+    // Looked at from the window's own event loop while the search waits: it must go on.
+    bool waitSeen = false;
+    QString typedMeanwhile;
+    QTimer probe;
+    probe.setInterval(50);
+    connect(&probe, &QTimer::timeout, [&] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        if (waitSeen || !cursor || cursor->shape() != Qt::BusyCursor || !lock.awaited())
+            return;
+        waitSeen = true;
+        probe.stop();
+        typeKeys({"x", "alt+n"});
+        typedMeanwhile = memo->toPlainText();
+        if (escape)
+            typeKeys({"Escape"});
+    });
+    probe.start();
+    typeKeys({"alt+a"});
+    QTRY_VERIFY_WITH_TIMEOUT(!w.ui.boxes.isEmpty(), 60000);
+
+    QVERIFY(waitSeen);
+    QCOMPARE(typedMeanwhile, QStringLiteral("smi"));
+    const QStringList boxes = w.ui.boxTexts();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith(QStringLiteral("Error loading database: ")), qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].contains(described), qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].endsWith(QStringLiteral(": ") + QString::number(number)),
+             qPrintable(boxes[0]));
+    QCOMPARE(w.ui.boxes[0].title, QStringLiteral("Error!"));
+    // The same step, and the window takes typing again (the focus is where the search left it:
+    // on "&Approximate", whose window Alt+A activated).
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(w.shownValue(), QStringLiteral("smi"));
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdApprox"));
+    w.form->activateWindow();
+    memo->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), memo);
+    typeKeys({"t"});
+    QTRY_COMPARE(w.shownValue(), QStringLiteral("smit"));
 }
 
 QTEST_MAIN(TestGuiPostgresWindowManager)

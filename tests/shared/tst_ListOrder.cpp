@@ -36,6 +36,8 @@ class TestListOrder : public QObject {
 private slots:
     void order_data();
     void order();
+    void asPersonExpects_data();
+    void asPersonExpects();
 };
 
 void TestListOrder::order_data() {
@@ -58,7 +60,7 @@ void TestListOrder::order() {
     QLocale::setDefault(QLocale(locale));
     const QStringList entries = sampleEntries(count, extra);
     QStringList expected = entries;
-    QCollator collator;
+    QCollator collator(scv::ListOrderLocale());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     // The rule: the collator's order of the case-folded texts.
     std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
@@ -68,6 +70,44 @@ void TestListOrder::order() {
     scv::SortLikeListBox(sorted);
     QLocale::setDefault(before);
     QCOMPARE(sorted, expected);
+}
+
+void TestListOrder::asPersonExpects_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("padding"); // ASCII entries after "Zeta", for the long-list path
+    // The locales of many servers and containers name no language: letters with accents
+    // still sort beside their base letters.
+    for (const char* locale : {"C", "POSIX", "C.UTF-8", "en_US", "de_DE", "fr_FR"}) {
+        QTest::addRow("%s, short list", locale) << locale << 0;
+        QTest::addRow("%s, long list", locale) << locale << 3000;
+    }
+}
+
+void TestListOrder::asPersonExpects() {
+    QFETCH(QString, locale);
+    QFETCH(int, padding);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    QStringList tail;
+    for (int i = 0; i < padding; ++i)
+        tail << QStringLiteral("zz%1").arg(i, 5, 10, QLatin1Char('0'));
+    QStringList entries =
+        QStringList{QStringLiteral("Zeta"), QString::fromUtf8("Ärger"), QStringLiteral("apple"),
+                    QStringLiteral("Beta"), QStringLiteral("alpha")} +
+        tail;
+    scv::SortLikeListBox(entries);
+    QStringList ascii = QStringList{QStringLiteral("Zeta"), QStringLiteral("apple"),
+                                    QStringLiteral("Beta"), QStringLiteral("alpha")} +
+                        tail;
+    scv::SortLikeListBox(ascii);
+    QLocale::setDefault(before);
+    QCOMPARE(entries, QStringList({QStringLiteral("alpha"), QStringLiteral("apple"),
+                                   QString::fromUtf8("Ärger"), QStringLiteral("Beta"),
+                                   QStringLiteral("Zeta")}) +
+                          tail);
+    QCOMPARE(ascii, QStringList({QStringLiteral("alpha"), QStringLiteral("apple"),
+                                 QStringLiteral("Beta"), QStringLiteral("Zeta")}) +
+                        tail);
 }
 
 QTEST_GUILESS_MAIN(TestListOrder)

@@ -7,6 +7,7 @@
 #include "PostgresServer.h"
 #include "TestDir.h"
 #include "shared/core/ScvError.h"
+#include "shared/store/CancelFlag.h"
 #include "shared/store/ConnectionPassword.h"
 #include "shared/store/PostgresDatabase.h"
 #include "shared/store/PostgresSearch.h"
@@ -14,12 +15,14 @@
 
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 #include <arpa/inet.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace scv;
@@ -54,10 +57,11 @@ const QStringList Names{QStringLiteral("Smith"),
                         QStringLiteral("smi\U0001F600"),
                         QStringLiteral("zz\U0010FFFF")};
 
-// How the look-up tables on the server are indexed on "Last Name".
-const QStringList Tables{QStringLiteral("people"), QStringLiteral("people_pattern"),
-                         QStringLiteral("people_c"), QStringLiteral("people_default"),
-                         QStringLiteral("people_icu")};
+// How the look-up tables on the server are indexed on "Last Name"; people_reversed holds the
+// rows written the other way round.
+const QStringList Tables{QStringLiteral("people"),     QStringLiteral("people_pattern"),
+                         QStringLiteral("people_c"),   QStringLiteral("people_default"),
+                         QStringLiteral("people_icu"), QStringLiteral("people_reversed")};
 
 QString sqlLiteral(const QString& text) {
     QString quoted = text;
@@ -86,13 +90,16 @@ QString makePostgresTables() {
         sql += QStringLiteral("CREATE TABLE %1 (\"Last Name\" text, \"City\" varchar(20), "
                               "\"Age\" integer, \"Rate\" double precision, \"Member\" boolean);")
                    .arg(table);
-        for (int i = 0; i < Names.size(); ++i)
+        const bool reversed = table == QLatin1String("people_reversed");
+        for (int k = 0; k < Names.size(); ++k) {
+            const int i = reversed ? int(Names.size()) - 1 - k : k;
             sql +=
                 QStringLiteral("INSERT INTO %1 VALUES (%2, 'Town', %3, %4, %5);")
                     .arg(table, Names[i].isNull() ? QStringLiteral("NULL") : sqlLiteral(Names[i]))
                     .arg(20 + i)
                     .arg(i + 0.5)
                     .arg(i % 2 ? QStringLiteral("true") : QStringLiteral("false"));
+        }
     }
     sql += QStringLiteral("CREATE INDEX ON people_pattern (\"Last Name\" text_pattern_ops);"
                           "CREATE INDEX ON people_c (\"Last Name\" COLLATE \"C\");"
@@ -164,6 +171,10 @@ private slots:
     void failures_data();
     void failures();
     void unansweringServerGivesUp();
+    void statementTimeout_data();
+    void statementTimeout();
+    void lockedTableEnds_data();
+    void lockedTableEnds();
 
 private:
     TestDir m_dir;
@@ -175,7 +186,8 @@ void TestPostgresLookup::initTestCase() {
     QVERIFY2(m_server->isValid(), qPrintable(m_server->error()));
     QVERIFY2(m_server->exec(makePostgresTables()), qPrintable(m_server->error()));
     QVERIFY2(m_server->exec(QStringLiteral(
-                 "CREATE TABLE empty_table (\"Name\" text); CREATE TABLE kinds (\"Name\" text, "
+                 "CREATE TABLE empty_table (\"Name\" text); CREATE TABLE locked (name text); "
+                 "CREATE TABLE kinds (\"Name\" text, "
                  "small smallint, big bigint, real4 real, money numeric, whole numeric, flag "
                  "boolean, bytes bytea, day date, code char(4), nothing integer);"
                  "INSERT INTO kinds VALUES ('k', 7, 9007199254740993, 1.5, 12.50, 42, true, "
@@ -271,7 +283,7 @@ void TestPostgresLookup::sameAsSqlite_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    // The searched field of the rows in table order, for a search of "Last Name".
+    // The searched field of the rows found, for a search of "Last Name" (in search order).
     QTest::addColumn<QStringList>("expected");
     const QStringList everyValue = [] {
         QStringList names;
@@ -352,7 +364,7 @@ void TestPostgresLookup::sameAsSqlite() {
         QStringList names;
         for (const QList<QVariant>& row : rows)
             names.append(row[0].toString());
-        QCOMPARE(names, expected);
+        QCOMPARE(names, LookupCases::InSearchOrder(expected));
     }
     for (int i = 0; i < fromPostgres->fieldCount(); ++i)
         QCOMPARE(fromPostgres->fieldName(i), fromSqlite->fieldName(i));
@@ -448,9 +460,9 @@ void TestPostgresLookup::namesAndFields() {
     Database db;
     db.openExternal(m_server->connectionString(), Postgres);
     QCOMPARE(db.tableNames(),
-             (QStringList{"Client View", "empty_table", "kinds", "lookup_cases",
+             (QStringList{"Client View", "empty_table", "kinds", "locked", "lookup_cases",
                           "lookup_cases_indexed", "people", "people_c", "people_default",
-                          "people_icu", "people_pattern"}));
+                          "people_icu", "people_pattern", "people_reversed"}));
     QCOMPARE(db.fieldNames(QStringLiteral("client view")),
              (QStringList{"Last Name", "City", "Age", "Rate", "Member"}));
     QCOMPARE(db.searchPrefix(QStringLiteral("Client View"), QStringLiteral("Last Name"),
@@ -606,6 +618,110 @@ void TestPostgresLookup::unansweringServerGivesUp() {
         QVERIFY2(!error.description().contains(QLatin1String("Sekr3t")),
                  qPrintable(error.description()));
     }
+}
+
+void TestPostgresLookup::statementTimeout_data() {
+    QTest::addColumn<QString>("options"); // added to the connection string
+    QTest::addColumn<QString>("setting"); // of the database, "" none
+    QTest::addColumn<QString>("timeout"); // in the session
+    QTest::newRow("nothing said: the store's own limit") << ""
+                                                         << ""
+                                                         << "30s";
+    QTest::newRow("the string's options say how long") << " options='-c statement_timeout=5s'"
+                                                       << ""
+                                                       << "5s";
+    QTest::newRow("the string's options turn it off") << " options='-c statement_timeout=0'"
+                                                      << ""
+                                                      << "0";
+    QTest::newRow("the database's own setting") << ""
+                                                << "7s"
+                                                << "7s";
+    QTest::newRow("the string's options over the database's")
+        << " options='-c statement_timeout=4s'"
+        << "7s"
+        << "4s";
+}
+
+void TestPostgresLookup::statementTimeout() {
+    QFETCH(QString, options);
+    QFETCH(QString, setting);
+    QFETCH(QString, timeout);
+    const QString database = QStringLiteral("\"%1\"").arg(m_server->database());
+    if (!setting.isEmpty())
+        QVERIFY2(m_server->exec(QStringLiteral("ALTER DATABASE %1 SET statement_timeout = '%2'")
+                                    .arg(database, setting)),
+                 qPrintable(m_server->error()));
+    QString shown;
+    {
+        const auto db = PostgresDatabase::open(m_server->connectionString() + options);
+        const PostgresDatabase::Result result = db->run("SHOW statement_timeout");
+        shown = QString::fromUtf8(PQgetvalue(result.get(), 0, 0));
+    }
+    QVERIFY2(
+        m_server->exec(QStringLiteral("ALTER DATABASE %1 RESET statement_timeout").arg(database)),
+        qPrintable(m_server->error()));
+    QCOMPARE(shown, timeout);
+}
+
+void TestPostgresLookup::lockedTableEnds_data() {
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("cancel"); // "before", "waiting" or "" (never)
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("described");
+    QTest::newRow("the time limit ends the wait")
+        << " options='-c statement_timeout=1s'"
+        << "" << ErrorNumber::ServerCallFailed << "canceling statement due to statement timeout";
+    QTest::newRow("a cancel while waiting")
+        << ""
+        << "waiting" << ErrorNumber::OperationCancelled << "The search was cancelled";
+    QTest::newRow("a cancel before the search")
+        << ""
+        << "before" << ErrorNumber::OperationCancelled << "The search was cancelled";
+}
+
+// A table another session holds locked: the search waits until the time limit or a cancel
+// ends it, and says which.
+void TestPostgresLookup::lockedTableEnds() {
+    QFETCH(QString, options);
+    QFETCH(QString, cancel);
+    QFETCH(int, number);
+    QFETCH(QString, described);
+    PostgresServer& server = *m_server;
+    QVERIFY2(server.exec(QStringLiteral("BEGIN; LOCK TABLE locked IN ACCESS EXCLUSIVE MODE;")),
+             qPrintable(server.error()));
+    const auto flag = std::make_shared<CancelFlag>();
+    if (cancel == QLatin1String("before"))
+        flag->request();
+    // Cancels once the server shows the search waiting for the lock.
+    std::thread canceller([&] {
+        if (cancel != QLatin1String("waiting"))
+            return;
+        for (int tries = 0; tries < 600; ++tries) {
+            if (server
+                    .query(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_locks "
+                                          "WHERE NOT granted"))
+                    .value(0) != QLatin1String("0"))
+                break;
+            QThread::msleep(50);
+        }
+        flag->request();
+    });
+    int caught = 0;
+    QString description;
+    try {
+        Database db;
+        db.openExternal(server.connectionString() + options, Postgres, flag);
+        db.searchPrefix(QStringLiteral("locked"), QStringLiteral("name"), QStringLiteral("s"));
+    } catch (const ScvError& error) {
+        caught = error.number();
+        description = error.description();
+    }
+    canceller.join();
+    QVERIFY2(server.exec(QStringLiteral("COMMIT")), qPrintable(server.error()));
+    QCOMPARE(caught, number);
+    QVERIFY2(description.contains(described), qPrintable(description));
+    // The string is named, so the user knows which server.
+    QVERIFY2(description.contains(QLatin1String("look-up server")), qPrintable(description));
 }
 
 QTEST_GUILESS_MAIN(TestPostgresLookup)

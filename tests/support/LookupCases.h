@@ -3,10 +3,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 // The look-up search as every engine of the record store must answer it: one text field of a
 // sample table, and searches with the values they find. A test writes LookupValues() in this
-// order into its engine's table (as the only text field searched) and runs every case.
+// order into its engine's table (as the only text field searched) and runs every case; the
+// rows found come in one order on every engine, by the searched value.
 namespace LookupCases {
 
 // The values in table order. None is null: a dBASE text field cannot hold one; the empty text
@@ -25,12 +27,21 @@ inline QStringList LookupValues() {
 struct LookupCase {
     const char* name;
     QString text;
-    QStringList expected; // in table order
+    QStringList expected; // in the order every engine gives them: InSearchOrder
 };
+
+// Values in the order of a search's rows on every engine, whatever the table's order: by
+// their characters' codes (a character beyond U+FFFF after every other).
+inline QStringList InSearchOrder(QStringList values) {
+    std::stable_sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
+        return a.toStdU32String() < b.toStdU32String();
+    });
+    return values;
+}
 
 inline QList<LookupCase> LookupCaseTable() {
     const auto s = [](const char* utf8) { return QString::fromUtf8(utf8); };
-    return {
+    QList<LookupCase> cases{
         {"case ignored, a comma in the value admits any character",
          s("smi"),
          {s("Smith"), s("SMITHERS"), s(",mith")}},
@@ -58,6 +69,9 @@ inline QList<LookupCase> LookupCaseTable() {
         {"longer than every value", s("Smithersons"), {}},
         {"statement text", s("'; DROP TABLE People; --"), {}},
     };
+    for (LookupCase& row : cases)
+        row.expected = InSearchOrder(row.expected);
+    return cases;
 }
 
 } // namespace LookupCases

@@ -6,12 +6,14 @@
 #include "fill/core/RunState.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
+#include "shared/store/CancelFlag.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/tdf/TemplateDefinitionFile.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace scv::fill {
 
@@ -31,6 +33,12 @@ int fieldIndex(const Recordset& cursor, const QString& name) {
 QString textAt(const Recordset& cursor, int index) {
     const QVariant value = cursor.field(index);
     return value.isNull() ? QString(QLatin1String("")) : value.toString();
+}
+
+// A value on one line of a list: its line breaks become ", ".
+QString oneLine(QString text) {
+    static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    return text.replace(breaks, QStringLiteral(", "));
 }
 
 } // namespace
@@ -71,15 +79,22 @@ void DatabaseSearch::cmdApprox_Click() {
 void DatabaseSearch::search() {
     // Declared first, so the cursor is closed before the database on every way out.
     Database database;
-    database.openExternal(m_dbFilename, m_dbType + QLatin1Char(';'));
+    std::unique_ptr<Recordset> found;
     // The text is bound to the store's prefix match, never put into a statement: whatever
     // it holds is searched for as itself.
     const QString memoText = m_memo.tbxData();
-    std::unique_ptr<Recordset> found = database.searchPrefix(m_dbTable, m_dbField, memoText);
-    if (!found->eof()) {
-        found->moveLast();
-        found->moveFirst();
-    }
+    // The server may keep the search waiting: the window stays alive and Escape ends it.
+    const auto cancel = std::make_shared<CancelFlag>();
+    m_view.runLongWork(
+        [&] {
+            database.openExternal(m_dbFilename, m_dbType + QLatin1Char(';'), cancel);
+            found = database.searchPrefix(m_dbTable, m_dbField, memoText);
+            if (!found->eof()) {
+                found->moveLast();
+                found->moveFirst();
+            }
+        },
+        [cancel] { cancel->request(); });
     const int count = found->recordCount();
     m_view.focusMemo();
 
@@ -93,23 +108,51 @@ void DatabaseSearch::search() {
             FillMessages::AppTitle, MessageIcon::Information, MessageButtons::Ok);
         DoDBUpdates(*found);
     } else {
-        QStringList matches;
-        matches.reserve(count);
-        for (; !found->eof(); found->moveNext())
-            matches.append(textAt(*found, field));
-        const std::optional<QString> chosen = m_view.chooseMatch(matches);
-        matches.clear();
+        const std::optional<int> chosen = chooseAmong(*found, field, count);
         if (chosen) {
-            // The first record in cursor order whose value is exactly the chosen one.
+            // The record of the entry chosen, also where another has the same value.
             found->moveFirst();
-            while (!found->eof() && textAt(*found, field) != *chosen)
+            for (int row = 0; row < *chosen; ++row)
                 found->moveNext();
-            if (!found->eof())
-                DoDBUpdates(*found);
+            DoDBUpdates(*found);
         }
     }
     found->close();
     database.close();
+}
+
+QList<DatabaseSearch::Shown> DatabaseSearch::shownFills(const Recordset& found) const {
+    QList<Shown> shown;
+    for (const Pair& pair : m_dbUpdates.Pairs) {
+        // The searched value is the entry itself; a field the table lacks fails in the updates.
+        if (pair.Left.compare(m_dbField, Qt::CaseInsensitive) == 0)
+            continue;
+        for (int i = 0; i < found.fieldCount(); ++i) {
+            if (found.fieldName(i).compare(pair.Left, Qt::CaseInsensitive) == 0) {
+                shown.append(Shown{pair.Right, i});
+                break;
+            }
+        }
+    }
+    return shown;
+}
+
+std::optional<int> DatabaseSearch::chooseAmong(Recordset& found, int field, int count) {
+    const QList<Shown> shown = shownFills(found);
+    QList<LookupMatch> matches;
+    matches.reserve(count);
+    QStringList fills;
+    for (found.moveFirst(); !found.eof(); found.moveNext()) {
+        fills.clear();
+        for (const Shown& fill : shown)
+            fills.append(fill.variable + QStringLiteral(": ") +
+                         oneLine(textAt(found, fill.column)));
+        matches.append(LookupMatch{textAt(found, field), fills.join(QStringLiteral("; "))});
+    }
+    const std::optional<int> chosen = m_view.chooseMatch(matches);
+    if (chosen && (*chosen < 0 || *chosen >= matches.size()))
+        return std::nullopt;
+    return chosen;
 }
 
 void DatabaseSearch::DoDBUpdates(Recordset& recSet) {
@@ -129,7 +172,7 @@ void DatabaseSearch::DoDBUpdates(Recordset& recSet) {
             values.setField(tdf::ValueField, value);
             values.update();
             if (pair.Right == noted) {
-                m_view.setMemoText(value, 0);
+                m_view.setMemoText(value, int(value.size()));
                 m_state.AnswersChanged = true;
                 m_memo.tbxData_Change(value);
             }

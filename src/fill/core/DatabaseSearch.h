@@ -2,7 +2,9 @@
 
 #include "shared/text/TextCodecs.h"
 
+#include <QList>
 #include <QString>
+#include <optional>
 
 namespace scv {
 class Recordset;
@@ -43,6 +45,15 @@ private:
     // holds a file (a directory of dBASE tables).
     bool databaseExists() const;
     void search();
+    // What an entry of the choice shows beside its value: the update pairs' variables that
+    // another field fills, and those fields' columns in the cursor.
+    struct Shown {
+        QString variable;
+        int column = -1;
+    };
+    QList<Shown> shownFills(const Recordset& found) const;
+    // Offers the records of found through the view; the position of the one chosen.
+    std::optional<int> chooseAmong(Recordset& found, int field, int count);
 
     RunState& m_state;
     FillView& m_view;

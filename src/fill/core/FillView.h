@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace scv::fill {
@@ -12,6 +14,15 @@ struct BarColour {
     int green = 0;
     int blue = 0;
     bool operator==(const BarColour&) const = default;
+};
+
+// One record a look-up found, as the choice among several shows it: the searched field's
+// value, and beside it what choosing the record fills in ("Town: Bath"), so that records with
+// the same value can be told apart.
+struct LookupMatch {
+    QString value;
+    QString fills; // empty when the choice fills in nothing but the value itself
+    bool operator==(const LookupMatch&) const = default;
 };
 
 // The memo step's tool windows, in the order they stack beside the main window.
@@ -73,9 +84,17 @@ public:
     // Alt+D, Alt+A, Alt+G in the memo: gives the tool window the focus and, for Database
     // Search and File Insertion, presses its button. Nothing when that window is not open.
     virtual void activateToolWindow(ToolWindow window) = 0;
-    // The look-up found several records: the user picks one of their values (given in the
-    // order found) from a sorted list. The chosen entry, or nothing when the user cancelled.
-    virtual std::optional<QString> chooseMatch(const QStringList& matches) = 0;
+    // The look-up found several records: the user picks one of them (given in the order
+    // found) from a list sorted by their values. The position in matches of the record chosen,
+    // or nothing when the user cancelled.
+    virtual std::optional<int> chooseMatch(const QList<LookupMatch>& matches) = 0;
+
+    // Runs work, which may wait long (a search on a server), and returns when it has ended;
+    // what work throws comes out here. A window stays alive meanwhile: it shows that it is
+    // busy, takes no other input, and Escape calls cancel (on the window's thread, while work
+    // goes on). work touches nothing of the window or the run state.
+    virtual void runLongWork(const std::function<void()>& work,
+                             const std::function<void()>& cancel) = 0;
 
     // Closes the memo tool windows (Defaults, File Insertion, Database Search) if open.
     virtual void closeToolWindows() = 0;

@@ -33,9 +33,13 @@ void NullFillView::setFrameInputEnabled(bool) {}
 
 void NullFillView::showToolWindows(bool, bool, bool) {}
 void NullFillView::activateToolWindow(ToolWindow) {}
-std::optional<QString> NullFillView::chooseMatch(const QStringList&) {
+std::optional<int> NullFillView::chooseMatch(const QList<LookupMatch>&) {
     // Nobody to ask: as if the choice were cancelled.
     return std::nullopt;
+}
+
+void NullFillView::runLongWork(const std::function<void()>& work, const std::function<void()>&) {
+    work();
 }
 
 void NullFillView::closeToolWindows() {}

@@ -27,7 +27,10 @@ public:
     void setFrameInputEnabled(bool enabled) override;
     void showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) override;
     void activateToolWindow(ToolWindow window) override;
-    std::optional<QString> chooseMatch(const QStringList& matches) override;
+    std::optional<int> chooseMatch(const QList<LookupMatch>& matches) override;
+    // Runs work at once: nobody can press Escape.
+    void runLongWork(const std::function<void()>& work,
+                     const std::function<void()>& cancel) override;
     void closeToolWindows() override;
     void repaint() override;
     void setGeneratingPdf(bool on) override;

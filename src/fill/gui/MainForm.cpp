@@ -6,6 +6,7 @@
 #include "fill/gui/DBForm.h"
 #include "fill/gui/DefaultForm.h"
 #include "fill/gui/FileForm.h"
+#include "fill/gui/LongWork.h"
 #include "fill/gui/ShapeRect.h"
 #include "fill/gui/TooManyForm.h"
 #include "shared/core/ScvError.h"
@@ -470,13 +471,17 @@ void MainForm::setFrameInputEnabled(bool enabled) {
         input->setEnabled(enabled);
 }
 
-std::optional<QString> MainForm::chooseMatch(const QStringList& matches) {
+void MainForm::runLongWork(const std::function<void()>& work, const std::function<void()>& cancel) {
+    RunLongWork(work, cancel);
+}
+
+std::optional<int> MainForm::chooseMatch(const QList<LookupMatch>& matches) {
     TooManyForm form(this);
     form.setChoices(matches);
     Interaction::instance().execDialog(form);
     if (form.ReturnValue() != 1)
         return std::nullopt;
-    return form.ListValue();
+    return form.ListIndex();
 }
 
 void MainForm::showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) {

@@ -79,7 +79,9 @@ public:
     void setFrameInputEnabled(bool enabled) override;
     void showToolWindows(bool defaults, bool databaseSearch, bool fileInsertion) override;
     void activateToolWindow(ToolWindow window) override;
-    std::optional<QString> chooseMatch(const QStringList& matches) override;
+    std::optional<int> chooseMatch(const QList<LookupMatch>& matches) override;
+    void runLongWork(const std::function<void()>& work,
+                     const std::function<void()>& cancel) override;
     void closeToolWindows() override;
     void repaint() override;
     void setGeneratingPdf(bool on) override;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "fill/core/FillView.h"
+
 #include <QDialog>
 #include <QStringList>
+#include <vector>
 
 class QListView;
 class QModelIndex;
@@ -18,13 +21,16 @@ class TooManyForm : public QDialog {
 public:
     explicit TooManyForm(QWidget* parent = nullptr);
 
-    // Fills lbxChoices with entries, sorted as the list shows them, and selects the first.
-    void setChoices(QStringList entries);
+    // Fills lbxChoices with the matches sorted by their values (equal ones in the order
+    // given), each with what it fills in beside it, and selects the first.
+    void setChoices(const QList<LookupMatch>& matches);
 
     // 1 after "&Ok", 2 after "&Cancel" (0 while the dialog is open).
     int ReturnValue() const { return m_returnValue; }
-    // The entry chosen with "&Ok".
+    // The value of the entry chosen with "&Ok".
     const QString& ListValue() const { return m_listValue; }
+    // The position of the entry chosen with "&Ok" among the matches given (-1 before).
+    int ListIndex() const { return m_listIndex; }
 
     void cmdOk_Click();
     void cmdCancel_Click();
@@ -34,12 +40,18 @@ protected:
     void reject() override;
 
 private:
+    // Widens the dialog so that the longest rows show whole, within the screen.
+    void widenFor(const QStringList& rows);
+
     QListView* m_lbxChoices = nullptr;
     QStringListModel* m_choices = nullptr;
     QPushButton* m_cmdOk = nullptr;
     QPushButton* m_cmdCancel = nullptr;
+    QList<LookupMatch> m_matches;
+    std::vector<qsizetype> m_order; // the match shown on each row
     int m_returnValue = 0;
     QString m_listValue;
+    int m_listIndex = -1;
 };
 
 } // namespace scv::fill

@@ -42,6 +42,7 @@ constexpr int NotAnIndex = 3800;
 constexpr int CouldNotFindIsam = 3170;
 constexpr int DiskOrNetworkError = 3043;
 constexpr int ServerCallFailed = 3146;
+constexpr int OperationCancelled = 3059;
 constexpr int FileDialogCancelled = 32755;
 constexpr int InvalidEditorFilename = -2147221494;
 } // namespace ErrorNumber

@@ -3,6 +3,7 @@
 #include "shared/core/ScvError.h"
 #include "shared/store/DbaseDatabase.h"
 #include "shared/store/DbaseFile.h"
+#include "shared/store/SearchOrder.h"
 
 namespace scv {
 
@@ -40,6 +41,9 @@ void DbaseRecordset::loadRows(QStringList& columns, RowBuffer& rows, bool) const
     }
     columns = file.fieldNames();
     file.read(rows, filterField, m_pattern ? &*m_pattern : nullptr);
+    // A look-up gives its records in the order every engine gives them.
+    if (m_pattern)
+        SortSearchRows(rows, filterField);
 }
 
 } // namespace scv

@@ -1,12 +1,15 @@
 #include "shared/store/PostgresDatabase.h"
 
 #include "shared/core/ScvError.h"
+#include "shared/store/CancelFlag.h"
 #include "shared/store/PostgresRecordset.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <libpq-fe.h>
 #include <optional>
+#include <poll.h>
 
 namespace scv {
 
@@ -16,10 +19,30 @@ namespace {
 constexpr const char* UndefinedTable = "42P01";
 constexpr const char* UndefinedColumn = "42703";
 constexpr const char* ReadOnlyTransaction = "25006";
+constexpr const char* QueryCanceled = "57014";
+
+// How long one wait for the server's answer lasts before a cancel request is looked at.
+constexpr int WaitSliceMs = 100;
+// A cancel the server has not acted on is sent again after this many slices (it may have
+// arrived before the statement began).
+constexpr int CancelRepeatSlices = 10;
 
 constexpr quint32 BoolType = 16;
+constexpr quint32 ByteaType = 17;
+constexpr quint32 NameType = 19;
+constexpr quint32 Int8Type = 20;
+constexpr quint32 Int2Type = 21;
+constexpr quint32 Int4Type = 23;
 constexpr quint32 TextType = 25;
+constexpr quint32 OidType = 26;
+constexpr quint32 Float4Type = 700;
+constexpr quint32 Float8Type = 701;
+constexpr quint32 BpcharType = 1042;
 constexpr quint32 VarcharType = 1043;
+constexpr quint32 DateType = 1082;
+constexpr quint32 TimestampType = 1114;
+constexpr quint32 TimestampTzType = 1184;
+constexpr quint32 NumericType = 1700;
 
 QString oneLine(const char* message) {
     QString text = QString::fromUtf8(message).trimmed();
@@ -38,6 +61,34 @@ bool ordersByCodePoint(const QString& provider, const QString& collate) {
     return false;
 }
 
+// How a column of the given type is ordered as SQLite would order the same values: texts by
+// their characters' codes, numbers, booleans, bytes and dates by value, nulls first. Nothing
+// for a type with no such order.
+QString orderTerm(const QString& quoted, quint32 type) {
+    switch (type) {
+    case TextType:
+    case VarcharType:
+    case BpcharType:
+    case NameType:
+        return quoted + QStringLiteral(" COLLATE \"C\" NULLS FIRST");
+    case BoolType:
+    case ByteaType:
+    case Int8Type:
+    case Int2Type:
+    case Int4Type:
+    case OidType:
+    case Float4Type:
+    case Float8Type:
+    case NumericType:
+    case DateType:
+    case TimestampType:
+    case TimestampTzType:
+        return quoted + QStringLiteral(" NULLS FIRST");
+    default:
+        return QString();
+    }
+}
+
 int connectTimeout(const char* given) {
     bool ok = false;
     const int seconds = given ? QByteArray(given).trimmed().toInt(&ok) : 0;
@@ -50,8 +101,9 @@ void PostgresDatabase::ResultDeleter::operator()(pg_result* result) const {
     PQclear(result);
 }
 
-PostgresDatabase::PostgresDatabase(const QString& connection)
-    : m_connection(connection), m_password(connection) {}
+PostgresDatabase::PostgresDatabase(const QString& connection,
+                                   std::shared_ptr<const CancelFlag> cancel)
+    : m_connection(connection), m_password(connection), m_cancel(std::move(cancel)) {}
 
 PostgresDatabase::~PostgresDatabase() {
     close();
@@ -65,8 +117,9 @@ QString PostgresDatabase::describe(const QString& message) const {
         QStringLiteral("%1 (look-up server '%2')").arg(message, m_password.masked()));
 }
 
-std::shared_ptr<PostgresDatabase> PostgresDatabase::open(const QString& connection) {
-    std::shared_ptr<PostgresDatabase> database(new PostgresDatabase(connection));
+std::shared_ptr<PostgresDatabase> PostgresDatabase::open(const QString& connection,
+                                                         std::shared_ptr<const CancelFlag> cancel) {
+    std::shared_ptr<PostgresDatabase> database(new PostgresDatabase(connection, std::move(cancel)));
     // libpq's message for a string it cannot read quotes the string, secrets and all.
     char* parseError = nullptr;
     PQconninfoOption* options = PQconninfoParse(connection.toUtf8().constData(), &parseError);
@@ -114,6 +167,12 @@ std::shared_ptr<PostgresDatabase> PostgresDatabase::open(const QString& connecti
     // The store only reads: the server refuses any write of this session, whatever a view or
     // function on the server may try.
     database->run("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+    // A statement waiting on a lock or a slow server ends after a while, unless the string's
+    // options or the server's settings for this user or database say how long it may take.
+    database->run("SELECT pg_catalog.set_config('statement_timeout', $1, false) "
+                  "FROM pg_catalog.pg_settings WHERE name = 'statement_timeout' "
+                  "AND source = 'default'",
+                  {QByteArray(DefaultStatementTimeout)});
     return database;
 }
 
@@ -130,20 +189,66 @@ pg_conn* PostgresDatabase::connection() const {
     return m_conn;
 }
 
+bool PostgresDatabase::cancelRequested() const {
+    return m_cancel && m_cancel->requested();
+}
+
+PostgresDatabase::Result PostgresDatabase::await(pg_conn* conn) const {
+    const int socket = PQsocket(conn);
+    int sinceCancel = -1; // slices since a cancel was sent; -1: none sent
+    while (PQisBusy(conn)) {
+        if (cancelRequested() && (sinceCancel < 0 || sinceCancel >= CancelRepeatSlices)) {
+            // The answer to the cancel itself is of no use: the statement's result says it.
+            char ignored[256];
+            PGcancel* cancel = PQgetCancel(conn);
+            if (cancel) {
+                PQcancel(cancel, ignored, int(sizeof ignored));
+                PQfreeCancel(cancel);
+            }
+            sinceCancel = 0;
+        } else if (sinceCancel >= 0) {
+            ++sinceCancel;
+        }
+        pollfd ready{socket, POLLIN, 0};
+        if (::poll(&ready, 1, WaitSliceMs) < 0 && errno != EINTR)
+            break;
+        if (!PQconsumeInput(conn))
+            break;
+    }
+    // The first failure, or else the last result.
+    Result kept;
+    while (pg_result* next = PQgetResult(conn)) {
+        Result current(next);
+        const ExecStatusType status = kept ? PQresultStatus(kept.get()) : PGRES_TUPLES_OK;
+        if (!kept || status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+            kept = std::move(current);
+    }
+    return kept;
+}
+
 PostgresDatabase::Result PostgresDatabase::run(const QByteArray& sql,
                                                const std::vector<QByteArray>& parameters) const {
     pg_conn* conn = connection();
+    if (cancelRequested())
+        throw ScvError(ErrorNumber::OperationCancelled,
+                       describe(QStringLiteral("The search was cancelled")));
     std::vector<const char*> values;
     values.reserve(parameters.size());
     for (const QByteArray& parameter : parameters)
         values.push_back(parameter.constData());
-    Result result(PQexecParams(conn, sql.constData(), int(values.size()), nullptr, values.data(),
-                               nullptr, nullptr, 0));
+    // Sent, then awaited in short waits, so that a request to cancel is passed on.
+    Result result;
+    if (PQsendQueryParams(conn, sql.constData(), int(values.size()), nullptr, values.data(),
+                          nullptr, nullptr, 0))
+        result = await(conn);
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return result;
     const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray code(state ? state : "");
+    if (code == QueryCanceled && cancelRequested())
+        throw ScvError(ErrorNumber::OperationCancelled,
+                       describe(QStringLiteral("The search was cancelled")));
     const QString message =
         oneLine(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn));
     int number = ErrorNumber::ServerCallFailed;
@@ -291,6 +396,7 @@ void PostgresDatabase::findIndex(const Table& table, const Column& column,
 PostgresSearch PostgresDatabase::search(const QString& table, const QString& fieldName,
                                         const QString& text) {
     const Table found = resolveTable(table);
+    const std::vector<Column> all = columns(found);
     const Column column = resolveColumn(found, fieldName);
     PostgresSearch::Field field;
     field.table = found.quoted;
@@ -298,6 +404,16 @@ PostgresSearch PostgresDatabase::search(const QString& table, const QString& fie
     field.text = column.type == TextType || column.type == VarcharType;
     field.boolean = column.type == BoolType;
     findIndex(found, column, field);
+    // The rows in the order every engine gives them: by the field, then by every field.
+    const QString searched = orderTerm(field.column, column.type);
+    field.order.append(searched.isEmpty()
+                           ? field.column + QStringLiteral("::text COLLATE \"C\" NULLS FIRST")
+                           : searched);
+    for (const Column& each : all) {
+        const QString term = orderTerm(quoteIdentifier(each.name), each.type);
+        if (!term.isEmpty())
+            field.order.append(term);
+    }
     return PostgresSearch(field, text);
 }
 

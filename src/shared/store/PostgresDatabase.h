@@ -13,6 +13,8 @@ struct pg_result;
 
 namespace scv {
 
+class CancelFlag;
+
 // A look-up database on a PostgreSQL server, reached through libpq and read only: every
 // statement runs in a read-only transaction. The path is a libpq connection string (key=value
 // pairs or a postgresql:// URI); the password comes from the user's password or service file,
@@ -23,9 +25,15 @@ public:
     // Gives up after this many seconds when the string names no connect_timeout of its own
     // (or 0, which would wait for ever).
     static constexpr int DefaultConnectTimeout = 10;
+    // A statement the server has not answered after this long is ended by the server, where
+    // neither the string's options (-c statement_timeout=...) nor the server's settings for
+    // the user or database name a limit of their own.
+    static constexpr const char* DefaultStatementTimeout = "30s";
 
-    // Throws CannotOpenDatabase with libpq's or the server's description.
-    static std::shared_ptr<PostgresDatabase> open(const QString& connection);
+    // Throws CannotOpenDatabase with libpq's or the server's description. A request on
+    // cancel ends the statement being waited for with OperationCancelled.
+    static std::shared_ptr<PostgresDatabase> open(const QString& connection,
+                                                  std::shared_ptr<const CancelFlag> cancel = {});
     ~PostgresDatabase() override;
 
     void close() override;
@@ -52,12 +60,16 @@ public:
     };
     using Result = std::unique_ptr<pg_result, ResultDeleter>;
     // Runs one statement with text parameters and a result in text form; a failure throws
-    // with the server's description, numbered by its kind.
+    // with the server's description, numbered by its kind. While the answer is awaited, a
+    // cancel request asks the server to end the statement.
     Result run(const QByteArray& sql, const std::vector<QByteArray>& parameters = {}) const;
 
 private:
-    explicit PostgresDatabase(const QString& connection);
+    PostgresDatabase(const QString& connection, std::shared_ptr<const CancelFlag> cancel);
     pg_conn* connection() const; // throws ObjectInvalid once closed
+    // The statement's results once the server has answered, a cancel request passed on.
+    Result await(pg_conn* conn) const;
+    bool cancelRequested() const;
     // "MESSAGE (look-up server 'CONNECTION')", any password masked.
     QString describe(const QString& message) const;
 
@@ -81,6 +93,7 @@ private:
     QString m_connection;
     ConnectionPassword m_password;
     pg_conn* m_conn = nullptr;
+    std::shared_ptr<const CancelFlag> m_cancel;
 };
 
 } // namespace scv

@@ -29,9 +29,12 @@ QString PostgresSearch::upperBound(const QString& prefix) {
 
 PostgresSearch::PostgresSearch(const Field& field, const QString& text) {
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE ").arg(field.table);
+    const QString order = field.order.isEmpty() ? QString()
+                                                : QStringLiteral(" ORDER BY ") +
+                                                      field.order.join(QStringLiteral(", "));
     if (text.isEmpty()) {
         // Every value, as "*" matches every value that is not null.
-        m_sql = (sql + field.column + QStringLiteral(" IS NOT NULL")).toUtf8();
+        m_sql = (sql + field.column + QStringLiteral(" IS NOT NULL") + order).toUtf8();
         return;
     }
     const PrefixPattern pattern(text);
@@ -42,7 +45,7 @@ PostgresSearch::PostgresSearch(const Field& field, const QString& text) {
 
     // A text holding U+0000 cannot be a parameter (nor part of any stored value).
     if (field.index == IndexOrder::None || !field.text || text.contains(QChar(0))) {
-        m_sql = sql.toUtf8();
+        m_sql = (sql + order).toUtf8();
         return;
     }
     const QString operand =
@@ -65,7 +68,7 @@ PostgresSearch::PostgresSearch(const Field& field, const QString& text) {
         ranges.append(QLatin1Char('(') + range + QLatin1Char(')'));
     }
     sql += QStringLiteral(" AND (") + ranges.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    m_sql = sql.toUtf8();
+    m_sql = (sql + order).toUtf8();
 }
 
 } // namespace scv

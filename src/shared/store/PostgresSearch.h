@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace scv {
@@ -25,6 +26,8 @@ public:
         bool boolean = false; // read as 1 or 0, as SQLite keeps it
         IndexOrder index = IndexOrder::None;
         QString collation; // quoted name, for CodePointOrder
+        // The ORDER BY terms: the order every engine gives a search's rows.
+        QStringList order;
     };
     // At most this many spellings become ranges; three letters give 27.
     static constexpr int MaxRanges = 32;

@@ -35,7 +35,8 @@ void Database::open(const QString& path, Access access) {
                                                               : SqliteDatabase::Kind::Own);
 }
 
-void Database::openExternal(const QString& path, const QString& connect) {
+void Database::openExternal(const QString& path, const QString& connect,
+                            std::shared_ptr<const CancelFlag> cancel) {
     close();
     const QString kind = connect.trimmed();
     if (kind == QLatin1String(";"))
@@ -43,7 +44,7 @@ void Database::openExternal(const QString& path, const QString& connect) {
     else if (kind.compare(QLatin1String("DBASE IV;"), Qt::CaseInsensitive) == 0)
         m_handle = DbaseDatabase::open(path);
     else if (kind.compare(QLatin1String("POSTGRESQL;"), Qt::CaseInsensitive) == 0)
-        m_handle = PostgresDatabase::open(path);
+        m_handle = PostgresDatabase::open(path, std::move(cancel));
     else
         throw ScvError(
             ErrorNumber::CouldNotFindIsam,

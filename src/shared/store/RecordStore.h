@@ -9,6 +9,7 @@
 
 namespace scv {
 
+class CancelFlag;
 class Recordset;
 class DatabaseHandle; // the open engine connection, shared with the cursors made from it
 
@@ -30,8 +31,11 @@ public:
     void open(const QString& path, Access access = Access::ReadWrite);
     // Opens an external look-up database read-only. connect is ";" for a database file,
     // "DBASE IV;" for a directory of .dbf tables (a table is a file name without ".dbf"), or
-    // "POSTGRESQL;" for a PostgreSQL server, path then being a libpq connection string.
-    void openExternal(const QString& path, const QString& connect);
+    // "POSTGRESQL;" for a PostgreSQL server, path then being a libpq connection string. A
+    // request on cancel ends a statement on the server that is still waiting for its answer
+    // (OperationCancelled); it may come from another thread.
+    void openExternal(const QString& path, const QString& connect,
+                      std::shared_ptr<const CancelFlag> cancel = {});
     // Closes the database; cursors made from it throw ObjectInvalid from then on.
     void close();
     bool isOpen() const;

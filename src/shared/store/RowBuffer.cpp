@@ -246,6 +246,64 @@ QVariant RowBuffer::value(qsizetype row, int column) const {
     return QVariant();
 }
 
+namespace {
+
+int threeWay(auto a, auto b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// The bytes of a text or blob value: UTF-8 compared byte by byte orders by character code.
+int compareBytes(const char* a, const char* b) {
+    const auto sizeA = size_t(readAt<qint32>(a + 1));
+    const auto sizeB = size_t(readAt<qint32>(b + 1));
+    const int bytes =
+        std::memcmp(a + 1 + sizeof(qint32), b + 1 + sizeof(qint32), std::min(sizeA, sizeB));
+    return bytes != 0 ? (bytes < 0 ? -1 : 1) : threeWay(sizeA, sizeB);
+}
+
+} // namespace
+
+int RowBuffer::compare(qsizetype rowA, qsizetype rowB, int column) const {
+    const char* a = locate(rowA, column);
+    const char* b = locate(rowB, column);
+    const auto rank = [](Type type) {
+        switch (type) {
+        case Type::Null:
+            return 0;
+        case Type::Integer:
+        case Type::Real:
+        case Type::Bool:
+            return 1;
+        case Type::Date:
+        case Type::Text:
+            return 2;
+        case Type::Blob:
+            return 3;
+        }
+        return 0;
+    };
+    const Type typeA = Type(*a);
+    const Type typeB = Type(*b);
+    if (rank(typeA) != rank(typeB))
+        return threeWay(rank(typeA), rank(typeB));
+    if (typeA == Type::Null)
+        return 0;
+    if (typeA == typeB && (typeA == Type::Text || typeA == Type::Blob))
+        return compareBytes(a, b);
+    if (typeA == typeB && (typeA == Type::Integer || typeA == Type::Date))
+        return threeWay(readAt<qint64>(a + 1), readAt<qint64>(b + 1));
+    const QVariant x = value(rowA, column);
+    const QVariant y = value(rowB, column);
+    if (rank(typeA) == 1)
+        return threeWay(x.toDouble(), y.toDouble());
+    // A date beside a text: as its ISO text.
+    const auto text = [](const QVariant& v) {
+        return v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate).toUtf8()
+                                              : v.toString().toUtf8();
+    };
+    return threeWay(text(x), text(y));
+}
+
 qsizetype RowBuffer::indexOfRowid(qint64 rowid) const {
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].rowid == rowid)

@@ -34,6 +34,10 @@ public:
 
     qint64 rowid(qsizetype row) const { return m_rows[size_t(row)].rowid; }
     QVariant value(qsizetype row, int column) const;
+    // Compares the values of two rows in a column as SQLite orders them: null first, then
+    // numbers (booleans as 0 and 1), then texts by their characters' codes (dates as their
+    // ISO text), then bytes. Negative, 0 or positive.
+    int compare(qsizetype rowA, qsizetype rowB, int column) const;
     qsizetype indexOfRowid(qint64 rowid) const; // -1 when absent
 
     // Changing: replace a row's values, or drop a row.

@@ -73,9 +73,19 @@ std::unique_ptr<Recordset> SqliteRecordset::search(std::shared_ptr<SqliteDatabas
                                                    const QString& table, const QString& field,
                                                    const QString& text) {
     std::unique_ptr<SqliteRecordset> cursor(new SqliteRecordset(std::move(db), Kind::Search));
-    // Names quoted, the pattern bound: the searched text never becomes SQL.
-    cursor->m_sql = QStringLiteral("SELECT * FROM %1 WHERE %2 GLOB ?1")
-                        .arg(QuoteSqlName(table), QuoteSqlName(field));
+    // Names quoted, the pattern bound: the searched text never becomes SQL. The rows come in
+    // the order every engine gives a search: by the field's character codes (whatever
+    // collation the table declares), then by every field in table order.
+    QStringList order{QuoteSqlName(field) + QStringLiteral(" COLLATE BINARY")};
+    const int columns = sqlite3_column_count(
+        SqliteStatement(cursor->m_db->connection(),
+                        QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(QuoteSqlName(table)))
+            .get());
+    for (int column = 1; column <= columns; ++column)
+        order.append(QStringLiteral("%1 COLLATE BINARY").arg(column));
+    cursor->m_sql =
+        QStringLiteral("SELECT * FROM %1 WHERE %2 GLOB ?1 ORDER BY %3")
+            .arg(QuoteSqlName(table), QuoteSqlName(field), order.join(QStringLiteral(", ")));
     cursor->m_parameter = PrefixPattern(text).glob();
     cursor->load();
     return cursor;

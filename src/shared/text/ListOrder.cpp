@@ -93,20 +93,13 @@ bool isAscii(const QStringList& entries) {
     return true;
 }
 
-void applyOrder(QStringList& entries, const std::vector<qsizetype>& order) {
-    QStringList sorted;
-    sorted.reserve(entries.size());
-    for (const qsizetype index : order)
-        sorted.append(entries.at(index));
-    entries.swap(sorted);
-}
-
-// Sorts by each entry's weights, laid out one entry after another in one buffer.
-void sortByAsciiWeights(QStringList& entries, const AsciiWeights& weights) {
+// The order of the entries by their weights, laid out one entry after another in one buffer.
+std::vector<qsizetype> orderByAsciiWeights(const QStringList& entries,
+                                           const AsciiWeights& weights) {
     std::vector<char> bytes;
     std::vector<std::pair<size_t, size_t>> spans; // offset, length
     spans.reserve(size_t(entries.size()));
-    for (const QString& entry : std::as_const(entries)) {
+    for (const QString& entry : entries) {
         const size_t start = bytes.size();
         for (const QChar c : entry) {
             if (const quint8 weight = weights[c.unicode()])
@@ -122,39 +115,51 @@ void sortByAsciiWeights(QStringList& entries, const AsciiWeights& weights) {
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(),
                      [&](qsizetype a, qsizetype b) { return keyOf(a) < keyOf(b); });
-    applyOrder(entries, order);
+    return order;
 }
 
 } // namespace
 
-void SortLikeListBox(QStringList& items) {
+QLocale ListOrderLocale() {
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+std::vector<qsizetype> ListBoxOrder(const QStringList& items) {
+    std::vector<qsizetype> order(std::size_t(items.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
     if (items.size() < 2)
-        return;
-    QCollator collator;
+        return order;
+    QCollator collator(ListOrderLocale());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     // Texts made only of ASCII characters, the usual look-up values, are sorted by their
     // characters' weights where the language allows it: a long list would otherwise spend
     // most of its time in the collator.
     if (items.size() > 1000 && isAscii(items)) {
-        if (const std::optional<AsciiWeights> weights = asciiWeightsFor(collator)) {
-            sortByAsciiWeights(items, *weights);
-            return;
-        }
+        if (const std::optional<AsciiWeights> weights = asciiWeightsFor(collator))
+            return orderByAsciiWeights(items, *weights);
     }
     // Each text is folded once; two are then compared through the collator, measured faster
     // than making and comparing collation keys.
     std::vector<QString> folded;
     folded.reserve(std::size_t(items.size()));
-    for (const QString& item : std::as_const(items))
+    for (const QString& item : items)
         folded.push_back(item.toCaseFolded());
-    std::vector<qsizetype> order(std::size_t(items.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         return collator.compare(folded[std::size_t(a)], folded[std::size_t(b)]) < 0;
     });
+    return order;
+}
+
+void SortLikeListBox(QStringList& items) {
+    if (items.size() < 2)
+        return;
+    const std::vector<qsizetype> order = ListBoxOrder(items);
     QStringList sorted;
     sorted.reserve(items.size());
-    for (qsizetype index : order)
+    for (const qsizetype index : order)
         sorted.append(std::move(items[index]));
     items = std::move(sorted);
 }
