@@ -54,43 +54,46 @@ QString ProgramDirectory(const QString& programDir) {
     return directory;
 }
 
-Designer::Designer(DesignerView& view, const QString& programDir)
-    : ProgramDir(programDir), TemplateTab(*this), FormOrderTab(*this), DeclarationsTab(*this),
-      AutoSaveTab(*this), m_view(view) {
+Designer::Designer(DesignerView& view, const ProgramPaths& paths)
+    : Paths(paths), ProgramDir(paths.programDir()), TemplateTab(*this), FormOrderTab(*this),
+      DeclarationsTab(*this), AutoSaveTab(*this), m_view(view) {
     setTitle();
 }
 
 Designer::~Designer() = default;
 
 QString Designer::WorkingCopyPath() const {
-    return ProgramDir + WorkingCopyName;
+    return Paths.state(WorkingCopyName);
 }
 
 QList<SaveTarget::OpenFile> Designer::OwnFiles() const {
     QList<SaveTarget::OpenFile> files =
         SaveTarget::databaseFiles(WorkingCopyPath(), QStringLiteral("the editor's working copy"));
-    files << SaveTarget::OpenFile{ProgramDir + StagingName,
+    files << SaveTarget::OpenFile{Paths.state(StagingName),
                                   QStringLiteral("the editor's copy of a form being opened")};
-    files << SaveTarget::databaseFiles(ProgramDir + QStringLiteral("new.mdb"),
+    files << SaveTarget::databaseFiles(Paths.shipped(QStringLiteral("new.mdb")),
                                        QStringLiteral("the blank every new form starts from"));
-    files << SaveTarget::databaseFiles(
-        ProgramDir + QStringLiteral("OnExec.mdb"),
-        QStringLiteral("the fill-in program's database of the values entered"));
-    files << SaveTarget::OpenFile{SingleInstance::lockFileOf(ProgramDir, EditorProgram),
+    const QString runState = QStringLiteral("the fill-in program's database of the values entered");
+    files << SaveTarget::databaseFiles(Paths.runStateFile(), runState);
+    // Installed, the user's run state starts as a copy of the shipped blank beside new.mdb.
+    if (!Paths.isFlat())
+        files << SaveTarget::databaseFiles(Paths.shipped(QStringLiteral("OnExec.mdb")), runState);
+    files << SaveTarget::OpenFile{SingleInstance::lockFileOf(Paths.lockDir(), EditorProgram),
                                   QStringLiteral("the editor's lock file")};
-    files << SaveTarget::OpenFile{SingleInstance::lockFileOf(ProgramDir, QStringLiteral("scvfill")),
-                                  QStringLiteral("the fill-in program's lock file")};
+    files << SaveTarget::OpenFile{
+        SingleInstance::lockFileOf(Paths.lockDir(), QStringLiteral("scvfill")),
+        QStringLiteral("the fill-in program's lock file")};
     return files;
 }
 
 bool Designer::startUp() {
-    m_instance = std::make_unique<SingleInstance>(ProgramDir, EditorProgram);
+    m_instance = std::make_unique<SingleInstance>(Paths, EditorProgram);
     if (!m_instance->acquire()) {
         Notice(QStringLiteral("Scrivana Editor is already running!"));
         return false;
     }
     try {
-        EditorFilename = QuickSettings(ProgramDir + QStringLiteral("settings.txt"));
+        EditorFilename = QuickSettings(Paths.settingsFile());
     } catch (const ScvError& error) {
         ShowLoadError(error);
     }
@@ -119,7 +122,7 @@ void Designer::NewCode() {
     QueryChange();
     if (QueryCancelled)
         return;
-    if (!LoadWorkingCopy(ProgramDir + QStringLiteral("new.mdb")))
+    if (!LoadWorkingCopy(Paths.shipped(QStringLiteral("new.mdb"))))
         return;
     Untitled = true;
     CurrentFileName.clear();
@@ -141,13 +144,18 @@ void Designer::OpenCode() {
             ShowLoadError(error);
         return;
     }
+    OpenFile(path);
+}
+
+bool Designer::OpenFile(const QString& path) {
     if (!LoadWorkingCopy(path))
-        return;
+        return false;
     Untitled = false;
     CurrentFileName = path;
     setTitle();
     Update();
     Changed = false;
+    return true;
 }
 
 bool Designer::SaveCode() {
@@ -203,7 +211,7 @@ void Designer::Update() {
 }
 
 bool Designer::LoadWorkingCopy(const QString& source) {
-    const QString staging = ProgramDir + StagingName;
+    const QString staging = Paths.state(StagingName);
     RemoveStaleScratchFiles(source); // a save of this form that was killed
     try {
         CopyFileAtomically(source, staging);
@@ -271,10 +279,31 @@ void Designer::reopenWorkingCopy() {
     }
 }
 
+// A template in the target's folder or below it is stored relative to the form, so a folder
+// of forms and templates can be moved; one found below the program directory stays as it is.
+void Designer::relateTemplateTo(const QString& target) {
+    const QString value = TemplateTab.tbxFileSource;
+    if (value.isEmpty() || (!QDir::isAbsolutePath(value) && QFileInfo::exists(ProgramDir + value)))
+        return;
+    const QString path = TemplateTab.ResolvedPath();
+    if (!QDir::isAbsolutePath(value) && !QFileInfo::exists(path))
+        return;
+    const QString stored = StoredTemplatePath(QFileInfo(path).absoluteFilePath(), target);
+    if (stored == value)
+        return;
+    Recordset& templates = m_workingCopy.TemplatesRst();
+    templates.moveFirst();
+    templates.edit();
+    templates.setField(tdf::TemplateField, stored);
+    templates.update();
+    TemplateTab.tbxFileSource = stored;
+}
+
 bool Designer::SaveWorkingCopy(const QString& target) {
     try {
         SaveTarget::check(target, OwnFiles(),
                           QStringLiteral("The form cannot be saved over %1: it is %2"));
+        relateTemplateTo(target);
         Recordset& autoSave = m_workingCopy.AutoSaveRst();
         autoSave.moveFirst();
         autoSave.edit();

@@ -46,7 +46,7 @@ Parsed parse(const QStringList& arguments) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(QCommandLineOption(CheckOption, QString(), QStringLiteral("FORM.tdf")));
     parser.addOption(QCommandLineOption(AllOption));
-    parser.addOption(QCommandLineOption(HelpOption));
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), HelpOption}));
     Parsed parsed;
     if (!parser.parse(QStringList{QStringLiteral("scvdesign")} + arguments)) {
         parsed.error = parser.errorText();
@@ -96,7 +96,7 @@ int check(const QString& programDir, const QString& form, bool all) {
         file.open(copy);
         Recordset& templates = file.TemplatesRst();
         templates.moveFirst();
-        templatePath = ResolveTemplatePath(templates.text(tdf::TemplateField), programDir);
+        templatePath = ResolveTemplatePath(templates.text(tdf::TemplateField), programDir, form);
         file.DeclarationsRst().setIndex(tdf::PrimaryKey);
     } catch (const ScvError& error) {
         print({LoadErrorText(ErrorOfFile(error, copy, form))});
@@ -125,13 +125,15 @@ int check(const QString& programDir, const QString& form, bool all) {
 } // namespace
 
 bool HeadlessCheck::isHeadless(const QStringList& arguments) {
-    return !arguments.isEmpty();
+    return !arguments.isEmpty() &&
+           (arguments.first().startsWith(QLatin1Char('-')) || arguments.size() > 1);
 }
 
 QString HeadlessCheck::usage() {
     return QStringLiteral(
-               "Usage: scvdesign --check FORM.tdf [--all]\n"
-               "       scvdesign --help\n"
+               "Usage: scvdesign [FORM.tdf]\n"
+               "       scvdesign --check FORM.tdf [--all]\n"
+               "       scvdesign --help | -h | --version\n"
                "\n"
                "--check FORM.tdf  Checks the RTF template of the template definition file "
                "FORM.tdf\n"
@@ -140,7 +142,8 @@ QString HeadlessCheck::usage() {
                "                  template for correctness\" does. The template path of the form "
                "is\n"
                "                  taken as it is when absolute, otherwise below the program "
-               "directory.\n"
+               "directory\n"
+               "                  or, where it is not there, beside the form.\n"
                "                  Standard output gets exactly the text of the box the editor "
                "would\n"
                "                  show, its line break as a newline, followed by a newline:\n"
@@ -149,7 +152,8 @@ QString HeadlessCheck::usage() {
                "--all             Goes on after each problem and prints every problem, one box "
                "text\n"
                "                  after another, in template order.\n"
-               "--help            Shows this text.\n"
+               "--help, -h        Shows this text.\n"
+               "--version         Prints the program's name and version.\n"
                "\n"
                "Exit status: 0 when the template is good, 1 when a problem was found, 2 when the\n"
                "check could not run (no such form or template, unreadable, longer than %1\n"
@@ -157,8 +161,10 @@ QString HeadlessCheck::usage() {
                "changed.\n"
                "Usage errors are reported on standard error with exit status 2.\n"
                "\n"
-               "Without arguments scvdesign opens the editor's window, starting with a new form;\n"
-               "that needs a display. Without one only --check and --help run.\n")
+               "Without an option scvdesign opens the editor's window, on FORM.tdf when one is "
+               "given;\n"
+               "that needs a display. Without one only --check, --help and --version run.\n"
+               "Qt's standard options (-platform NAME, -style NAME, -reverse, ...) are accepted.\n")
         .arg(TemplateLengthLimit());
 }
 

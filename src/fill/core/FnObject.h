@@ -27,7 +27,7 @@ public:
     // that it accepts directories that do not exist yet.
     FileDialogRequest CDlg;
 
-    // Merges, writes ProgramDir + "temp.rtf" and starts the word processor on it; failures
+    // Merges, writes the user's temp.rtf and starts the word processor on it; failures
     // are reported as "Error creating generated letter: ...".
     void Generate();
     // Merges the current values into LetterText and writes it to path (LetterText + CR LF,
@@ -39,7 +39,7 @@ public:
     // Merges values into the template text as "&Generate" does, into LetterText, and returns
     // the letter file's bytes.
     QByteArray LetterFile(const QString& templateText, const LetterMerge::ValueLookup& lookup);
-    // Merges, writes ProgramDir + "temp.rtf" and starts converting it to "temp.pdf" beside it,
+    // Merges, writes the user's temp.rtf and starts converting it to "temp.pdf" beside it,
     // without waiting: busy(true) is called once the conversion runs, and busy(false) when it
     // has ended, before its PDF is opened with the system's viewer or its failure is reported
     // as "Error creating generated letter: ...". While one runs, a second is refused with a

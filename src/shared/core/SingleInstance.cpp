@@ -2,8 +2,8 @@
 
 namespace scv {
 
-SingleInstance::SingleInstance(const QString& programDir, const QString& programName)
-    : m_lock(lockFileOf(programDir, programName)) {
+SingleInstance::SingleInstance(const ProgramPaths& paths, const QString& programName)
+    : m_lock(lockFileOf(paths.lockDir(), programName)) {
     // Only a lock whose process is gone counts as stale; a long run keeps its lock.
     m_lock.setStaleLockTime(0);
 }
@@ -18,8 +18,8 @@ QString SingleInstance::lockFile() const {
     return m_lock.fileName();
 }
 
-QString SingleInstance::lockFileOf(const QString& programDir, const QString& programName) {
-    return programDir + programName + QStringLiteral(".lock");
+QString SingleInstance::lockFileOf(const QString& lockDir, const QString& programName) {
+    return lockDir + programName + QStringLiteral(".lock");
 }
 
 } // namespace scv
