@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
@@ -226,9 +227,17 @@ void makeRoomForColumns(QFileDialog& dialog) {
     for (const qint64 bytes :
          {qint64(1023) * 1000, qint64(1023) * 1000 * 1024, qint64(1023) * 1000 * 1024 * 1024})
         size = std::max(size, metrics.horizontalAdvance(locale.formattedDataSize(bytes)));
+    // The type is the MIME database's comment: as the system names the kinds of file these
+    // dialogs list, the suite's own forms and answers included once it is installed.
     int type = 0;
-    for (const char* sample : {"plain text document", "SQLite3 database", "RTF document"})
-        type = std::max(type, metrics.horizontalAdvance(QLatin1String(sample)));
+    const QMimeDatabase mimeTypes;
+    for (const char* sample :
+         {"x.txt", "x.db", "x.rtf", "x.tdf", "x.ans", "x.mdb", "x.csv", "x.pdf"})
+        type = std::max(
+            type,
+            metrics.horizontalAdvance(
+                mimeTypes.mimeTypeForFile(QLatin1String(sample), QMimeDatabase::MatchExtension)
+                    .comment()));
     const int date = metrics.horizontalAdvance(
         locale.toString(QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat));
     const int padding = 3 * metrics.averageCharWidth();
