@@ -1,6 +1,8 @@
 #include "designer/core/HeadlessCheck.h"
 #include "designer/gui/TabForm.h"
 #include "shared/core/DisplayCheck.h"
+#include "shared/core/ProgramPaths.h"
+#include "shared/core/StandardOptions.h"
 #include "shared/widgets/ProgramIcon.h"
 #include "shared/widgets/WidgetInteraction.h"
 
@@ -13,18 +15,23 @@ int main(int argc, char* argv[]) {
     QStringList given;
     for (int k = 1; k < argc; ++k)
         given << QString::fromLocal8Bit(argv[k]);
-    const QStringList arguments = scv::WithoutPlatformArgument(given);
+    const QString program = QStringLiteral("scvdesign");
+    scv::NameProgram(program);
+    const QStringList arguments = scv::WithoutQtOptions(given);
+    if (scv::AsksVersion(arguments)) {
+        std::fputs(qUtf8Printable(scv::VersionText(program)), stdout);
+        return HeadlessCheck::Good;
+    }
 
     if (HeadlessCheck::isHeadless(arguments)) {
         // The check needs no display.
         QCoreApplication application(argc, argv);
-        return HeadlessCheck::run(QCoreApplication::applicationDirPath() + QLatin1Char('/'),
-                                  arguments);
+        return HeadlessCheck::run(scv::ProgramPaths::forThisProgram().programDir(), arguments);
     }
     if (!scv::DisplayAvailable(given, QProcessEnvironment::systemEnvironment())) {
-        std::fputs(qUtf8Printable(scv::NoDisplayMessage(QStringLiteral("scvdesign")) +
-                                  QStringLiteral("Without one only --check FORM.tdf [--all] "
-                                                 "and --help run.\n")),
+        std::fputs(qUtf8Printable(scv::NoDisplayMessage(program) +
+                                  QStringLiteral("Without one only --check FORM.tdf [--all], "
+                                                 "--help and --version run.\n")),
                    stderr);
         return HeadlessCheck::CouldNotRun;
     }
@@ -32,8 +39,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setWindowIcon(scv::ProgramIcon(scv::ProgramEmblem::Pen));
     scv::WidgetInteraction interaction;
-    scv::designer::TabForm form(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    if (!form.startUp())
+    scv::designer::TabForm form(scv::ProgramPaths::forThisProgram());
+    if (!form.startUp(arguments.isEmpty() ? QString() : arguments.first()))
         return 0;
     form.show();
     return application.exec();

@@ -53,26 +53,26 @@ QString ProgramDirectory(const QString& programDir) {
     return directory;
 }
 
-Designer::Designer(DesignerView& view, const QString& programDir)
-    : ProgramDir(programDir), TemplateTab(*this), FormOrderTab(*this), DeclarationsTab(*this),
-      AutoSaveTab(*this), m_view(view) {
+Designer::Designer(DesignerView& view, const ProgramPaths& paths)
+    : Paths(paths), ProgramDir(paths.programDir()), TemplateTab(*this), FormOrderTab(*this),
+      DeclarationsTab(*this), AutoSaveTab(*this), m_view(view) {
     setTitle();
 }
 
 Designer::~Designer() = default;
 
 QString Designer::WorkingCopyPath() const {
-    return ProgramDir + WorkingCopyName;
+    return Paths.state(WorkingCopyName);
 }
 
 bool Designer::startUp() {
-    m_instance = std::make_unique<SingleInstance>(ProgramDir, QStringLiteral("scvdesign"));
+    m_instance = std::make_unique<SingleInstance>(Paths, QStringLiteral("scvdesign"));
     if (!m_instance->acquire()) {
         Notice(QStringLiteral("Scrivana Editor is already running!"));
         return false;
     }
     try {
-        EditorFilename = QuickSettings(ProgramDir + QStringLiteral("settings.txt"));
+        EditorFilename = QuickSettings(Paths.settingsFile());
     } catch (const ScvError& error) {
         ShowLoadError(error);
     }
@@ -101,7 +101,7 @@ void Designer::NewCode() {
     QueryChange();
     if (QueryCancelled)
         return;
-    if (!LoadWorkingCopy(ProgramDir + QStringLiteral("new.mdb")))
+    if (!LoadWorkingCopy(Paths.shipped(QStringLiteral("new.mdb"))))
         return;
     Untitled = true;
     CurrentFileName.clear();
@@ -123,13 +123,18 @@ void Designer::OpenCode() {
             ShowLoadError(error);
         return;
     }
+    OpenFile(path);
+}
+
+bool Designer::OpenFile(const QString& path) {
     if (!LoadWorkingCopy(path))
-        return;
+        return false;
     Untitled = false;
     CurrentFileName = path;
     setTitle();
     Update();
     Changed = false;
+    return true;
 }
 
 bool Designer::SaveCode() {
@@ -185,7 +190,7 @@ void Designer::Update() {
 }
 
 bool Designer::LoadWorkingCopy(const QString& source) {
-    const QString staging = ProgramDir + StagingName;
+    const QString staging = Paths.state(StagingName);
     RemoveStaleScratchFiles(source); // a save of this form that was killed
     try {
         CopyFileAtomically(source, staging);
@@ -253,8 +258,29 @@ void Designer::reopenWorkingCopy() {
     }
 }
 
+// A template in the target's folder or below it is stored relative to the form, so a folder
+// of forms and templates can be moved; one found below the program directory stays as it is.
+void Designer::relateTemplateTo(const QString& target) {
+    const QString value = TemplateTab.tbxFileSource;
+    if (value.isEmpty() || (!QDir::isAbsolutePath(value) && QFileInfo::exists(ProgramDir + value)))
+        return;
+    const QString path = TemplateTab.ResolvedPath();
+    if (!QDir::isAbsolutePath(value) && !QFileInfo::exists(path))
+        return;
+    const QString stored = StoredTemplatePath(QFileInfo(path).absoluteFilePath(), target);
+    if (stored == value)
+        return;
+    Recordset& templates = m_workingCopy.TemplatesRst();
+    templates.moveFirst();
+    templates.edit();
+    templates.setField(tdf::TemplateField, stored);
+    templates.update();
+    TemplateTab.tbxFileSource = stored;
+}
+
 bool Designer::SaveWorkingCopy(const QString& target) {
     try {
+        relateTemplateTo(target);
         Recordset& autoSave = m_workingCopy.AutoSaveRst();
         autoSave.moveFirst();
         autoSave.edit();

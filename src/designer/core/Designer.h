@@ -4,6 +4,7 @@
 #include "designer/core/Declarations.h"
 #include "designer/core/FormOrder.h"
 #include "designer/core/Template.h"
+#include "shared/core/ProgramPaths.h"
 #include "shared/tdf/TemplateDefinitionFile.h"
 
 #include <QString>
@@ -18,12 +19,12 @@ namespace scv::designer {
 class DesignerView;
 
 // The template editor without its window: the document of TabForm, its working copy
-// temp.mdb in the program directory and the four tabs. Every edit goes into the working
+// temp.mdb in the user's state folder (the program directory when that is used flat) and the
+// four tabs. Every edit goes into the working
 // copy; saving copies it over the target file atomically.
 class Designer {
 public:
-    // programDir ends with a separator.
-    Designer(DesignerView& view, const QString& programDir);
+    Designer(DesignerView& view, const ProgramPaths& paths);
     ~Designer();
     Designer(const Designer&) = delete;
     Designer& operator=(const Designer&) = delete;
@@ -38,6 +39,9 @@ public:
 
     void NewCode();
     void OpenCode();
+    // Loads the form at path as the document, as File > Open does once a file is chosen;
+    // false when it could not be loaded (reported), leaving the document as it was.
+    bool OpenFile(const QString& path);
     // True when the document was saved; false when the Save As dialog was cancelled or the
     // save failed (reported), in which case the working copy and the changed flag stay.
     bool SaveCode();
@@ -64,8 +68,10 @@ public:
     QString WorkingCopyPath() const;
     DesignerView& View() { return m_view; }
 
-    // Document state.
+    const ProgramPaths Paths;
+    // The folder of the shipped data, with a trailing separator.
     const QString ProgramDir;
+    // Document state.
     QString CurrentFileName;
     bool Untitled = true;
     bool Changed = false;
@@ -81,6 +87,7 @@ public:
 
 private:
     void setTitle();
+    void relateTemplateTo(const QString& target);
     void reopenWorkingCopy();
     void fillTabs();
 

@@ -45,7 +45,7 @@ Parsed parse(const QStringList& arguments) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(QCommandLineOption(CheckOption, QString(), QStringLiteral("FORM.tdf")));
     parser.addOption(QCommandLineOption(AllOption));
-    parser.addOption(QCommandLineOption(HelpOption));
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), HelpOption}));
     Parsed parsed;
     if (!parser.parse(QStringList{QStringLiteral("scvdesign")} + arguments)) {
         parsed.error = parser.errorText();
@@ -94,7 +94,7 @@ int check(const QString& programDir, const QString& form, bool all) {
         file.open(copy);
         Recordset& templates = file.TemplatesRst();
         templates.moveFirst();
-        templatePath = ResolveTemplatePath(templates.text(tdf::TemplateField), programDir);
+        templatePath = ResolveTemplatePath(templates.text(tdf::TemplateField), programDir, form);
         file.DeclarationsRst().setIndex(tdf::PrimaryKey);
     } catch (const ScvError& error) {
         print({LoadErrorText(ErrorOfFile(error, copy, form))});
@@ -123,33 +123,37 @@ int check(const QString& programDir, const QString& form, bool all) {
 } // namespace
 
 bool HeadlessCheck::isHeadless(const QStringList& arguments) {
-    return !arguments.isEmpty();
+    return !arguments.isEmpty() &&
+           (arguments.first().startsWith(QLatin1Char('-')) || arguments.size() > 1);
 }
 
 QString HeadlessCheck::usage() {
     return QStringLiteral(
-        "Usage: scvdesign --check FORM.tdf [--all]\n"
-        "       scvdesign --help\n"
+        "Usage: scvdesign [FORM.tdf]\n"
+        "       scvdesign --check FORM.tdf [--all]\n"
+        "       scvdesign --help | -h | --version\n"
         "\n"
         "--check FORM.tdf  Checks the RTF template of the template definition file FORM.tdf\n"
         "                  against the variables it declares, as the Template tab's \"Check\n"
         "                  template for correctness\" does. The template path of the form is\n"
-        "                  taken as it is when absolute, otherwise below the program directory.\n"
+        "                  taken as it is when absolute, otherwise below the program directory\n"
+        "                  or, where it is not there, beside the form.\n"
         "                  Standard output gets exactly the text of the box the editor would\n"
         "                  show, its line break as a newline, followed by a newline:\n"
         "                  \"Look's good.\", or the first problem and the line it is on\n"
         "                  (\"On Line: \" and the number of \\par before it).\n"
         "--all             Goes on after each problem and prints every problem, one box text\n"
         "                  after another, in template order.\n"
-        "--help            Shows this text.\n"
+        "--help, -h        Shows this text.\n"
+        "--version         Prints the program's name and version.\n"
         "\n"
         "Exit status: 0 when the template is good, 1 when a problem was found, 2 when the\n"
         "check could not run (no such form or template, unreadable, longer than 32,767\n"
         "characters); its box text goes to standard output as well. The form is never changed.\n"
         "Usage errors are reported on standard error with exit status 2.\n"
         "\n"
-        "Without arguments scvdesign would open the editor's window, which this build does not\n"
-        "include yet.\n");
+        "Without an option scvdesign opens the editor's window, on FORM.tdf when one is given.\n"
+        "Qt's standard options (-platform NAME, -style NAME, -reverse, ...) are accepted.\n");
 }
 
 int HeadlessCheck::run(const QString& programDir, const QStringList& arguments) {

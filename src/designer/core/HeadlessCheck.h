@@ -13,7 +13,9 @@ class HeadlessCheck {
 public:
     enum ExitCode { Good = 0, ProblemFound = 1, CouldNotRun = 2 };
 
-    // Whether the arguments (without the program name) ask for --check or --help.
+    // Whether the arguments (without the program name and Qt's options) are for the command
+    // line rather than the window: an option first (--check, --help, -h or a wrong one), or
+    // more than the one form the window opens.
     static bool isHeadless(const QStringList& arguments);
     // Runs the command; returns the exit code. programDir ends with a separator.
     static int run(const QString& programDir, const QStringList& arguments);

@@ -43,13 +43,15 @@ void Template::cmdSelectFile_Click() {
             MessageResult::Yes)
             return;
         // A missing new.rtf creates nothing; the path is taken all the same.
-        QFile::copy(m_designer.ProgramDir + QStringLiteral("new.rtf"), path);
+        QFile::copy(m_designer.Paths.shipped(QStringLiteral("new.rtf")), path);
     }
-    tbxFileSource_Change(path);
+    tbxFileSource_Change(
+        m_designer.Untitled ? path : StoredTemplatePath(path, m_designer.CurrentFileName));
 }
 
 QString Template::ResolvedPath() const {
-    return ResolveTemplatePath(tbxFileSource, m_designer.ProgramDir);
+    return ResolveTemplatePath(tbxFileSource, m_designer.ProgramDir,
+                               m_designer.Untitled ? QString() : m_designer.CurrentFileName);
 }
 
 void Template::cmdEditFile_Click() {

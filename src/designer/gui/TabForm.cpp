@@ -50,11 +50,11 @@ QToolButton* makeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow) {
 
 } // namespace
 
-TabForm::TabForm(const QString& programDir, QWidget* parent)
+TabForm::TabForm(const ProgramPaths& paths, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      m_dialogs(this), m_designer(std::make_unique<Designer>(m_dialogs, programDir)) {
+      m_dialogs(this), m_designer(std::make_unique<Designer>(m_dialogs, paths)) {
     setObjectName(QStringLiteral("TabForm"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -82,9 +82,11 @@ TabForm::~TabForm() {
     shutDown();
 }
 
-bool TabForm::startUp() {
+bool TabForm::startUp(const QString& form) {
     if (!m_designer->startUp())
         return false;
+    if (!form.isEmpty())
+        m_designer->OpenFile(form);
     refresh();
     return true;
 }
@@ -338,7 +340,7 @@ void TabForm::pressDefaultButton() {
 }
 
 void TabForm::showHelp(bool search) {
-    Interaction::instance().showHelp(m_designer->ProgramDir + QStringLiteral("SCVDES.html"),
+    Interaction::instance().showHelp(m_designer->Paths.shipped(QStringLiteral("SCVDES.html")),
                                      search ? HelpCommand::Search : HelpCommand::Contents,
                                      QString());
 }

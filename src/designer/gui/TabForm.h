@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/gui/DesignerDialogs.h"
+#include "shared/core/ProgramPaths.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -25,12 +26,13 @@ class DirectoryList;
 class TabForm : public QMainWindow {
     Q_OBJECT
 public:
-    // programDir ends with a separator.
-    explicit TabForm(const QString& programDir, QWidget* parent = nullptr);
+    explicit TabForm(const ProgramPaths& paths, QWidget* parent = nullptr);
     ~TabForm() override;
 
-    // The load of the window: false when the program is to end (another editor runs).
-    bool startUp();
+    // The load of the window: false when the program is to end (another editor runs). A form
+    // given is opened as the document (a form that cannot be loaded is reported and the
+    // window starts with a new one).
+    bool startUp(const QString& form = QString());
     Designer& designer() { return *m_designer; }
 
 protected:

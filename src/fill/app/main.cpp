@@ -3,7 +3,9 @@
 #include "fill/core/HeadlessGenerate.h"
 #include "fill/gui/MainForm.h"
 #include "shared/core/DisplayCheck.h"
+#include "shared/core/ProgramPaths.h"
 #include "shared/core/ScvError.h"
+#include "shared/core/StandardOptions.h"
 #include "shared/widgets/WidgetInteraction.h"
 
 #include <QApplication>
@@ -15,19 +17,25 @@ int main(int argc, char* argv[]) {
     QStringList given;
     for (int k = 1; k < argc; ++k)
         given << QString::fromLocal8Bit(argv[k]);
+    const QString program = QStringLiteral("scvfill");
+    scv::NameProgram(program);
+    const QStringList arguments = scv::WithoutQtOptions(given);
+    if (scv::AsksVersion(arguments)) {
+        std::fputs(qUtf8Printable(scv::VersionText(program)), stdout);
+        return 0;
+    }
 
-    if (CommandLine::modeOf(given) != CommandLine::Mode::Window) {
+    if (CommandLine::modeOf(arguments) != CommandLine::Mode::Window) {
         // The headless commands need no display.
         QCoreApplication application(argc, argv);
-        const QString programDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-        if (CommandLine::modeOf(given) == CommandLine::Mode::Batch)
-            return scv::fill::BatchGenerate::run(programDir, given);
-        return scv::fill::HeadlessGenerate::run(programDir, given);
+        const scv::ProgramPaths paths = scv::ProgramPaths::forThisProgram();
+        if (CommandLine::modeOf(arguments) == CommandLine::Mode::Batch)
+            return scv::fill::BatchGenerate::run(paths, arguments);
+        return scv::fill::HeadlessGenerate::run(paths, arguments);
     }
 
     // Wrong options are told on the console before any window, like the headless command's.
     // The markers' own failures stay the window's error box.
-    const QStringList arguments = scv::WithoutPlatformArgument(given);
     if (!CommandLine::hasMarkers(arguments)) {
         try {
             CommandLine::parseWindow(arguments);
@@ -40,7 +48,7 @@ int main(int argc, char* argv[]) {
         }
     }
     if (!scv::DisplayAvailable(given, QProcessEnvironment::systemEnvironment())) {
-        std::fputs(qUtf8Printable(scv::NoDisplayMessage(QStringLiteral("scvfill")) +
+        std::fputs(qUtf8Printable(scv::NoDisplayMessage(program) +
                                   QStringLiteral("scvfill --generate makes a letter without a "
                                                  "display; see scvfill --help.\n")),
                    stderr);
@@ -49,7 +57,7 @@ int main(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     scv::WidgetInteraction interaction;
-    scv::fill::MainForm form(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    scv::fill::MainForm form(scv::ProgramPaths::forThisProgram());
     if (!form.start(arguments))
         return 0;
     return application.exec();

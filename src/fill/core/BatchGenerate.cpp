@@ -78,9 +78,9 @@ struct Variable {
 
 class Batch {
 public:
-    Batch(const QString& programDir, const CommandLine::BatchArguments& arguments,
+    Batch(const ProgramPaths& paths, const CommandLine::BatchArguments& arguments,
           RowMessages& messages)
-        : m_arguments(arguments), m_messages(messages), m_session(programDir) {}
+        : m_arguments(arguments), m_messages(messages), m_session(paths) {}
 
     int run() {
         if (!prepare())
@@ -366,7 +366,7 @@ private:
 
 } // namespace
 
-int BatchGenerate::run(const QString& programDir, const QStringList& arguments) {
+int BatchGenerate::run(const ProgramPaths& paths, const QStringList& arguments) {
     CommandLine::BatchArguments parsed;
     try {
         parsed = CommandLine::parseBatch(arguments);
@@ -379,7 +379,7 @@ int BatchGenerate::run(const QString& programDir, const QStringList& arguments) 
     }
     RowMessages messages;
     const InteractionScope scope(&messages);
-    Batch batch(programDir, parsed, messages);
+    Batch batch(paths, parsed, messages);
     return batch.run();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/core/ProgramPaths.h"
+
 #include <QStringList>
 
 namespace scv::fill {
@@ -11,7 +13,7 @@ namespace BatchGenerate {
 enum ExitCode { AllWritten = 0, SomeNotWritten = 1, CouldNotRun = 2 };
 
 // arguments without the program name, starting with "--batch".
-int run(const QString& programDir, const QStringList& arguments);
+int run(const ProgramPaths& paths, const QStringList& arguments);
 } // namespace BatchGenerate
 
 } // namespace scv::fill

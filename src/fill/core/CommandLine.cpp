@@ -197,8 +197,8 @@ QString CommandLine::usage() {
         "      Makes the letter without a window: the form's default values (today's date\n"
         "      for dates), then the answer file's values, then each --set value (NAME must be\n"
         "      a declared variable), merged into the form's RTF template with the name and\n"
-        "      salutation of settings.txt in the program directory. The letter is written to\n"
-        "      LETTER.rtf (default: temp.rtf in the program directory); no word processor is\n"
+        "      salutation of the user's settings.txt. The letter is written to LETTER.rtf\n"
+        "      (default: the user's temp.rtf; see \"Where files live\"); no word processor is\n"
         "      started. Every message is printed on standard error. Exit status 0 only when\n"
         "      the letter was written and no message was reported; 1 otherwise; 2 for wrong\n"
         "      arguments. --pdf also writes the letter as PDF beside it (LETTER.pdf), through\n"
@@ -218,8 +218,16 @@ QString CommandLine::usage() {
         "      Exit status 0 when every letter was written, 1 when some were not, 2 when\n"
         "      nothing could run (wrong arguments, the form, the data, a header naming no\n"
         "      variable of the form, no LibreOffice for --pdf).\n"
-        "  scvfill --help\n"
-        "      Shows this text.\n");
+        "  scvfill --help | -h\n"
+        "      Shows this text.\n"
+        "  scvfill --version\n"
+        "      Prints the program's name and version.\n"
+        "Qt's standard options (-platform NAME, -style NAME, -reverse, ...) are accepted.\n"
+        "\n"
+        "Where files live: when the program's own folder holds new.mdb and may be written,\n"
+        "everything is there. Otherwise the shipped files are in ../share/scrivana/ beside\n"
+        "the program, settings.txt in ~/.config/scrivana/ and the run state and letters in\n"
+        "~/.local/state/scrivana/ (XDG_CONFIG_HOME, XDG_STATE_HOME).\n");
 }
 
 } // namespace scv::fill

@@ -39,7 +39,7 @@ struct GenerateArguments {
     QString tdf;
     QString ans;
     QList<QPair<QString, QString>> sets;
-    QString output; // "" = ProgramDir + "temp.rtf"
+    QString output; // "" = the user's temp.rtf
     bool pdf = false;
 };
 // Throws ScvError with a description of what is wrong.

@@ -39,8 +39,8 @@ DatabaseSearch::DatabaseSearch(RunState& state, FillView& view, MemoObject& memo
     : m_state(state), m_view(view), m_memo(memo) {}
 
 void DatabaseSearch::Startup(Recordset& declarations) {
-    m_dbFilename =
-        ResolveDatabaseFilename(declarations.text(tdf::DatabaseFilenameField), m_state.ProgramDir);
+    m_dbFilename = ResolveDatabaseFilename(declarations.text(tdf::DatabaseFilenameField),
+                                           m_state.Paths.programDir());
     m_dbType = declarations.text(tdf::DatabaseTypeField);
     m_dbTable = declarations.text(tdf::DatabaseTableField);
     m_dbField = declarations.text(tdf::DatabaseFieldField);

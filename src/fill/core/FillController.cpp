@@ -29,10 +29,10 @@ bool isFile(const QString& path) {
 
 } // namespace
 
-FillController::FillController(FillView& view, const QString& programDir)
+FillController::FillController(FillView& view, const ProgramPaths& paths)
     : Message(view), Memo(State, view), List(State, view), Date(State, view), Fn(State),
       Steps(State, view, Message, Memo, List, Date), m_view(view) {
-    State.ProgramDir = programDir;
+    State.Paths = paths;
 }
 
 FillController::~FillController() = default;
@@ -40,20 +40,20 @@ FillController::~FillController() = default;
 // --- Start-up and shutdown -----------------------------------------------------------------
 
 bool FillController::startUp() {
-    m_instance = std::make_unique<SingleInstance>(State.ProgramDir, QStringLiteral("scvfill"));
+    m_instance = std::make_unique<SingleInstance>(State.Paths, QStringLiteral("scvfill"));
     if (!m_instance->acquire()) {
         FillMessages::showNotice(QStringLiteral("Scrivana Wizard is already running!"));
         return false;
     }
     Fn.setLockFile(m_instance->lockFile());
     try {
-        ReadSettings(State.ProgramDir + QStringLiteral("settings.txt"), State.Settings);
+        ReadSettings(State.Paths.settingsFile(), State.Settings);
     } catch (const ScvError& error) {
         ShowError(errorMessage(QStringLiteral("Error starting up: "), error));
         return false;
     }
     // A letter whose write was killed left its temporary beside it.
-    RemoveStaleScratchFiles(State.ProgramDir + QStringLiteral("temp.rtf"));
+    RemoveStaleScratchFiles(State.Paths.state(QStringLiteral("temp.rtf")));
     return true;
 }
 
@@ -111,7 +111,7 @@ void FillController::shutDown() {
         FillMessages::showPlainError(error);
     }
     try {
-        WriteSettingsGeometry(State.ProgramDir + QStringLiteral("settings.txt"), State.Settings);
+        WriteSettingsGeometry(State.Paths.settingsFile(), State.Settings);
     } catch (const ScvError& error) {
         FillMessages::showPlainError(error);
     }

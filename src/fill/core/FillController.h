@@ -25,7 +25,7 @@ namespace scv::fill {
 // forwards its events to the operations below; the core drives the window through FillView.
 class FillController {
 public:
-    FillController(FillView& view, const QString& programDir);
+    FillController(FillView& view, const ProgramPaths& paths);
     ~FillController();
     FillController(const FillController&) = delete;
     FillController& operator=(const FillController&) = delete;

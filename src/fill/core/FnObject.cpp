@@ -48,8 +48,9 @@ void FnObject::MergeAndWrite(const QString& path) {
 
 QString FnObject::ReadTemplate() const {
     m_state.TemplatesRst->moveFirst();
-    return LetterMerge::ReadTemplateFile(LetterMerge::TemplatePath(
-        m_state.TemplatesRst->text(tdf::TemplateField), m_state.ProgramDir));
+    return LetterMerge::ReadTemplateFile(
+        LetterMerge::TemplatePath(m_state.TemplatesRst->text(tdf::TemplateField),
+                                  m_state.Paths.programDir(), m_state.TDFFilename));
 }
 
 QByteArray FnObject::LetterFile(const QString& templateText,
@@ -61,7 +62,7 @@ QByteArray FnObject::LetterFile(const QString& templateText,
 
 void FnObject::Generate() {
     try {
-        const QString letterPath = m_state.ProgramDir + QStringLiteral("temp.rtf");
+        const QString letterPath = m_state.Paths.state(QStringLiteral("temp.rtf"));
         MergeAndWrite(letterPath);
         const QString& editor = m_state.Settings.EditorFilename;
         if (editor.isEmpty() || !QFileInfo(editor).isFile())
@@ -75,8 +76,8 @@ void FnObject::Generate() {
 
 void FnObject::GeneratePdf() {
     try {
-        const QString letterPath = m_state.ProgramDir + QStringLiteral("temp.rtf");
-        const QString pdfPath = m_state.ProgramDir + QStringLiteral("temp.pdf");
+        const QString letterPath = m_state.Paths.state(QStringLiteral("temp.rtf"));
+        const QString pdfPath = m_state.Paths.state(QStringLiteral("temp.pdf"));
         // Before anything is written: without LibreOffice there is nothing to open.
         PdfConverter converter;
         MergeAndWrite(letterPath);

@@ -20,7 +20,7 @@ public:
     // that it accepts directories that do not exist yet.
     FileDialogRequest CDlg;
 
-    // Merges, writes ProgramDir + "temp.rtf" and starts the word processor on it; failures
+    // Merges, writes the user's temp.rtf and starts the word processor on it; failures
     // are reported as "Error creating generated letter: ...".
     void Generate();
     // Merges the current values into LetterText and writes it to path (LetterText + CR LF,
@@ -32,7 +32,7 @@ public:
     // Merges values into the template text as "&Generate" does, into LetterText, and returns
     // the letter file's bytes.
     QByteArray LetterFile(const QString& templateText, const LetterMerge::ValueLookup& lookup);
-    // Merges, writes ProgramDir + "temp.rtf", converts it to "temp.pdf" beside it and opens
+    // Merges, writes the user's temp.rtf, converts it to "temp.pdf" beside it and opens
     // that with the system's viewer; failures are reported as "Error creating generated
     // letter: ...".
     void GeneratePdf();

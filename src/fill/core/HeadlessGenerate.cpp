@@ -35,7 +35,7 @@ QString pdfBeside(const QString& letter) {
     return letter + QStringLiteral(".pdf");
 }
 
-int generate(const QString& programDir, const CommandLine::GenerateArguments& arguments,
+int generate(const ProgramPaths& paths, const CommandLine::GenerateArguments& arguments,
              const ConsoleScope& console) {
     std::optional<PdfConverter> converter;
     if (arguments.pdf) {
@@ -47,7 +47,7 @@ int generate(const QString& programDir, const CommandLine::GenerateArguments& ar
             return 1;
         }
     }
-    HeadlessSession session(programDir);
+    HeadlessSession session(paths);
     if (!session.start())
         return 1;
     FillController& controller = session.controller();
@@ -55,7 +55,7 @@ int generate(const QString& programDir, const CommandLine::GenerateArguments& ar
 
     bool written = false;
     const QString output =
-        arguments.output.isEmpty() ? programDir + QStringLiteral("temp.rtf") : arguments.output;
+        arguments.output.isEmpty() ? paths.state(QStringLiteral("temp.rtf")) : arguments.output;
     try {
         session.openForm(arguments.tdf);
         if (!arguments.ans.isEmpty()) {
@@ -101,7 +101,7 @@ int generate(const QString& programDir, const CommandLine::GenerateArguments& ar
 
 } // namespace
 
-int HeadlessGenerate::run(const QString& programDir, const QStringList& arguments) {
+int HeadlessGenerate::run(const ProgramPaths& paths, const QStringList& arguments) {
     if (CommandLine::modeOf(arguments) == CommandLine::Mode::Help) {
         std::fputs(qUtf8Printable(CommandLine::usage()), stdout);
         return 0;
@@ -117,7 +117,7 @@ int HeadlessGenerate::run(const QString& programDir, const QStringList& argument
         return 2;
     }
     const ConsoleScope console;
-    return generate(programDir, parsed, console);
+    return generate(paths, parsed, console);
 }
 
 } // namespace scv::fill

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/core/ProgramPaths.h"
+
 #include <QStringList>
 
 namespace scv::fill {
@@ -7,13 +9,13 @@ namespace scv::fill {
 // scvfill --generate FORM.tdf [--answers FILE.ans] [--set NAME=VALUE]... [--output LETTER.rtf]
 // [--pdf] and scvfill --help: the letter made without a window. It loads the form with its
 // defaults into a private copy of the run-state database, applies the answer file and the
-// --set values, merges with the program directory's settings.txt and writes the letter
+// --set values, merges with the user's settings.txt and writes the letter
 // without starting a word processor; with --pdf also the letter as PDF beside it. Every
 // message goes to standard error.
 namespace HeadlessGenerate {
 // arguments without the program name. Returns the exit code: 0 only when the letter was
 // written and no message was reported, 2 for a usage error, 1 otherwise.
-int run(const QString& programDir, const QStringList& arguments);
+int run(const ProgramPaths& paths, const QStringList& arguments);
 } // namespace HeadlessGenerate
 
 } // namespace scv::fill

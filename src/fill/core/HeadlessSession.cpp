@@ -24,8 +24,8 @@ QString scratchTemplate() {
 
 } // namespace
 
-HeadlessSession::HeadlessSession(const QString& programDir)
-    : m_programDir(programDir), m_scratch(scratchTemplate()), m_controller(m_view, programDir) {}
+HeadlessSession::HeadlessSession(const ProgramPaths& paths)
+    : m_paths(paths), m_scratch(scratchTemplate()), m_controller(m_view, paths) {}
 
 bool HeadlessSession::start() {
     if (!m_scratch.isValid()) {
@@ -35,8 +35,8 @@ bool HeadlessSession::start() {
     const QString runState = m_scratch.filePath(QStringLiteral("OnExec.mdb"));
     RunState& state = m_controller.State;
     try {
-        CopyFileAtomically(m_programDir + QStringLiteral("OnExec.mdb"), runState);
-        ReadSettings(m_programDir + QStringLiteral("settings.txt"), state.Settings);
+        CopyFileAtomically(m_paths.shipped(QStringLiteral("OnExec.mdb")), runState);
+        ReadSettings(m_paths.settingsFile(), state.Settings);
     } catch (const ScvError& error) {
         ShowError(errorMessage(QStringLiteral("Error starting up: "), error));
         return false;

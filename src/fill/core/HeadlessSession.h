@@ -9,14 +9,14 @@
 namespace scv::fill {
 
 // The fill-in program's core without a window, on a private copy of the run-state database:
-// a window of the program may be running on the program directory's own, and the program
-// directory may be read-only. The copy's folder carries this process's id, so a later run
+// a window of the program may be running on the user's own, and the program directory may be
+// read-only. The copy's folder carries this process's id, so a later run
 // removes it if this one is killed.
 class HeadlessSession {
 public:
-    explicit HeadlessSession(const QString& programDir);
+    explicit HeadlessSession(const ProgramPaths& paths);
 
-    // The scratch folder, the run-state copy and the program directory's settings.txt. False
+    // The scratch folder, the copy of the blank run state and the user's settings.txt. False
     // after reporting "Error starting up: ..." through the seam.
     bool start();
     // Loads the form into the run-state copy (OpenTDF: throws ProgramEnd after its message,
@@ -25,7 +25,7 @@ public:
     FillController& controller() { return m_controller; }
 
 private:
-    QString m_programDir;
+    ProgramPaths m_paths;
     QTemporaryDir m_scratch;
     NullFillView m_view;
     FillController m_controller;

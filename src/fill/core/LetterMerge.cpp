@@ -3,6 +3,7 @@
 #include "fill/core/LongDate.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
+#include "shared/tdf/TemplateDefinitionFile.h"
 #include "shared/text/TextCodecs.h"
 
 #include <QDir>
@@ -22,10 +23,9 @@ void checkPosition(qsizetype position) {
 
 } // namespace
 
-QString LetterMerge::TemplatePath(const QString& templateField, const QString& programDir) {
-    if (QDir::isAbsolutePath(templateField))
-        return templateField;
-    return programDir + templateField;
+QString LetterMerge::TemplatePath(const QString& templateField, const QString& programDir,
+                                  const QString& formPath) {
+    return ResolveTemplatePath(templateField, programDir, formPath);
 }
 
 QString LetterMerge::ReadTemplateFile(const QString& path) {

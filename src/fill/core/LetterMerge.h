@@ -18,8 +18,10 @@ namespace LetterMerge {
 // A variable's value, or nothing when there is no such variable.
 using ValueLookup = std::function<std::optional<QString>(const QString& name)>;
 
-// The template's path: an absolute path as it stands, anything else below programDir.
-QString TemplatePath(const QString& templateField, const QString& programDir);
+// The template's path: an absolute path as it stands, anything else below programDir or,
+// where it is not there, beside the form.
+QString TemplatePath(const QString& templateField, const QString& programDir,
+                     const QString& formPath = QString());
 using scv::MaxTemplateLength;
 
 // The template as one text (GrabText): line ends dropped, only a regular file no longer

@@ -7,8 +7,7 @@ namespace scv::fill {
 RunState::RunState() : Today([] { return QDate::currentDate(); }) {}
 
 QString RunState::RunStatePath() const {
-    return RunStateOverride.isEmpty() ? ProgramDir + QStringLiteral("OnExec.mdb")
-                                      : RunStateOverride;
+    return RunStateOverride.isEmpty() ? Paths.runStateFile() : RunStateOverride;
 }
 
 QString RunState::currentVariable() const {

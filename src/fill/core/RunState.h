@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/core/ProgramPaths.h"
 #include "shared/settings/Settings.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinitionFile.h"
@@ -18,10 +19,9 @@ class RunState {
 public:
     RunState();
 
-    // The program's directory with a trailing separator; every file the program keeps for
-    // itself is named by appending to it.
-    QString ProgramDir;
-    // The run-state database; ProgramDir + "OnExec.mdb" unless a headless run works on a copy.
+    // Where the shipped data and the user's own files are.
+    ProgramPaths Paths;
+    // The run-state database; the user's OnExec.mdb unless a headless run works on a copy.
     QString RunStatePath() const;
     QString RunStateOverride;
 

@@ -50,14 +50,14 @@ QSize pixelsOf(const QSize& twips) {
 
 } // namespace
 
-MainForm::MainForm(const QString& programDir, QWidget* parent)
-    : QMainWindow(parent), m_programDir(programDir),
+MainForm::MainForm(const ProgramPaths& paths, QWidget* parent)
+    : QMainWindow(parent), m_paths(paths),
       m_resize(QSize(TagLayout::MinimumWidth, TagLayout::MinimumHeight)) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(AppTitle);
     setWindowIcon(ProgramIcon(ProgramEmblem::Pen));
     // The frame objects bind to this view as the core creates them.
-    m_controller = std::make_unique<FillController>(*this, programDir);
+    m_controller = std::make_unique<FillController>(*this, paths);
 
     buildMenus();
     buildControls();
@@ -706,7 +706,7 @@ void MainForm::tbxData_KeyDown(int& keyCode, int& shift) {
 }
 
 void MainForm::showHelp(int command) {
-    Interaction::instance().showHelp(m_programDir + QStringLiteral("SCV.html"),
+    Interaction::instance().showHelp(m_paths.shipped(QStringLiteral("SCV.html")),
                                      HelpCommand(command), QString());
 }
 

@@ -3,6 +3,7 @@
 #include "fill/core/FillView.h"
 #include "fill/gui/AnchoredControls.h"
 #include "fill/gui/TagLayout.h"
+#include "shared/core/ProgramPaths.h"
 
 #include <QBasicTimer>
 #include <QList>
@@ -33,7 +34,7 @@ class ShapeRect;
 class MainForm : public QMainWindow, public FillView {
     Q_OBJECT
 public:
-    explicit MainForm(const QString& programDir, QWidget* parent = nullptr);
+    explicit MainForm(const ProgramPaths& paths, QWidget* parent = nullptr);
     ~MainForm() override;
 
     FillController& controller() { return *m_controller; }
@@ -111,7 +112,7 @@ private:
     void showAbout();
 
     std::unique_ptr<FillController> m_controller;
-    QString m_programDir;
+    ProgramPaths m_paths;
     ResizeTracker m_resize;
     AnchoredControls m_layout;
     QList<QPointer<QWidget>> m_toolWindows;

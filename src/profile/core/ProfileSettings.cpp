@@ -2,8 +2,7 @@
 
 namespace scv::profile {
 
-ProfileSettings::ProfileSettings(const QString& programDir)
-    : m_path(programDir + QStringLiteral("settings.txt")) {}
+ProfileSettings::ProfileSettings(const ProgramPaths& paths) : m_path(paths.settingsFile()) {}
 
 void ProfileSettings::load() {
     try {

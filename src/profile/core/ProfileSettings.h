@@ -1,13 +1,14 @@
 #pragma once
 
+#include "shared/core/ProgramPaths.h"
 #include "shared/settings/Settings.h"
 
 namespace scv::profile {
 
-// settings.txt of the program directory as the settings tool reads and saves it.
+// The user's settings.txt as the settings tool reads and saves it.
 class ProfileSettings {
 public:
-    explicit ProfileSettings(const QString& programDir);
+    explicit ProfileSettings(const ProgramPaths& paths);
 
     QString path() const { return m_path; }
     const UserSettings& settings() const { return m_settings; }

@@ -25,11 +25,11 @@ const QString Title = QStringLiteral("Scrivana Profile");
 
 } // namespace
 
-ScrivanaProfileForm::ScrivanaProfileForm(const QString& programDir, QWidget* parent)
+ScrivanaProfileForm::ScrivanaProfileForm(const ProgramPaths& paths, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_programDir(programDir), m_settings(programDir) {
+      m_paths(paths), m_settings(paths) {
     setObjectName(QStringLiteral("ScrivanaProfileForm"));
     setWindowTitle(Title);
     setWindowIcon(ProgramIcon(ProgramEmblem::Key));
@@ -225,7 +225,7 @@ void ScrivanaProfileForm::cmdGetTDF_Click() {
     request.filterIndex = 2;
     request.title = QStringLiteral("Select the default TDF File");
     // Without a preset the dialog starts beside the program, not wherever the last one was.
-    request.initialDir = QDir::cleanPath(m_programDir);
+    request.initialDir = QDir::cleanPath(m_paths.programDir());
     chooseFile(m_tbxTDFFilename, request);
 }
 
@@ -249,7 +249,7 @@ bool ScrivanaProfileForm::cmdUpdate_Click() {
 }
 
 void ScrivanaProfileForm::cmdHelp_Click() {
-    Interaction::instance().showHelp(m_programDir + QStringLiteral("SCVPROF.html"),
+    Interaction::instance().showHelp(m_paths.shipped(QStringLiteral("SCVPROF.html")),
                                      HelpCommand::Contents, QString());
 }
 

@@ -25,8 +25,7 @@ namespace scv::profile {
 class ScrivanaProfileForm : public QWidget {
     Q_OBJECT
 public:
-    // programDir ends with a separator.
-    explicit ScrivanaProfileForm(const QString& programDir, QWidget* parent = nullptr);
+    explicit ScrivanaProfileForm(const ProgramPaths& paths, QWidget* parent = nullptr);
 
     const HotKeyList& hotKeys() const { return m_hotKeys; }
 
@@ -53,7 +52,7 @@ private:
     void showSelection();
     void chooseFile(QLineEdit* target, FileDialogRequest& request);
 
-    QString m_programDir;
+    ProgramPaths m_paths;
     ProfileSettings m_settings;
     HotKeyList m_hotKeys;
     // Set while the list box is changed from the model, whose selection then stays the truth.

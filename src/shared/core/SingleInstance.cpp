@@ -2,8 +2,8 @@
 
 namespace scv {
 
-SingleInstance::SingleInstance(const QString& programDir, const QString& programName)
-    : m_lock(programDir + programName + QStringLiteral(".lock")) {
+SingleInstance::SingleInstance(const ProgramPaths& paths, const QString& programName)
+    : m_lock(paths.lockDir() + programName + QStringLiteral(".lock")) {
     // Only a lock whose process is gone counts as stale; a long run keeps its lock.
     m_lock.setStaleLockTime(0);
 }

@@ -5,6 +5,7 @@
 #include "shared/tdf/TemplateDefinition.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace scv {
 
@@ -159,8 +160,26 @@ QString ResolveDatabaseFilename(const QString& value, const QString& programDir)
     return result;
 }
 
-QString ResolveTemplatePath(const QString& value, const QString& programDir) {
-    return QDir::isAbsolutePath(value) ? value : programDir + value;
+QString ResolveTemplatePath(const QString& value, const QString& programDir,
+                            const QString& formPath) {
+    if (QDir::isAbsolutePath(value))
+        return value;
+    const QString inProgramDir = programDir + value;
+    if (value.isEmpty() || formPath.isEmpty() || QFileInfo::exists(inProgramDir))
+        return inProgramDir;
+    const QString besideForm = QFileInfo(formPath).absoluteDir().filePath(value);
+    return QFileInfo::exists(besideForm) ? besideForm : inProgramDir;
+}
+
+QString StoredTemplatePath(const QString& path, const QString& formPath) {
+    if (formPath.isEmpty() || !QDir::isAbsolutePath(path))
+        return path;
+    const QDir folder = QFileInfo(formPath).absoluteDir();
+    const QString relative = folder.relativeFilePath(QDir::cleanPath(path));
+    if (relative.isEmpty() || relative == QStringLiteral("..") || relative == QStringLiteral(".") ||
+        relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative))
+        return path;
+    return relative;
 }
 
 QString ResolveCurrentDirectory(const QString& value) {

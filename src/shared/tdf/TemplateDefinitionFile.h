@@ -45,8 +45,14 @@ private:
 // with a separator, which is dropped); a backslash right after the marker is read as the
 // separator.
 QString ResolveDatabaseFilename(const QString& value, const QString& programDir);
-// Template: an absolute path is used unchanged, any other is taken below programDir.
-QString ResolveTemplatePath(const QString& value, const QString& programDir);
+// Template: an absolute path is used unchanged, any other is taken below programDir or, where
+// no such file is there, beside the form at formPath (so a folder of forms and templates can
+// move); the path below programDir when it is in neither place.
+QString ResolveTemplatePath(const QString& value, const QString& programDir,
+                            const QString& formPath = QString());
+// What the editor stores for the template at path in the form at formPath: the path relative
+// to the form's folder when it lies in that folder or below it, else path unchanged.
+QString StoredTemplatePath(const QString& path, const QString& formPath);
 // File Directory, Base Directory: the whole value "/current/" is the current directory.
 QString ResolveCurrentDirectory(const QString& value);
 
