@@ -2,6 +2,7 @@
 // (the box it shows) and through the real scvdesign --check (standard output, exit code).
 #include "DesignerTestSupport.h"
 #include "FileSizeLimit.h"
+#include "designer/core/HeadlessCheck.h"
 #include "designer/core/TemplateChecker.h"
 
 #include <QDateTime>
@@ -52,6 +53,9 @@ private slots:
     void check_data();
     void check();
     void relativeTemplateBelowProgramDirectory();
+    void relativeTemplateBesideTheForm();
+    void windowOrCommandLine_data();
+    void windowOrCommandLine();
     void tabReportsFirstProblemInInformationBox();
     void helpDocumentsBothOptions();
     void noArgumentsWithoutADisplaySaysOnlyCheckAndHelp();
@@ -197,6 +201,61 @@ void TestChecker::relativeTemplateBelowProgramDirectory() {
     const QString absolute = editor.dir.filePath(QStringLiteral("letters/offer.rtf"));
     editor.designer->TemplateTab.tbxFileSource_Change(absolute);
     QCOMPARE(editor.designer->TemplateTab.ResolvedPath(), absolute);
+}
+
+// A relative template that is not below the program directory is looked up beside the form,
+// by the Template tab and by the check alike.
+void TestChecker::relativeTemplateBesideTheForm() {
+    EditorFixture editor;
+    editor.start();
+    QDir(editor.dir.path()).mkdir(QStringLiteral("forms"));
+    editor.dir.write(QStringLiteral("forms/offer.rtf"), "a ]");
+    const QString form = editor.dir.filePath(QStringLiteral("forms/form.tdf"));
+    MakeForm(form, {Variable{QStringLiteral("Name")}}, {}, QStringLiteral("offer.rtf"));
+    QVERIFY(editor.designer->OpenFile(form));
+    QCOMPARE(editor.designer->TemplateTab.ResolvedPath(),
+             editor.dir.filePath(QStringLiteral("forms/offer.rtf")));
+    const QString problem = QStringLiteral("No leading \"[\" found.\nOn Line: 0");
+    QCOMPARE(editor.designer->TemplateTab.Check(false).boxTexts, QStringList{problem});
+    const Run run = runProgram({QStringLiteral("--check"), form});
+    QCOMPARE(QString::fromUtf8(run.out), problem + u'\n');
+    QCOMPARE(run.exitCode, 1);
+    // One below the program directory comes first.
+    editor.dir.write(QStringLiteral("offer.rtf"), "[<Name>]");
+    QCOMPARE(editor.designer->TemplateTab.ResolvedPath(),
+             editor.dir.filePath(QStringLiteral("offer.rtf")));
+}
+
+// One form and nothing else opens the window on it; an option first, or more, is the
+// command line's, which says what is wrong.
+void TestChecker::windowOrCommandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("headless");
+    QTest::addColumn<int>("exitCode"); // run without a display
+    QTest::addColumn<QString>("said"); // on standard output or error
+    const QString noDisplay = QStringLiteral("no display found");
+    QTest::newRow("nothing") << QStringList{} << false << 2 << noDisplay;
+    QTest::newRow("a form") << QStringList{"offer.tdf"} << false << 2 << noDisplay;
+    QTest::newRow("check") << QStringList{"--check", "/no/offer.tdf"} << true << 2
+                           << "Error:  Cannot read /no/offer.tdf";
+    QTest::newRow("help") << QStringList{"--help"} << true << 0 << "Usage: scvdesign [FORM.tdf]";
+    QTest::newRow("-h") << QStringList{"-h"} << true << 0 << "Usage: scvdesign [FORM.tdf]";
+    QTest::newRow("unknown option")
+        << QStringList{"--frobnicate"} << true << 2 << "Unknown option 'frobnicate'";
+    QTest::newRow("two forms") << QStringList{"a.tdf", "b.tdf"} << true << 2
+                               << "Unexpected argument: a.tdf";
+}
+
+void TestChecker::windowOrCommandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, headless);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QCOMPARE(HeadlessCheck::isHeadless(arguments), headless);
+    const Run run = runProgram(arguments, false);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString output = QString::fromUtf8(run.out + run.err);
+    QVERIFY2(output.contains(said), qPrintable(output));
 }
 
 void TestChecker::tabReportsFirstProblemInInformationBox() {

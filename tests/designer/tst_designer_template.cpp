@@ -3,7 +3,9 @@
 #include "DesignerTestSupport.h"
 #include "shared/tdf/TemplateDefinition.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace scv;
@@ -19,6 +21,8 @@ private slots:
     void editFile_data();
     void editFile();
     void checkWithoutFile();
+    void storedRelativeToTheForm_data();
+    void storedRelativeToTheForm();
 };
 
 void TestTemplate::typingWritesTheFieldAndMarksChanged() {
@@ -132,6 +136,68 @@ void TestTemplate::checkWithoutFile() {
     QCOMPARE(editor.seam.boxTexts(), QStringList{"Select a file first."});
     QCOMPARE(editor.seam.boxes.at(0).icon, MessageIcon::Information);
     QCOMPARE(editor.seam.boxes.at(0).title, QStringLiteral("Scrivana Editor"));
+}
+
+// A template in the form's folder or below it is stored relative to the form, whether it is
+// chosen for a saved form or the form is saved beside it later; the folder can then be moved.
+// Any other template keeps its absolute path.
+void TestTemplate::storedRelativeToTheForm_data() {
+    QTest::addColumn<QString>("place"); // of the template, from the form's folder
+    QTest::addColumn<bool>("chosenBeforeSaving");
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("beside, chosen for the saved form") << "offer.rtf" << false << true;
+    QTest::newRow("below, chosen for the saved form") << "letters/offer.rtf" << false << true;
+    QTest::newRow("outside, chosen for the saved form") << "../offer.rtf" << false << false;
+    QTest::newRow("beside, the new form saved there") << "offer.rtf" << true << true;
+    QTest::newRow("below, the new form saved there") << "letters/offer.rtf" << true << true;
+    QTest::newRow("outside, the new form saved") << "../offer.rtf" << true << false;
+}
+
+void TestTemplate::storedRelativeToTheForm() {
+    QFETCH(QString, place);
+    QFETCH(bool, chosenBeforeSaving);
+    QFETCH(bool, relative);
+    EditorFixture editor;
+    editor.start();
+    Designer& d = *editor.designer;
+    const QString folder = editor.dir.filePath(QStringLiteral("work/forms"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/letters")));
+    const QString form = folder + QStringLiteral("/offer.tdf");
+    const QString templatePath = QDir::cleanPath(folder + QLatin1Char('/') + place);
+    QFile file(templatePath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1 mine}");
+    file.close();
+    const QString expected = relative ? place : templatePath;
+
+    if (chosenBeforeSaving) {
+        editor.seam.chooseFileName(templatePath);
+        d.TemplateTab.cmdSelectFile_Click();
+        QCOMPARE(d.TemplateTab.tbxFileSource, templatePath);
+        editor.seam.chooseFileName(form);
+        QVERIFY(d.SaveAsCode());
+    } else {
+        editor.seam.chooseFileName(form);
+        QVERIFY(d.SaveAsCode());
+        editor.seam.chooseFileName(templatePath);
+        d.TemplateTab.cmdSelectFile_Click();
+        QCOMPARE(d.TemplateTab.tbxFileSource, expected);
+        QVERIFY(d.SaveCode());
+    }
+    QCOMPARE(d.TemplateTab.tbxFileSource, expected);
+    QCOMPARE(Rows(form, tdf::TemplatesTable), QStringList{expected});
+    QCOMPARE(QFileInfo(d.TemplateTab.ResolvedPath()).absoluteFilePath(), templatePath);
+
+    // The folder moved: the form opened there finds its template there.
+    if (relative) {
+        const QString moved = editor.dir.filePath(QStringLiteral("moved"));
+        QVERIFY(QDir().rename(editor.dir.filePath(QStringLiteral("work")), moved));
+        QVERIFY(d.OpenFile(moved + QStringLiteral("/forms/offer.tdf")));
+        QCOMPARE(d.TemplateTab.ResolvedPath(),
+                 QDir::cleanPath(moved + QStringLiteral("/forms/") + place));
+        QCOMPARE(d.TemplateTab.Check(false).boxTexts, QStringList{"Look's good."});
+    }
+    QVERIFY(editor.seam.unexpected.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTemplate)

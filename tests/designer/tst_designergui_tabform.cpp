@@ -71,6 +71,8 @@ class TestTabForm : public QObject {
 
 private slots:
     void startUp();
+    void startUpOnAForm_data();
+    void startUpOnAForm();
     void saveOfANewDocumentIsSaveAs();
     void openShowsTheFile();
     void openCancelledKeepsEverything();
@@ -108,6 +110,41 @@ void TestTabForm::startUp() {
     QVERIFY(!(window.form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window.seam.unexpected.isEmpty());
     QVERIFY(window.seam.boxes.isEmpty());
+}
+
+// scvdesign FORM.tdf: the window starts on the form as File > Open would leave it; a form
+// that cannot be loaded is reported and the window starts with a new document.
+void TestTabForm::startUpOnAForm_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("a form") << true;
+    QTest::newRow("no such form") << false;
+}
+
+void TestTabForm::startUpOnAForm() {
+    QFETCH(bool, exists);
+    Window window;
+    const QString path = window.dir.filePath(QStringLiteral("foo.tdf"));
+    if (exists)
+        MakeForm(path, {Variable{"Foo"}, Variable{"Zed"}},
+                 {Step{"Foo", "foo?"}, Step{"Zed", "zed?"}}, "letter.rtf");
+    QVERIFY(window.form->startUp(path));
+    window.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
+    QVERIFY(window.seam.fileDialogs.isEmpty());
+    if (exists) {
+        QVERIFY(window.seam.boxes.isEmpty());
+        QCOMPARE(window.title(), "Scrivana Editor - " + path);
+        QCOMPARE(Lines(*window.form, "lbxDecVariables"), (QStringList{"Foo", "Zed"}));
+        QCOMPARE(Control<QLineEdit>(*window.form, "tbxFileSource")->text(),
+                 QStringLiteral("letter.rtf"));
+    } else {
+        QCOMPARE(window.seam.boxes.size(), 1);
+        QVERIFY(window.seam.boxTexts().constFirst().contains(path));
+        QCOMPARE(window.title(), QStringLiteral("Scrivana Editor - new database"));
+        QVERIFY(Lines(*window.form, "lbxDecVariables").isEmpty());
+    }
+    QVERIFY(!window.form->designer().Changed);
+    QVERIFY(window.seam.unexpected.isEmpty());
 }
 
 void TestTabForm::saveOfANewDocumentIsSaveAs() {
@@ -251,7 +288,8 @@ void TestTabForm::templateTab() {
     window.seam.answer(MessageResult::Yes);
     QVERIFY(Click(form, "cmdSelectFile"));
     QVERIFY(QFile::exists(chosen));
-    QCOMPARE(box->text(), chosen);
+    // It lies beside the open form, so it is kept relative to the form.
+    QCOMPARE(box->text(), QStringLiteral("made.rtf"));
     window.seam.clearRecords();
     QVERIFY(Click(form, "cmdCheck"));
     QCOMPARE(window.seam.boxTexts(), QStringList{"Look's good."});

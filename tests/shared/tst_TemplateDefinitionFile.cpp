@@ -23,6 +23,10 @@ private slots:
     void databaseFilename();
     void templatePath_data();
     void templatePath();
+    void templateBesideTheForm_data();
+    void templateBesideTheForm();
+    void storedTemplatePath_data();
+    void storedTemplatePath();
     void currentDirectory_data();
     void currentDirectory();
 };
@@ -182,6 +186,73 @@ void TestTemplateDefinitionFile::templatePath() {
     QFETCH(QString, value);
     QFETCH(QString, expected);
     QCOMPARE(ResolveTemplatePath(value, QStringLiteral("/opt/app/")), expected);
+}
+
+// A relative template is taken below the program directory where it is there, else beside
+// the form where it is there, else below the program directory (whose path the error names).
+void TestTemplateDefinitionFile::templateBesideTheForm_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("files"); // made below the scratch folder
+    QTest::addColumn<QString>("expected");  // below the scratch folder
+    QTest::newRow("only beside the form")
+        << "offer.rtf" << QStringList{"forms/offer.rtf"} << "forms/offer.rtf";
+    QTest::newRow("below the form's folder")
+        << "letters/offer.rtf" << QStringList{"forms/letters/offer.rtf"}
+        << "forms/letters/offer.rtf";
+    QTest::newRow("in both: the program directory's")
+        << "offer.rtf" << QStringList{"app/offer.rtf", "forms/offer.rtf"} << "app/offer.rtf";
+    QTest::newRow("in neither") << "offer.rtf" << QStringList{} << "app/offer.rtf";
+}
+
+void TestTemplateDefinitionFile::templateBesideTheForm() {
+    QFETCH(QString, value);
+    QFETCH(QStringList, files);
+    QFETCH(QString, expected);
+    TestDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("app")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("forms/letters")));
+    for (const QString& file : files)
+        dir.write(file, "{\\rtf1 }");
+    const QString form = dir.filePath(QStringLiteral("forms/offer.tdf"));
+    QCOMPARE(ResolveTemplatePath(value, dir.filePath(QStringLiteral("app/")), form),
+             dir.filePath(expected));
+    // Without a form (a new one) only the program directory counts.
+    QCOMPARE(ResolveTemplatePath(value, dir.filePath(QStringLiteral("app/"))),
+             dir.filePath(QStringLiteral("app/") + value));
+}
+
+void TestTemplateDefinitionFile::storedTemplatePath_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("beside the form") << "/srv/forms/offer.rtf"
+                                     << "/srv/forms/offer.tdf"
+                                     << "offer.rtf";
+    QTest::newRow("below the form's folder") << "/srv/forms/letters/a/offer.rtf"
+                                             << "/srv/forms/offer.tdf"
+                                             << "letters/a/offer.rtf";
+    QTest::newRow("in a parent folder") << "/srv/offer.rtf"
+                                        << "/srv/forms/offer.tdf"
+                                        << "/srv/offer.rtf";
+    QTest::newRow("in a sibling folder") << "/srv/formsx/offer.rtf"
+                                         << "/srv/forms/offer.tdf"
+                                         << "/srv/formsx/offer.rtf";
+    QTest::newRow("no form yet") << "/srv/forms/offer.rtf"
+                                 << ""
+                                 << "/srv/forms/offer.rtf";
+    QTest::newRow("already relative") << "offer.rtf"
+                                      << "/srv/forms/offer.tdf"
+                                      << "offer.rtf";
+    QTest::newRow("the folder itself") << "/srv/forms"
+                                       << "/srv/forms/offer.tdf"
+                                       << "/srv/forms";
+}
+
+void TestTemplateDefinitionFile::storedTemplatePath() {
+    QFETCH(QString, path);
+    QFETCH(QString, form);
+    QFETCH(QString, expected);
+    QCOMPARE(StoredTemplatePath(path, form), expected);
 }
 
 void TestTemplateDefinitionFile::currentDirectory_data() {
