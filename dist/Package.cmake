@@ -6,13 +6,13 @@ set(CPACK_PACKAGE_NAME scrivana)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Scrivana developers <scrivana@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "letters from templates: fill-in wizard, form editor, settings")
+# The long description below the summary line; CPack indents it as the control file wants.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Scrivana makes letters from forms. scvfill asks for a letter's values step by
- step, merges them into the form's RTF template and opens the letter in the
- word processor; it also makes letters without a window, one or one per row of
- a CSV file. scvdesign edits the forms: variables, steps, the template and its
- checker. scvprofile keeps each user's name, salutation and hot keys.")
+    "Scrivana makes letters from forms. scvfill asks for a letter's values step by
+step, merges them into the form's RTF template and opens the letter in the
+word processor; it also makes letters without a window, one or one per row of
+a CSV file. scvdesign edits the forms: variables, steps, the template and its
+checker. scvprofile keeps each user's name, salutation and hot keys.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
