@@ -7,6 +7,7 @@
 #include "shared/core/ScvError.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/tdf/TemplateDefinitionFile.h"
+#include "shared/text/GrabText.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -150,14 +151,14 @@ QString HeadlessCheck::usage() {
                "--help            Shows this text.\n"
                "\n"
                "Exit status: 0 when the template is good, 1 when a problem was found, 2 when the\n"
-               "check could not run (no such form or template, unreadable, longer than %1\n"
-               "characters); its box text goes to standard output as well. The form is never "
+               "check could not run (no such form or template, unreadable, larger than\n"
+               "%1); its box text goes to standard output as well. The form is never "
                "changed.\n"
                "Usage errors are reported on standard error with exit status 2.\n"
                "\n"
                "Without arguments scvdesign opens the editor's window, starting with a new form;\n"
                "that needs a display. Without one only --check and --help run.\n")
-        .arg(TemplateLengthLimit());
+        .arg(TemplateSizeLimit());
 }
 
 int HeadlessCheck::run(const QString& programDir, const QStringList& arguments) {

@@ -5,8 +5,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace scv {
+
+QString TemplateSizeLimit() {
+    return QStringLiteral("%1 MiB (%2 bytes)")
+        .arg(MaxTemplateBytes / (1024 * 1024))
+        .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(MaxTemplateBytes));
+}
 
 QString GrabText(const QString& path) {
     const QFileInfo info(path);
@@ -16,34 +23,38 @@ QString GrabText(const QString& path) {
     if (!info.isFile())
         throw ScvError(ErrorNumber::PathFileAccess, QStringLiteral("The template ") + path +
                                                         QStringLiteral(" is not a regular file"));
-    const auto tooLong = [&path] {
-        return ScvError(ErrorNumber::Overflow,
-                        QStringLiteral("The template ") + path +
-                            QStringLiteral(" is longer than %1 characters").arg(MaxTemplateLength));
+    const auto tooLarge = [&path] {
+        return ScvError(ErrorNumber::Overflow, QStringLiteral("The template ") + path +
+                                                   QStringLiteral(" is too large: the limit is ") +
+                                                   TemplateSizeLimit());
     };
-    if (info.size() > MaxTemplateLength)
-        throw tooLong();
+    if (info.size() > MaxTemplateBytes)
+        throw tooLarge();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ScvError::pathFileAccess();
     // Read no further than the limit, also when the file grew since it was measured.
-    const QByteArray read = file.read(MaxTemplateLength + 1);
+    QByteArray read = file.read(MaxTemplateBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw ScvError::pathFileAccess();
-    if (read.size() > MaxTemplateLength)
-        throw tooLong();
-    const QString decoded = DecodeWindows1252(read);
-    QString text;
-    text.reserve(decoded.size());
-    for (qsizetype k = 0; k < decoded.size(); ++k) {
-        const QChar c = decoded.at(k);
+    if (read.size() > MaxTemplateBytes)
+        throw tooLarge();
+    QString text = DecodeWindows1252(read);
+    read = QByteArray(); // the bytes are not needed past here: half the memory of a big file
+    // Line ends are dropped in place, in one pass.
+    QChar* data = text.data();
+    const qsizetype size = text.size();
+    qsizetype kept = 0;
+    for (qsizetype k = 0; k < size; ++k) {
+        const QChar c = data[k];
         if (c == QLatin1Char('\r')) {
-            if (k + 1 < decoded.size() && decoded.at(k + 1) == QLatin1Char('\n'))
+            if (k + 1 < size && data[k + 1] == QLatin1Char('\n'))
                 ++k;
             continue;
         }
-        text.append(c);
+        data[kept++] = c;
     }
+    text.truncate(kept);
     return text;
 }
 
