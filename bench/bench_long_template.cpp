@@ -95,8 +95,12 @@ void BM_MergeLetter(benchmark::State& state) {
     const QString letter = scratch + QStringLiteral("/merged.rtf");
     for (auto _ : state)
         core.Fn.MergeAndWrite(letter);
-    if (QFile(letter).size() < QFile(templatePath).size())
-        state.SkipWithError("the letter is shorter than its template");
+    QFile merged(letter);
+    merged.open(QIODevice::ReadOnly);
+    const QByteArray bytes = merged.readAll();
+    if (!bytes.contains("Line 49: value of V49\\par ") || bytes.contains("/name/") ||
+        bytes.size() < QFile(templatePath).size() * 9 / 10)
+        state.SkipWithError("the letter was not merged");
     state.counters["template_bytes"] = double(QFile(templatePath).size());
     core.CloseDatabases();
 }

@@ -168,7 +168,8 @@ void TextCodecsTest::replaceEqualsRescanFromStartOnRandomTexts() {
         return text;
     };
     const QStringList searches{"ab", "aa", "aba", "b", "abab", "bca", "abc"};
-    const QStringList replacements{"", "a", "b", "ba", "bb", "aab", "cc", "cab", "bcb", "c"};
+    const QStringList replacements{"",   "a",   "b",   "ba", "bb",   "aab",
+                                   "cc", "cab", "bcb", "c",  "xabx", "abab"};
     quint32 seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -183,11 +184,13 @@ void TextCodecsTest::replaceEqualsRescanFromStartOnRandomTexts() {
             text += QLatin1Char(char('a' + next() % letters));
         const QString search = searches.at(next() % searches.size());
         const QString replacement = replacements.at(next() % replacements.size());
-        if (replacement.contains(search))
-            continue;
         QString actual = text;
         Replace(actual, search, replacement);
-        QCOMPARE(actual, naive(text, search, replacement));
+        // A replacement holding the search text: one left-to-right pass.
+        if (replacement.contains(search))
+            QCOMPARE(actual, QString(text).replace(search, replacement));
+        else
+            QCOMPARE(actual, naive(text, search, replacement));
     }
 }
 

@@ -69,6 +69,7 @@ QString mergeLetter(const QString& templateText, const LetterMerge::ValueLookup&
                     const UserSettings& settings, const QDate& today) {
     const QString& t = templateText;
     QString letter;
+    letter.reserve(t.size());
     qsizetype i = 0; // 0-based start of the literal run
     while (true) {
         const qsizetype p = t.indexOf(QLatin1Char('['), i);

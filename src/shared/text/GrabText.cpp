@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <cstring>
 
 namespace scv {
 
@@ -33,28 +34,31 @@ QString GrabText(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ScvError::pathFileAccess();
-    // Read no further than the limit, also when the file grew since it was measured.
-    QByteArray read = file.read(MaxTemplateBytes + 1);
+    // Read what was measured and one byte more; a file that grew since is read on, but no
+    // further than the limit.
+    QByteArray read = file.read(info.size() + 1);
+    if (file.error() == QFileDevice::NoError && read.size() > info.size())
+        read += file.read(MaxTemplateBytes + 1 - read.size());
     if (file.error() != QFileDevice::NoError)
         throw ScvError::pathFileAccess();
     if (read.size() > MaxTemplateBytes)
         throw tooLarge();
-    QString text = DecodeWindows1252(read);
-    read = QByteArray(); // the bytes are not needed past here: half the memory of a big file
-    // Line ends are dropped in place, in one pass.
-    QChar* data = text.data();
-    const qsizetype size = text.size();
+    // Line ends are dropped from the bytes in place, a stretch without CR at a time.
+    char* data = read.data();
+    const qsizetype size = read.size();
     qsizetype kept = 0;
-    for (qsizetype k = 0; k < size; ++k) {
-        const QChar c = data[k];
-        if (c == QLatin1Char('\r')) {
-            if (k + 1 < size && data[k + 1] == QLatin1Char('\n'))
-                ++k;
-            continue;
-        }
-        data[kept++] = c;
+    qsizetype from = 0;
+    while (from < size) {
+        const auto* cr = static_cast<const char*>(std::memchr(data + from, '\r', size - from));
+        const qsizetype stop = cr ? cr - data : size;
+        std::memmove(data + kept, data + from, stop - from);
+        kept += stop - from;
+        from = stop + 1;
+        if (cr && from < size && data[from] == '\n')
+            ++from;
     }
-    text.truncate(kept);
+    read.truncate(kept);
+    QString text = DecodeWindows1252(read);
     return text;
 }
 

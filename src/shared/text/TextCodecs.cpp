@@ -56,31 +56,47 @@ bool replacementCanFormMatch(const QString& search, const QString& replacement) 
 }
 
 // Replaces the matches found left to right, none overlapping, the first at first: the
-// positions first, then the result built once.
+// positions first, then the result built once, in the text's own memory where it has room.
 void replaceInOnePass(QString& text, const QStringMatcher& matcher, qsizetype first,
                       const QString& replacement) {
     const qsizetype n = matcher.pattern().size();
+    const qsizetype r = replacement.size();
     QList<qsizetype> found;
     for (qsizetype at = first; at >= 0; at = matcher.indexIn(text, at + n))
         found.append(at);
-    const qsizetype size = text.size() + found.size() * (replacement.size() - n);
+    const qsizetype oldSize = text.size();
+    const qsizetype size = oldSize + found.size() * (r - n);
     if (size > MaxTextLength)
         throw TextTooLong();
-    QString result(size, Qt::Uninitialized);
-    QChar* out = result.data();
-    const QChar* in = text.constData();
-    qsizetype from = 0;
-    const auto copy = [&out](const QChar* what, qsizetype count) {
-        std::copy_n(what, count, out);
-        out += count;
-    };
-    for (const qsizetype at : found) {
-        copy(in + from, at - from);
-        copy(replacement.constData(), replacement.size());
-        from = at + n;
+    const QChar* with = replacement.constData();
+    if (r <= n) {
+        // Shrinking: front to back, what is written never passes what is still to be read.
+        QChar* data = text.data();
+        qsizetype write = first;
+        for (qsizetype k = 0; k < found.size(); ++k) {
+            std::copy_n(with, r, data + write);
+            write += r;
+            const qsizetype from = found.at(k) + n;
+            const qsizetype to = k + 1 < found.size() ? found.at(k + 1) : oldSize;
+            std::copy(data + from, data + to, data + write);
+            write += to - from;
+        }
+        text.truncate(size);
+        return;
     }
-    copy(in + from, text.size() - from);
-    text = std::move(result);
+    // Growing: back to front into the grown text.
+    text.resize(size);
+    QChar* data = text.data();
+    qsizetype end = oldSize; // the text before end has not moved yet
+    qsizetype write = size;
+    for (qsizetype k = found.size() - 1; k >= 0; --k) {
+        const qsizetype at = found.at(k);
+        std::copy_backward(data + at + n, data + end, data + write);
+        write -= end - (at + n);
+        write -= r;
+        std::copy_n(with, r, data + write);
+        end = at;
+    }
 }
 
 // Replaces the first match again and again, each time searching from the start, as long as
