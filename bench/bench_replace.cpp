@@ -8,16 +8,17 @@
 
 namespace {
 
+constexpr qsizetype Length = 32767;
+
 // 32,767 characters holding 5,000 matches.
 QString fullSizeText() {
     QString text;
     const QString match = QStringLiteral("<N>");
     const QString filler = QStringLiteral("ab ");
-    while (text.size() + match.size() + filler.size() <= scv::MaxTextLength &&
-           text.count(match) < 5000) {
+    while (text.size() + match.size() + filler.size() <= Length && text.count(match) < 5000) {
         text += filler + match;
     }
-    text += QString(scv::MaxTextLength - text.size(), QLatin1Char('x'));
+    text += QString(Length - text.size(), QLatin1Char('x'));
     return text;
 }
 

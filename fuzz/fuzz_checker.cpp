@@ -16,21 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto isDeclared = [](const QString& name) {
         return !name.isEmpty() && name.at(0).isLetter();
     };
-    // Long texts made of repeated bytes, for the limit.
+    // Long texts made of repeated bytes: many sections and problems in one text.
     const QString text = size > 0 && data[0] == '*' ? QString::fromUtf8(bytes.mid(1)).repeated(10)
                                                     : QString::fromUtf8(bytes);
 
-    QList<TemplateProblem> first;
-    QList<TemplateProblem> every;
-    try {
-        first = TemplateChecker::Check(text, isDeclared, false);
-    } catch (const ScvError& error) {
-        FUZZ_CHECK(error.number() == ErrorNumber::Overflow);
-        FUZZ_CHECK(text.size() > MaxTextLength);
-        return 0;
-    }
-    FUZZ_CHECK(text.size() <= MaxTextLength);
-    every = TemplateChecker::Check(text, isDeclared, true);
+    // Any text is checked: there is no limit of characters to the check itself.
+    const QList<TemplateProblem> first = TemplateChecker::Check(text, isDeclared, false);
+    const QList<TemplateProblem> every = TemplateChecker::Check(text, isDeclared, true);
     FUZZ_CHECK(first.size() <= 1);
     FUZZ_CHECK(first.isEmpty() == every.isEmpty());
     if (!first.isEmpty())
@@ -45,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString box = TemplateChecker::DoMessedUp(problem.message, problem.position, text);
         FUZZ_CHECK(box.startsWith(problem.message));
     }
-    if (!every.isEmpty() || text.size() > MaxTextLength / 4)
+    if (!every.isEmpty())
         return 0;
     // A section without a placeholder passes the check, yet the merge takes a section's
     // variable from its placeholder and fails on it: the two differ there by design.

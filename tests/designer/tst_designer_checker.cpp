@@ -44,10 +44,16 @@ QByteArray longText(qsizetype size) {
     return QByteArray(size, 'x');
 }
 
-// The box of a template too long to check; @TEMPLATE@ stands for its path.
-QString tooLongMessage() {
-    return QStringLiteral(
-        "Error during check: The template @TEMPLATE@ is longer than 32,767 characters: 6");
+// The box of a template file too large to check; @TEMPLATE@ stands for its path.
+QString tooLargeMessage() {
+    return QStringLiteral("Error during check: The template @TEMPLATE@ is too large: the limit "
+                          "is 64 MiB (67,108,864 bytes): 6");
+}
+
+// A sparse file of size bytes at path: only its size counts.
+bool writeSparse(const QString& path, qint64 size) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.resize(size);
 }
 
 // The usage text says what scvdesign without arguments does: it opens its window.
@@ -67,6 +73,8 @@ class TestChecker : public QObject {
 private slots:
     void check_data();
     void check();
+    void tooLargeTemplate_data();
+    void tooLargeTemplate();
     void relativeTemplateBelowProgramDirectory();
     void relativeTemplateBesideTheForm();
     void windowOrCommandLine_data();
@@ -80,6 +88,13 @@ private slots:
     void usageError();
     void checkNeverChangesTheForm();
     void killedCheckLeftOverRemovedByTheNext();
+
+private:
+    // Writes the template with writeTemplate, checks it against a form declaring declared in
+    // the Template tab and with scvdesign --check, and compares both with boxes and exitCode.
+    void checkThroughTabAndProgram(const std::function<void(TestDir&)>& writeTemplate,
+                                   const QStringList& declared, bool all, QStringList boxes,
+                                   int exitCode);
 };
 
 void TestChecker::check_data() {
@@ -156,17 +171,22 @@ void TestChecker::check_data() {
         << 1;
     QTest::newRow("all: good template")
         << QByteArray("[<Name>]") << name << true << QStringList{good} << 0;
+    // Past the 16-bit numbers of old, a template is checked like a short one.
     QTest::newRow("32,767 characters")
         << longText(32767) << name << false << QStringList{good} << 0;
-    // One limit and one message, whichever limit the template passes: the characters of its
-    // text or the bytes of its file.
-    const QStringList tooLong{tooLongMessage()};
-    QTest::newRow("too long") << longText(32768) << name << false << tooLong << 2;
-    QTest::newRow("too long, all") << longText(40000) << name << true << tooLong << 2;
-    QTest::newRow("file longer than twice the limit")
-        << longText(65535) << name << false << tooLong << 2;
-    QTest::newRow("file longer than twice the limit, all")
-        << longText(100000) << name << true << tooLong << 2;
+    QTest::newRow("32,768 characters")
+        << longText(32768) << name << false << QStringList{good} << 0;
+    QTest::newRow("100,000 characters, all")
+        << longText(100000) << name << true << QStringList{good} << 0;
+    QTest::newRow("problem after 40,000 characters")
+        << longText(40000).append("\\par [<Nope>]") << name << false
+        << QStringList{"The variable \"Nope\" does not exist!\nOn Line: 1"} << 1;
+    // Each problem costs only the text since the one before, however many there are.
+    QStringList unclosed;
+    for (int k = 0; k < 20000 - 1; ++k)
+        unclosed << QStringLiteral("No trailing \"]\" found.\nOn Line: %1").arg(k);
+    QTest::newRow("all: 20,000 sections never closed but the last")
+        << QByteArray("[\\par ").repeated(20000).append(']') << name << true << unclosed << 1;
     QTest::newRow("text within the limit from a longer file")
         << QByteArray("[<Name>]").append(QByteArray(40000, '\r')) << name << false
         << QStringList{good} << 0;
@@ -180,12 +200,45 @@ void TestChecker::check() {
     QFETCH(bool, all);
     QFETCH(QStringList, boxes);
     QFETCH(int, exitCode);
+    checkThroughTabAndProgram(
+        [&text](TestDir& dir) {
+            if (!text.isNull())
+                dir.write(QStringLiteral("letter.rtf"), text);
+        },
+        declared, all, boxes, exitCode);
+}
 
+void TestChecker::tooLargeTemplate_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("exitCode");
+    const qint64 limit = 64 * 1024 * 1024;
+    QTest::newRow("at the limit") << limit << false << QStringList{"Look's good."} << 0;
+    QTest::newRow("one byte over") << limit + 1 << false << QStringList{tooLargeMessage()} << 2;
+    QTest::newRow("one byte over, all") << limit + 1 << true << QStringList{tooLargeMessage()} << 2;
+}
+
+// Sparse files: the bound is on the file's size, and one past it is not read at all.
+void TestChecker::tooLargeTemplate() {
+    QFETCH(qint64, size);
+    QFETCH(bool, all);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, exitCode);
+    checkThroughTabAndProgram(
+        [size](TestDir& dir) {
+            QVERIFY(writeSparse(dir.filePath(QStringLiteral("letter.rtf")), size));
+        },
+        {QStringLiteral("Name")}, all, boxes, exitCode);
+}
+
+void TestChecker::checkThroughTabAndProgram(const std::function<void(TestDir&)>& writeTemplate,
+                                            const QStringList& declared, bool all,
+                                            QStringList boxes, int exitCode) {
     EditorFixture editor;
     editor.start();
     const QString templatePath = editor.dir.filePath(QStringLiteral("letter.rtf"));
-    if (!text.isNull())
-        editor.dir.write(QStringLiteral("letter.rtf"), text);
+    writeTemplate(editor.dir);
     QList<Variable> variables;
     for (const QString& name : declared)
         variables << Variable{name};
@@ -295,12 +348,12 @@ void TestChecker::tabReportsFirstProblemInInformationBox() {
     QCOMPARE(editor.seam.boxes.at(0).icon, MessageIcon::Information);
 
     editor.seam.clearRecords();
-    editor.dir.write(QStringLiteral("letter.rtf"), longText(32768));
+    QVERIFY(writeSparse(editor.dir.filePath("letter.rtf"), 64 * 1024 * 1024 + 1));
     editor.designer->TemplateTab.cmdCheck_Click();
     QCOMPARE(editor.seam.boxes.size(), 1);
     QCOMPARE(
         editor.seam.boxes.at(0).text,
-        tooLongMessage().replace(QStringLiteral("@TEMPLATE@"), editor.dir.filePath("letter.rtf")));
+        tooLargeMessage().replace(QStringLiteral("@TEMPLATE@"), editor.dir.filePath("letter.rtf")));
     QCOMPARE(editor.seam.boxes.at(0).title, QStringLiteral("Error!"));
     QCOMPARE(editor.seam.boxes.at(0).icon, MessageIcon::Stop);
 }
@@ -312,7 +365,7 @@ void TestChecker::helpDocumentsBothOptions() {
     QVERIFY(run.out.contains("--all"));
     QVERIFY(run.out.contains("Exit status"));
     // The limit as the check's own message gives it.
-    QVERIFY(run.out.contains("longer than 32,767\ncharacters"));
+    QVERIFY(run.out.contains("larger than\n64 MiB (67,108,864 bytes)"));
     QVERIFY(run.err.isEmpty());
     checkWindowSentence(run.out);
 }

@@ -25,6 +25,8 @@ private slots:
 
     void mergeLetter_data();
     void mergeLetter();
+    void letterTooLong_data();
+    void letterTooLong();
     void readTemplateFile_data();
     void readTemplateFile();
     void templateNotRead_data();
@@ -94,11 +96,45 @@ void TestCoreMerge::mergeLetter_data() {
                      << "" << QStringList() << 5;
     row("> before <") << "[>x<A]" << QVariantMap{{"A", "v"}} << ""
                       << "" << QStringList() << 5;
-    row("value too long") << "[<A>]" << QVariantMap{{"A", QString(40000, QLatin1Char('x'))}} << ""
-                          << "" << QStringList() << 6;
-    row("bracket beyond 32767") << QString(33000, QLatin1Char('x')) + "[<A>]"
-                                << QVariantMap{{"A", "v"}} << ""
-                                << "" << QStringList() << 6;
+    // Texts and positions past the 16-bit numbers of old are merged like short ones.
+    row("value of 40,000 characters")
+        << "[<A>]" << QVariantMap{{"A", QString(40000, QLatin1Char('x'))}} << ""
+        << QString(40000, QLatin1Char('x')) << QStringList() << 0;
+    row("bracket beyond 32,767") << QString(33000, QLatin1Char('x')) + "[<A>]"
+                                 << QVariantMap{{"A", "v"}} << ""
+                                 << QString(33000, QLatin1Char('x')) + "v" << QStringList() << 0;
+    row("salutation of 40,000 characters, twice")
+        << "/salutation//salutation/" << none << QString(40000, QLatin1Char('s'))
+        << QString(80000, QLatin1Char('s')) << QStringList() << 0;
+}
+
+void TestCoreMerge::letterTooLong_data() {
+    QTest::addColumn<QString>("templateText");
+    QTest::addColumn<bool>("longSalutation"); // else the value of A is long
+    QTest::newRow("a value twice") << "[<A>] and [<A>]" << false;
+    QTest::newRow("the salutation twice") << "/salutation/ and /salutation/" << true;
+}
+
+// Half the limit and one character more, twice: the letter cannot be made, and says why.
+void TestCoreMerge::letterTooLong() {
+    QFETCH(QString, templateText);
+    QFETCH(bool, longSalutation);
+    const QString half(MaxTextLength / 2 + 1, QLatin1Char('v'));
+    UserSettings settings;
+    if (longSalutation)
+        settings.Salutation = half;
+    const auto lookup = [&](const QString&) -> std::optional<QString> {
+        return longSalutation ? QStringLiteral("a") : half;
+    };
+    try {
+        LetterMerge::MergeLetter(templateText, lookup, settings, QDate(1997, 3, 7));
+        QFAIL("merged a letter past the limit");
+    } catch (const ScvError& failure) {
+        QCOMPARE(failure.number(), ErrorNumber::Overflow);
+        QCOMPARE(failure.description(),
+                 QStringLiteral("The letter would be longer than 67,108,864 characters"));
+    }
+    QCOMPARE(m_ui.boxTexts(), QStringList());
 }
 
 void TestCoreMerge::mergeLetter() {
@@ -151,11 +187,13 @@ void TestCoreMerge::templateNotRead_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("error"); // 0: read
     QTest::addColumn<QString>("description");
-    const int limit = int(LetterMerge::MaxTemplateLength);
+    // Sparse files: the size is what counts, not what is in them.
+    const qint64 limit = LetterMerge::MaxTemplateBytes;
+    QTest::newRow("40,000 bytes") << QStringLiteral("bytes 40000") << 0 << "";
     QTest::newRow("at the limit") << QStringLiteral("bytes %1").arg(limit) << 0 << "";
     QTest::newRow("one byte over the limit")
         << QStringLiteral("bytes %1").arg(limit + 1) << int(ErrorNumber::Overflow)
-        << QStringLiteral("The template %1 is longer than 65534 characters");
+        << QStringLiteral("The template %1 is too large: the limit is 64 MiB (67,108,864 bytes)");
     QTest::newRow("named pipe") << "fifo" << int(ErrorNumber::PathFileAccess)
                                 << "The template %1 is not a regular file";
     QTest::newRow("device") << "/dev/zero" << int(ErrorNumber::PathFileAccess)
@@ -171,7 +209,8 @@ void TestCoreMerge::templateNotRead() {
     TestDir dir;
     QString path = dir.filePath(QStringLiteral("t.rtf"));
     if (kind.startsWith("bytes ")) {
-        dir.write(QStringLiteral("t.rtf"), QByteArray(kind.mid(6).toInt(), 'x'));
+        dir.write(QStringLiteral("t.rtf"), QByteArray());
+        QVERIFY(QFile::resize(path, kind.mid(6).toLongLong()));
     } else if (kind == "fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (kind == "directory") {
@@ -201,7 +240,7 @@ void TestCoreMerge::templateNotRead() {
     valve.join();
     QCOMPARE(number, error);
     if (error == 0)
-        QCOMPARE(text.size(), LetterMerge::MaxTemplateLength);
+        QCOMPARE(text.size(), kind.mid(6).toLongLong());
     else
         QCOMPARE(text, description.arg(path));
 }

@@ -93,6 +93,19 @@ void TextCodecsTest::replace_data() {
                                         << ","
                                         << ", "
                                         << "1, 2, 3";
+    // Each replacement makes the next match one place further left: as many replacements as
+    // characters, each looked at with the few around it.
+    QTest::newRow("match moving left through 100,000 characters")
+        << QString(100000, QLatin1Char('x')) + QLatin1Char('a') << "xa"
+        << "ax" << QLatin1Char('a') + QString(100000, QLatin1Char('x'));
+    QTest::newRow("50,000 removals joining at one seam")
+        << QString(50000, QLatin1Char('a')) + QString(50000, QLatin1Char('b')) << "ab"
+        << ""
+        << "";
+    QTest::newRow("matches far apart in a long text, replacement may cascade")
+        << QString(70000, QLatin1Char('x')) + "ab" + QString(70000, QLatin1Char('y')) + "aab"
+        << "ab"
+        << "b" << QString(70000, QLatin1Char('x')) + "b" + QString(70000, QLatin1Char('y')) + "b";
 }
 
 void TextCodecsTest::replace() {
@@ -105,32 +118,44 @@ void TextCodecsTest::replace() {
 }
 
 void TextCodecsTest::replaceOverflow_data() {
-    QTest::addColumn<QString>("text");
+    // The text is head followed by length - head.size() times 'a', made in the test itself:
+    // texts at the limit are too big to keep side by side in the table.
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<qsizetype>("length");
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<bool>("overflows");
 
-    QTest::newRow("32767 fits") << QString(32767, QLatin1Char('a')) << "b"
-                                << "c" << false;
-    QTest::newRow("32768 without match") << QString(32768, QLatin1Char('a')) << "b"
-                                         << "c" << true;
-    QTest::newRow("grows past the limit") << QString(20000, QLatin1Char('a')) << "a"
+    // Far past the 16-bit numbers of old: texts of 32,768 characters and more are replaced.
+    QTest::newRow("40,000 characters") << "" << qsizetype(40000) << "a"
+                                       << "bb" << false;
+    QTest::newRow("at the limit") << "" << MaxTextLength << "b"
+                                  << "c" << false;
+    QTest::newRow("one past the limit, without match") << "" << MaxTextLength + 1 << "b"
+                                                       << "c" << true;
+    QTest::newRow("grows past the limit") << "" << MaxTextLength / 2 + 1 << "a"
                                           << "bb" << true;
-    QTest::newRow("one pass grows past the limit") << QString(20000, QLatin1Char('a')) << "a"
+    QTest::newRow("one pass grows past the limit") << "" << MaxTextLength / 2 + 1 << "a"
                                                    << "aa" << true;
+    QTest::newRow("rescanning grows past the limit") << "ab" << MaxTextLength << "ab"
+                                                     << "bba" << true;
 }
 
 void TextCodecsTest::replaceOverflow() {
-    QFETCH(QString, text);
+    QFETCH(QString, head);
+    QFETCH(qsizetype, length);
     QFETCH(QString, search);
     QFETCH(QString, replacement);
     QFETCH(bool, overflows);
+    QString text = head + QString(length - head.size(), QLatin1Char('a'));
     try {
         Replace(text, search, replacement);
         QVERIFY(!overflows);
     } catch (const ScvError& error) {
         QVERIFY(overflows);
         QCOMPARE(error.number(), ErrorNumber::Overflow);
+        QCOMPARE(error.description(),
+                 QStringLiteral("The text is longer than 67,108,864 characters"));
     }
 }
 
@@ -142,25 +167,30 @@ void TextCodecsTest::replaceEqualsRescanFromStartOnRandomTexts() {
             text = text.left(found) + replacement + text.mid(found + search.size());
         return text;
     };
-    const QStringList searches{"ab", "aa", "aba", "b", "abab"};
-    const QStringList replacements{"", "a", "b", "ba", "bb", "aab", "cc"};
+    const QStringList searches{"ab", "aa", "aba", "b", "abab", "bca", "abc"};
+    const QStringList replacements{"",   "a",   "b",   "ba", "bb",   "aab",
+                                   "cc", "cab", "bcb", "c",  "xabx", "abab"};
     quint32 seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return seed >> 16;
     };
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 4000; ++round) {
         QString text;
-        const int length = int(next() % 30);
+        // Long texts, also over three letters, so that plain runs are searched in one go.
+        const int length = int(next() % (round % 4 == 0 ? 200 : 30));
+        const int letters = round % 2 ? 2 : 3;
         for (int i = 0; i < length; ++i)
-            text += QLatin1Char(next() % 2 ? 'a' : 'b');
+            text += QLatin1Char(char('a' + next() % letters));
         const QString search = searches.at(next() % searches.size());
         const QString replacement = replacements.at(next() % replacements.size());
-        if (replacement.contains(search))
-            continue;
         QString actual = text;
         Replace(actual, search, replacement);
-        QCOMPARE(actual, naive(text, search, replacement));
+        // A replacement holding the search text: one left-to-right pass.
+        if (replacement.contains(search))
+            QCOMPARE(actual, QString(text).replace(search, replacement));
+        else
+            QCOMPARE(actual, naive(text, search, replacement));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "shared/core/ScvError.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/tdf/TemplateDefinitionFile.h"
+#include "shared/text/GrabText.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -156,8 +157,8 @@ QString HeadlessCheck::usage() {
                "--version         Prints the program's name and version.\n"
                "\n"
                "Exit status: 0 when the template is good, 1 when a problem was found, 2 when the\n"
-               "check could not run (no such form or template, unreadable, longer than %1\n"
-               "characters); its box text goes to standard output as well. The form is never "
+               "check could not run: no such form or template, unreadable, or larger than\n"
+               "%1. Its box text goes to standard output as well. The form is never\n"
                "changed.\n"
                "Usage errors are reported on standard error with exit status 2.\n"
                "\n"
@@ -165,7 +166,7 @@ QString HeadlessCheck::usage() {
                "given;\n"
                "that needs a display. Without one only --check, --help and --version run.\n"
                "Qt's standard options (-platform NAME, -style NAME, -reverse, ...) are accepted.\n")
-        .arg(TemplateLengthLimit());
+        .arg(TemplateSizeLimit());
 }
 
 int HeadlessCheck::run(const QString& programDir, const QStringList& arguments) {

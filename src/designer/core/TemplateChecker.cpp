@@ -5,7 +5,6 @@
 #include "shared/text/TextCodecs.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 namespace scv::designer {
 
@@ -21,41 +20,80 @@ const QString SelectFileFirst = QStringLiteral("Select a file first.");
 // The kind of the last bracket the walk passed.
 enum class Previous { None, Open, Close };
 
-// The nearer of the next open and close character at or after from (0-based); -1 for none.
-qsizetype nextBracket(const QString& text, qsizetype from, QChar open, QChar close, bool& isOpen) {
-    const qsizetype l = text.indexOf(open, from);
-    const qsizetype r = text.indexOf(close, from);
-    if (l < 0 && r < 0)
-        return -1;
-    isOpen = r < 0 || (l >= 0 && l < r);
-    return isOpen ? l : r;
-}
+// The brackets of one kind of pair, found left to right. Each kind is searched for again only
+// once the walk has passed the one found before, so the walk reads the text once however many
+// brackets it holds.
+class BracketScan {
+public:
+    BracketScan(QStringView text, QChar open, QChar close)
+        : m_text(text), m_open(open), m_close(close) {}
+    // The nearer of the next open and close character at or after from (0-based); -1 for none.
+    qsizetype next(qsizetype from, bool& isOpen) {
+        refresh(m_nextOpen, m_open, from);
+        refresh(m_nextClose, m_close, from);
+        const qsizetype l = m_nextOpen;
+        const qsizetype r = m_nextClose;
+        if (l < 0 && r < 0)
+            return -1;
+        isOpen = r < 0 || (l >= 0 && l < r);
+        return isOpen ? l : r;
+    }
 
-// One failure for every template too long to check: the file may pass the reader's limit
-// of bytes, or its text the check's limit of characters.
-ScvError templateTooLong(const QString& path) {
-    return ScvError(ErrorNumber::Overflow,
-                    QStringLiteral("The template ") + path + QStringLiteral(" is longer than ") +
-                        TemplateLengthLimit() + QStringLiteral(" characters"));
+private:
+    void refresh(qsizetype& found, QChar what, qsizetype from) {
+        if (found == NotSearched || (found >= 0 && found < from))
+            found = m_text.indexOf(what, from);
+    }
+    static constexpr qsizetype NotSearched = -2;
+    QStringView m_text;
+    QChar m_open;
+    QChar m_close;
+    qsizetype m_nextOpen = NotSearched; // -1 once there is none left
+    qsizetype m_nextClose = NotSearched;
+};
+
+// How many "\\par" begin before a position. Problems come in template order, so counting goes
+// on from the position asked before: every problem of a long template costs only the text
+// between it and the one before.
+class LineCounter {
+public:
+    explicit LineCounter(const QString& text) : m_text(text) {}
+    int lineOf(qsizetype sstart) {
+        static const QString Par = QStringLiteral("\\par");
+        if (m_at == NotSearched || sstart < m_sstart) {
+            m_at = m_text.indexOf(Par);
+            m_count = 0;
+        }
+        for (; m_at >= 0 && m_at + 1 < sstart; m_at = m_text.indexOf(Par, m_at + Par.size()))
+            ++m_count;
+        m_sstart = sstart;
+        return m_count;
+    }
+
+private:
+    static constexpr qsizetype NotSearched = -2;
+    const QString& m_text;
+    qsizetype m_at = NotSearched; // the next "\\par" not counted yet, -1 for none
+    qsizetype m_sstart = 0;
+    int m_count = 0;
+};
+
+QString problemText(const QString& msg, int line) {
+    return msg + QStringLiteral("\nOn Line: ") + QString::number(line);
 }
 
 } // namespace
 
-QString TemplateLengthLimit() {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(MaxTextLength);
-}
-
 QList<TemplateProblem> TemplateChecker::Check(const QString& text, const IsDeclared& isDeclared,
                                               bool all) {
-    if (text.size() > MaxTextLength)
-        throw ScvError::overflow();
     QList<TemplateProblem> problems;
+    BracketScan brackets(text, u'[', u']');
     Previous previous = Previous::None;
     qsizetype previousAt = 0; // 0-based position of the previous bracket
     qsizetype from = 0;
     while (true) {
         bool isOpen = false;
-        const qsizetype at = nextBracket(text, from, u'[', u']', isOpen);
+        const qsizetype at = brackets.next(from, isOpen);
         if (at < 0) {
             if (previous == Previous::Open)
                 problems << TemplateProblem{NoTrailingBracket, previousAt + 1};
@@ -86,12 +124,13 @@ bool TemplateChecker::CheckVar(const QString& section, qsizetype lbpos,
                                const IsDeclared& isDeclared, bool all,
                                QList<TemplateProblem>& problems) {
     const qsizetype before = problems.size();
+    BracketScan angles(section, u'<', u'>');
     Previous previous = Previous::None;
     qsizetype previousAt = 0;
     qsizetype from = 0;
     while (true) {
         bool isOpen = false;
-        const qsizetype at = nextBracket(section, from, u'<', u'>', isOpen);
+        const qsizetype at = angles.next(from, isOpen);
         if (at < 0) {
             if (previous == Previous::Open)
                 problems << TemplateProblem{NoTrailingAngle, lbpos + previousAt + 1};
@@ -124,16 +163,11 @@ bool TemplateChecker::CheckVar(const QString& section, qsizetype lbpos,
 }
 
 int TemplateChecker::LineOf(const QString& text, qsizetype sstart) {
-    static const QString Par = QStringLiteral("\\par");
-    int n = 0;
-    for (qsizetype at = text.indexOf(Par); at >= 0 && at + 1 < sstart;
-         at = text.indexOf(Par, at + Par.size()))
-        ++n;
-    return n;
+    return LineCounter(text).lineOf(sstart);
 }
 
 QString TemplateChecker::DoMessedUp(const QString& msg, qsizetype sstart, const QString& text) {
-    return msg + QStringLiteral("\nOn Line: ") + QString::number(LineOf(text, sstart));
+    return problemText(msg, LineOf(text, sstart));
 }
 
 CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDeclared& isDeclared,
@@ -155,14 +189,13 @@ CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDecl
             return report;
         }
         report.status = CheckReport::Status::Problem;
+        LineCounter lines(text);
         for (const TemplateProblem& problem : problems)
-            report.boxTexts << TemplateChecker::DoMessedUp(problem.message, problem.position, text);
+            report.boxTexts << problemText(problem.message, lines.lineOf(problem.position));
     } catch (const ScvError& error) {
         report.status = CheckReport::Status::CouldNotRun;
         report.errorBox = true;
-        report.boxTexts = {
-            errorMessage(QStringLiteral("Error during check: "),
-                         error.number() == ErrorNumber::Overflow ? templateTooLong(path) : error)};
+        report.boxTexts = {errorMessage(QStringLiteral("Error during check: "), error)};
     }
     return report;
 }

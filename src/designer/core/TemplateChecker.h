@@ -21,8 +21,8 @@ public:
     using IsDeclared = std::function<bool(const QString&)>;
 
     // The problems of text in template order: the first only, or every one when all is set
-    // (the walk then goes on after each problem as if the bracket had been right). A text
-    // longer than 32,767 characters throws the overflow error: positions are 16-bit numbers.
+    // (the walk then goes on after each problem as if the bracket had been right). Linear in
+    // the text's length, however many sections and problems it holds.
     static QList<TemplateProblem> Check(const QString& text, const IsDeclared& isDeclared,
                                         bool all);
     // The section strictly between a "[" at lbpos and its "]"; appends its problems with
@@ -47,13 +47,9 @@ struct CheckReport {
     bool errorBox = false;
 };
 
-// The longest template text the check takes, in characters, as the messages and --help
-// write it: "32,767".
-QString TemplateLengthLimit();
-
-// Checks the template file at path (already resolved) against the declarations. A template
-// too long for the check, whether the file or its text is, fails with one message naming the
-// limit.
+// Checks the template file at path (already resolved) against the declarations. A file
+// larger than MaxTemplateBytes is not read: the check fails with the reader's message, "The
+// template PATH is too large: the limit is 64 MiB (67,108,864 bytes)".
 CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDeclared& isDeclared,
                               bool all);
 

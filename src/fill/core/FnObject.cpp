@@ -63,7 +63,10 @@ QByteArray FnObject::LetterFile(const QString& templateText,
                                 const LetterMerge::ValueLookup& lookup) {
     m_state.LetterText =
         LetterMerge::MergeLetter(templateText, lookup, m_state.Settings, m_state.Today());
-    return EncodeRtfWindows1252(m_state.LetterText + CRLF);
+    // The line end after the letter goes on its bytes: no copy of a long letter for it.
+    QByteArray bytes = EncodeRtfWindows1252(m_state.LetterText);
+    bytes.append("\r\n");
+    return bytes;
 }
 
 void FnObject::Generate() {

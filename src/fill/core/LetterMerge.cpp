@@ -7,6 +7,7 @@
 #include "shared/text/TextCodecs.h"
 
 #include <QDir>
+#include <QLocale>
 
 namespace scv::fill {
 
@@ -15,10 +16,22 @@ namespace {
 const QString Eoln = QStringLiteral("<eoln>");
 const QString ParBreak = QStringLiteral("<eoln>\\par ");
 
-// Positions of the scan are 16-bit numbers.
-void checkPosition(qsizetype position) {
-    if (position + 1 > MaxTextLength)
-        throw ScvError::overflow();
+QString lengthLimit() {
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(MaxTextLength);
+}
+
+// A value, the salutation or the letter past the limit of texts: whichever it was, the letter
+// cannot be made.
+ScvError letterTooLong() {
+    return ScvError(
+        ErrorNumber::Overflow,
+        QStringLiteral("The letter would be longer than %1 characters").arg(lengthLimit()));
+}
+
+void append(QString& letter, QStringView piece) {
+    if (piece.size() > MaxTextLength - letter.size())
+        throw letterTooLong();
+    letter += piece;
 }
 
 } // namespace
@@ -48,21 +61,23 @@ QString LetterMerge::ValueLineBreaks(const QString& value) {
     return v;
 }
 
-QString LetterMerge::MergeLetter(const QString& templateText, const ValueLookup& lookup,
-                                 const UserSettings& settings, const QDate& today) {
+namespace {
+
+// One pass over the template: each "[" and "]" is searched for once from where the scan
+// stands, and the letter only grows at its end.
+QString mergeLetter(const QString& templateText, const LetterMerge::ValueLookup& lookup,
+                    const UserSettings& settings, const QDate& today) {
     const QString& t = templateText;
     QString letter;
+    letter.reserve(t.size());
     qsizetype i = 0; // 0-based start of the literal run
     while (true) {
         const qsizetype p = t.indexOf(QLatin1Char('['), i);
-        if (p >= 0)
-            checkPosition(p);
-        letter += p < 0 ? t.mid(i) : t.mid(i, p - i);
+        append(letter,
+               p < 0 ? QStringView(t).sliced(qMin(i, t.size())) : QStringView(t).sliced(i, p - i));
         // The "]" is searched from the start of the literal run, not from the "[": a "]" in
         // literal text makes the section's length negative.
         const qsizetype close = i <= t.size() ? t.indexOf(QLatin1Char(']'), i) : -1;
-        if (close >= 0)
-            checkPosition(close);
         if (p < 0)
             break;
         if (close < 0) {
@@ -73,23 +88,38 @@ QString LetterMerge::MergeLetter(const QString& templateText, const ValueLookup&
         if (length < 0)
             throw ScvError::invalidArgument();
         QString section = t.mid(p + 1, length);
-        const QString name = ExtractVariableName(section);
+        const QString name = LetterMerge::ExtractVariableName(section);
         const std::optional<QString> value = lookup(name);
         if (!value) {
             ShowError(QStringLiteral("Invalid Variable."));
             break;
         }
         if (!value->isEmpty()) {
-            Replace(section, QLatin1Char('<') + name + QLatin1Char('>'), ValueLineBreaks(*value));
-            letter += section;
+            Replace(section, QLatin1Char('<') + name + QLatin1Char('>'),
+                    LetterMerge::ValueLineBreaks(*value));
+            append(letter, section);
         }
         i = close + 1;
     }
 
     Replace(letter, QStringLiteral("/current date/"), LongDate::FormatLongDate(today));
-    Replace(letter, QStringLiteral("/salutation/"), ValueLineBreaks(settings.Salutation));
+    Replace(letter, QStringLiteral("/salutation/"),
+            LetterMerge::ValueLineBreaks(settings.Salutation));
     Replace(letter, QStringLiteral("/name/"), settings.Name);
     return letter;
+}
+
+} // namespace
+
+QString LetterMerge::MergeLetter(const QString& templateText, const ValueLookup& lookup,
+                                 const UserSettings& settings, const QDate& today) {
+    try {
+        return mergeLetter(templateText, lookup, settings, today);
+    } catch (const ScvError& error) {
+        if (error.number() == ErrorNumber::Overflow)
+            throw letterTooLong();
+        throw;
+    }
 }
 
 } // namespace scv::fill

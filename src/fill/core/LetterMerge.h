@@ -22,10 +22,10 @@ using ValueLookup = std::function<std::optional<QString>(const QString& name)>;
 // where it is not there, beside the form.
 QString TemplatePath(const QString& templateField, const QString& programDir,
                      const QString& formPath = QString());
-using scv::MaxTemplateLength;
+using scv::MaxTemplateBytes;
 
-// The template as one text (GrabText): line ends dropped, only a regular file no longer
-// than MaxTemplateLength bytes.
+// The template as one text (GrabText): line ends dropped, only a regular file no larger
+// than MaxTemplateBytes.
 QString ReadTemplateFile(const QString& path);
 // The name between the section's first "<" and its first ">" (everything before ">"
 // without a "<"). Throws ScvError (5) when ">" is missing or stands before "<".
@@ -34,9 +34,11 @@ QString ExtractVariableName(const QString& section);
 // "<eoln>" a bare CR LF.
 QString ValueLineBreaks(const QString& value);
 
-// Merges the template text. "No matching ] bracket!" and "Invalid Variable." are shown
-// with ShowError and end the merge early with what was merged so far; other failures
-// throw ScvError.
+// Merges the template text, in time linear in its length and the letter's. "No matching ]
+// bracket!" and "Invalid Variable." are shown with ShowError and end the merge early with what
+// was merged so far; other failures throw ScvError. A value, the salutation or the letter that
+// would make the letter longer than MaxTextLength characters throws the overflow error "The
+// letter would be longer than 67,108,864 characters".
 QString MergeLetter(const QString& templateText, const ValueLookup& lookup,
                     const UserSettings& settings, const QDate& today);
 } // namespace LetterMerge

@@ -6,8 +6,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <cstring>
 
 namespace scv {
+
+QString TemplateSizeLimit() {
+    return QStringLiteral("%1 MiB (%2 bytes)")
+        .arg(MaxTemplateBytes / (1024 * 1024))
+        .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(MaxTemplateBytes));
+}
 
 QString GrabText(const QString& path) {
     const QFileInfo info(path);
@@ -16,34 +24,41 @@ QString GrabText(const QString& path) {
     // A device never ends and a pipe may never deliver: only a regular file is read.
     if (!info.isFile())
         throw NotRegularFile(QStringLiteral("template"), path);
-    const auto tooLong = [&path] {
-        return ScvError(ErrorNumber::Overflow,
-                        QStringLiteral("The template ") + path +
-                            QStringLiteral(" is longer than %1 characters").arg(MaxTemplateLength));
+    const auto tooLarge = [&path] {
+        return ScvError(ErrorNumber::Overflow, QStringLiteral("The template ") + path +
+                                                   QStringLiteral(" is too large: the limit is ") +
+                                                   TemplateSizeLimit());
     };
-    if (info.size() > MaxTemplateLength)
-        throw tooLong();
+    if (info.size() > MaxTemplateBytes)
+        throw tooLarge();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ScvError::pathFileAccess();
-    // Read no further than the limit, also when the file grew since it was measured.
-    const QByteArray read = file.read(MaxTemplateLength + 1);
+    // Read what was measured and one byte more; a file that grew since is read on, but no
+    // further than the limit.
+    QByteArray read = file.read(info.size() + 1);
+    if (file.error() == QFileDevice::NoError && read.size() > info.size())
+        read += file.read(MaxTemplateBytes + 1 - read.size());
     if (file.error() != QFileDevice::NoError)
         throw ScvError::pathFileAccess();
-    if (read.size() > MaxTemplateLength)
-        throw tooLong();
-    const QString decoded = DecodeWindows1252(read);
-    QString text;
-    text.reserve(decoded.size());
-    for (qsizetype k = 0; k < decoded.size(); ++k) {
-        const QChar c = decoded.at(k);
-        if (c == QLatin1Char('\r')) {
-            if (k + 1 < decoded.size() && decoded.at(k + 1) == QLatin1Char('\n'))
-                ++k;
-            continue;
-        }
-        text.append(c);
+    if (read.size() > MaxTemplateBytes)
+        throw tooLarge();
+    // Line ends are dropped from the bytes in place, a stretch without CR at a time.
+    char* data = read.data();
+    const qsizetype size = read.size();
+    qsizetype kept = 0;
+    qsizetype from = 0;
+    while (from < size) {
+        const auto* cr = static_cast<const char*>(std::memchr(data + from, '\r', size - from));
+        const qsizetype stop = cr ? cr - data : size;
+        std::memmove(data + kept, data + from, stop - from);
+        kept += stop - from;
+        from = stop + 1;
+        if (cr && from < size && data[from] == '\n')
+            ++from;
     }
+    read.truncate(kept);
+    QString text = DecodeWindows1252(read);
     return text;
 }
 

@@ -3,7 +3,9 @@
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
 
+#include <QLocale>
 #include <QStringMatcher>
+#include <algorithm>
 
 namespace scv {
 
@@ -53,6 +55,116 @@ bool replacementCanFormMatch(const QString& search, const QString& replacement) 
     return false;
 }
 
+// Replaces the matches found left to right, none overlapping, the first at first: the
+// positions first, then the result built once, in the text's own memory where it has room.
+void replaceInOnePass(QString& text, const QStringMatcher& matcher, qsizetype first,
+                      const QString& replacement) {
+    const qsizetype n = matcher.pattern().size();
+    const qsizetype r = replacement.size();
+    QList<qsizetype> found;
+    for (qsizetype at = first; at >= 0; at = matcher.indexIn(text, at + n))
+        found.append(at);
+    const qsizetype oldSize = text.size();
+    const qsizetype size = oldSize + found.size() * (r - n);
+    if (size > MaxTextLength)
+        throw TextTooLong();
+    const QChar* with = replacement.constData();
+    if (r <= n) {
+        // Shrinking: front to back, what is written never passes what is still to be read.
+        QChar* data = text.data();
+        qsizetype write = first;
+        for (qsizetype k = 0; k < found.size(); ++k) {
+            std::copy_n(with, r, data + write);
+            write += r;
+            const qsizetype from = found.at(k) + n;
+            const qsizetype to = k + 1 < found.size() ? found.at(k + 1) : oldSize;
+            std::copy(data + from, data + to, data + write);
+            write += to - from;
+        }
+        text.truncate(size);
+        return;
+    }
+    // Growing: back to front into the grown text.
+    text.resize(size);
+    QChar* data = text.data();
+    qsizetype end = oldSize; // the text before end has not moved yet
+    qsizetype write = size;
+    for (qsizetype k = found.size() - 1; k >= 0; --k) {
+        const qsizetype at = found.at(k);
+        std::copy_backward(data + at + n, data + end, data + write);
+        write -= end - (at + n);
+        write -= r;
+        std::copy_n(with, r, data + write);
+        end = at;
+    }
+}
+
+// Replaces the first match again and again, each time searching from the start, as long as
+// one is left; first is where the first one stands. Text before a match holds none, so the
+// result is kept as a stack that holds no match: every character is pushed once and looked at
+// with the few before it, a replacement goes back to the front of what is still to come, and
+// plain input far enough from a replacement is searched in one go.
+void replaceRescanning(QString& text, const QStringMatcher& matcher, qsizetype first,
+                       const QString& replacement) {
+    const QString search = matcher.pattern();
+    const qsizetype n = search.size();
+    const QChar last = search.back();
+    const QString input = text;
+    QString out = input.first(first);
+    out.reserve(input.size());
+    QString pending;           // replacement text still to be pushed, the next character last
+    qsizetype pos = first + n; // input before pos has been taken
+    qsizetype rawFrom = -1;    // where the run of plain input since the last replacement began
+    const auto replaced = [&] {
+        for (qsizetype k = replacement.size() - 1; k >= 0; --k)
+            pending.append(replacement.at(k));
+        rawFrom = -1;
+        if (out.size() + pending.size() + (input.size() - pos) > MaxTextLength)
+            throw TextTooLong();
+    };
+    // Whether out ends in a match; when it does the match is taken off.
+    const auto endsInMatch = [&] {
+        if (out.size() < n || out.back() != last || QStringView(out).last(n) != QStringView(search))
+            return false;
+        out.chop(n);
+        return true;
+    };
+    replaced();
+    for (;;) {
+        if (!pending.isEmpty()) {
+            out.append(pending.back());
+            pending.chop(1);
+            if (endsInMatch())
+                replaced();
+            continue;
+        }
+        if (rawFrom < 0)
+            rawFrom = pos;
+        if (pos - rawFrom < n - 1) {
+            // A match may still begin before the plain run: one character at a time.
+            if (pos >= input.size())
+                break;
+            out.append(input.at(pos++));
+            if (endsInMatch())
+                replaced();
+            continue;
+        }
+        // Any match left begins in the plain run or after it, so it lies wholly in input.
+        const qsizetype at = matcher.indexIn(input, rawFrom);
+        if (at < 0) {
+            out.append(QStringView(input).sliced(pos));
+            break;
+        }
+        if (at >= pos)
+            out.append(QStringView(input).sliced(pos, at - pos));
+        else
+            out.chop(pos - at);
+        pos = at + n;
+        replaced();
+    }
+    text = std::move(out);
+}
+
 QString joinEntries(const QStringList& entries) {
     return entries.join(CRLF);
 }
@@ -72,9 +184,16 @@ QStringList pairEntries(const PairList& pairs) {
 
 } // namespace
 
+ScvError TextTooLong() {
+    return ScvError(
+        ErrorNumber::Overflow,
+        QStringLiteral("The text is longer than %1 characters")
+            .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(MaxTextLength)));
+}
+
 void CheckTextLength(const QString& text) {
     if (text.size() > MaxTextLength)
-        throw ScvError::overflow();
+        throw TextTooLong();
 }
 
 void Replace(QString& bigString, const QString& searchString, const QString& replaceString) {
@@ -82,89 +201,16 @@ void Replace(QString& bigString, const QString& searchString, const QString& rep
     if (searchString.isEmpty())
         return;
     const QStringMatcher matcher(searchString, Qt::CaseSensitive);
-    qsizetype found = matcher.indexIn(bigString);
-    if (found < 0)
+    const qsizetype first = matcher.indexIn(bigString);
+    if (first < 0)
         return;
-
-    if (replaceString.contains(searchString)) {
-        // Rescanning would find the replacement again and again: one pass instead.
-        bigString.replace(searchString, replaceString);
-        CheckTextLength(bigString);
-        return;
-    }
-
-    // Searching again from the start after every replacement would be quadratic. Text
-    // before a match is known to hold none, so the scan keeps a clean output and rechecks
-    // only the replacement with the few characters around it that it can combine with.
-    const qsizetype searchLength = searchString.size();
-    const QString input = bigString;
-    const QChar* in = input.constData();
-    const QChar* search = searchString.constData();
-    QString out;
-    out.reserve(input.size());
-    qsizetype pos = 0;           // input before pos has been taken into out
-    qsizetype uncheckedFrom = 0; // no match starts in out before this index
-    const bool canCascade = replacementCanFormMatch(searchString, replaceString);
-
-    // A match starting at out[start], which may run on into input[pos..].
-    auto matchesAt = [&](qsizetype start) {
-        const QChar* o = out.constData();
-        for (qsizetype k = 0; k < searchLength; ++k) {
-            const qsizetype at = start + k;
-            QChar ch;
-            if (at < out.size())
-                ch = o[at];
-            else if (pos + (at - out.size()) < input.size())
-                ch = in[pos + (at - out.size())];
-            else
-                return false;
-            if (ch != search[k])
-                return false;
-        }
-        return true;
-    };
-    auto checkLength = [&] {
-        if (out.size() + (input.size() - pos) > MaxTextLength)
-            throw ScvError::overflow();
-    };
-
-    for (;;) {
-        qsizetype match = -1;
-        for (qsizetype start = canCascade ? uncheckedFrom : out.size(); start < out.size();
-             ++start) {
-            if (matchesAt(start)) {
-                match = start;
-                break;
-            }
-        }
-        if (match >= 0) {
-            const qsizetype inOut = out.size() - match;
-            if (inOut >= searchLength) {
-                const QString tail = out.mid(match + searchLength);
-                out.truncate(match);
-                out.append(replaceString);
-                out.append(tail);
-            } else {
-                out.truncate(match);
-                pos += searchLength - inOut;
-                out.append(replaceString);
-            }
-            uncheckedFrom = qMax<qsizetype>(0, match - (searchLength - 1));
-            checkLength();
-            continue;
-        }
-        found = matcher.indexIn(input, pos);
-        if (found < 0)
-            break;
-        out.append(QStringView(input).mid(pos, found - pos));
-        pos = found + searchLength;
-        const qsizetype replacedAt = out.size();
-        out.append(replaceString);
-        uncheckedFrom = qMax<qsizetype>(0, replacedAt - (searchLength - 1));
-        checkLength();
-    }
-    out.append(QStringView(input).mid(pos));
-    bigString = std::move(out);
+    // Rescanning would find a replacement holding the search text again and again: one pass
+    // instead. Where no match can form across a replacement, one pass gives the same text.
+    if (replaceString.contains(searchString) ||
+        !replacementCanFormMatch(searchString, replaceString))
+        replaceInOnePass(bigString, matcher, first, replaceString);
+    else
+        replaceRescanning(bigString, matcher, first, replaceString);
 }
 
 void SplitList(TextList& list, const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/core/ScvError.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,8 +11,9 @@ namespace scv {
 inline const QString CRLF = QStringLiteral("\r\n");
 inline const QString PairMarker = QStringLiteral("<referenced to>");
 inline const QString QuoteCode = QStringLiteral("|||CODEQUOTE|||");
-// The longest text the shared routines handle: positions and lengths are 16-bit numbers.
-constexpr qsizetype MaxTextLength = 32767;
+// The longest text the shared routines handle, in characters: as many as the largest template
+// has bytes, so that a template, a value and a letter made from them are handled alike.
+constexpr qsizetype MaxTextLength = 64 * 1024 * 1024;
 
 // A list of texts kept in one text field.
 struct TextList {
@@ -30,13 +33,17 @@ struct PairList {
     int Count() const { return int(Pairs.size()); }
 };
 
-// Throws an overflow error when text is longer than the shared routines can handle.
+// The overflow error of a text longer than MaxTextLength: "The text is longer than
+// 67,108,864 characters".
+ScvError TextTooLong();
+// Throws TextTooLong() when text is longer than the shared routines can handle.
 void CheckTextLength(const QString& text);
 
 // Replaces every occurrence of searchString in bigString, searching again the text that a
 // replacement produced, so that matches formed at the seams are replaced too. When the
 // replacement holds the search text, a single left-to-right pass is made instead (that case
-// would never end otherwise). Throws an overflow error past 32,767 characters.
+// would never end otherwise). Linear in the text and the number of replacements. Throws
+// TextTooLong() when the text, or the text it would become, is longer than MaxTextLength.
 void Replace(QString& bigString, const QString& searchString, const QString& replaceString);
 
 // Quoted list -> list; replaces what the list held.

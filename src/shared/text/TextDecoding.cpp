@@ -44,23 +44,17 @@ QString DecodeWindows1252ByTable(const QByteArray& bytes) {
 }
 
 QString DecodeWindows1252(const QByteArray& bytes) {
-    // Qt has the code page only when it is built with ICU; the decoder is made once per thread.
-    thread_local QStringDecoder decoder("windows-1252", QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid())
-        return DecodeWindows1252ByTable(bytes);
-    decoder.resetState();
-    QString text = decoder.decode(bytes);
-    // Every byte is one character. A decoder that disagrees (a failure, or a byte taken as
-    // something else) is not trusted.
-    if (decoder.hasError() || text.size() != bytes.size())
-        return DecodeWindows1252ByTable(bytes);
-    // The five bytes the code page leaves undefined stay the C1 control of the same number, so
-    // a template's bytes pass through the merge unchanged whatever the decoder makes of them.
-    QChar* out = text.data();
+    // The code page is Latin-1 but for the bytes 0x80..0x9F: Qt's Latin-1 decoding, which is
+    // as fast as a copy, then those bytes by the table. Templates of many megabytes are read so.
+    QString text = QString::fromLatin1(bytes);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    QChar* out = nullptr;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes.at(i));
-        if (byte >= 0x80 && byte <= 0x9F && HighControls[byte - 0x80] == 0)
-            out[i] = QChar(char16_t(byte));
+        if (in[i] >= 0x80 && in[i] <= 0x9F) {
+            if (!out)
+                out = text.data();
+            out[i] = QChar(fromWindows1252(in[i]));
+        }
     }
     return text;
 }
@@ -81,16 +75,35 @@ bool IsValidUtf8(const QByteArray& bytes) {
 
 QByteArray EncodeRtfWindows1252(const QString& text) {
     QByteArray bytes;
-    bytes.reserve(text.size());
-    for (QChar ch : text) {
-        const int byte = toWindows1252(ch.unicode());
+    // Room for a line end after the text, as a letter file has.
+    bytes.reserve(text.size() + 2);
+    const QChar* in = text.constData();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        // A run of characters that are their own byte, written straight into the bytes.
+        qsizetype run = i;
+        while (run < size && (in[run].unicode() < 0x80 ||
+                              (in[run].unicode() >= 0xA0 && in[run].unicode() <= 0xFF)))
+            ++run;
+        if (run > i) {
+            const qsizetype at = bytes.size();
+            bytes.resize(at + (run - i));
+            char* out = bytes.data() + at;
+            for (qsizetype k = i; k < run; ++k)
+                *out++ = char(in[k].unicode());
+            i = run;
+            continue;
+        }
+        const int byte = toWindows1252(in[i].unicode());
         if (byte >= 0) {
             bytes.append(char(byte));
         } else {
             bytes.append("\\u");
-            bytes.append(QByteArray::number(qint16(ch.unicode())));
+            bytes.append(QByteArray::number(qint16(in[i].unicode())));
             bytes.append('?');
         }
+        ++i;
     }
     return bytes;
 }
