@@ -56,11 +56,11 @@ bool writeSparse(const QString& path, qint64 size) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.resize(size);
 }
 
-// The usage text says what scvdesign without arguments does: it opens its window.
+// The usage text says what scvdesign without an option does: it opens its window.
 void checkWindowSentence(const QByteArray& text) {
-    QVERIFY2(text.contains("Without arguments scvdesign opens the editor's window, starting with "
-                           "a new form;\nthat needs a display. Without one only --check and "
-                           "--help run.\n"),
+    QVERIFY2(text.contains("Without an option scvdesign opens the editor's window, on FORM.tdf "
+                           "when one is given;\nthat needs a display. Without one only --check, "
+                           "--help and --version run.\n"),
              text.constData());
     QVERIFY2(!text.contains("does not include"), text.constData());
 }

@@ -248,10 +248,12 @@ void TestGuiMemoToolsWindowManager::memoStepToTheLetter() {
     QStringList offered;
     const ModalWatch choice = chooseByKeys(offered, {"Down", "Return"});
     typeKeys({"s", "m", "i", "alt+a"});
-    QTRY_COMPARE(offered, (QStringList{"Smith", "SMITHERS"}));
+    // Each entry with the value its choice fills in, so that two alike can be told apart.
+    QTRY_COMPARE(offered, (QStringList{QStringLiteral("Smith \u2014 Town: London"),
+                                       QStringLiteral("SMITHERS \u2014 Town: Leeds")}));
     QTRY_COMPARE(w.shownValue(), QStringLiteral("SMITHERS"));
     QTRY_COMPARE(QApplication::focusWidget(), memo);
-    memo->moveCursor(QTextCursor::End);
+    // The caret is after the name the look-up put there: typing goes on behind it.
 
     // A hot key, then the second default (Zeta comes after Alpha) taken with Enter.
     typeKeys({"space", "ctrl+a", "space", "alt+d"});
