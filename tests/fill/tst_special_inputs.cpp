@@ -54,6 +54,21 @@ struct Run {
     QString output;    // standard output and standard error
 };
 
+// The address sanitizer reserves terabytes of address space for its shadow as a program
+// starts, so under it no program could start within an address-space limit: there the time
+// limit alone bounds a run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitized = true;
+#else
+constexpr bool AddressSanitized = false;
+#endif
+#else
+constexpr bool AddressSanitized = false;
+#endif
+
 Run runProgram(const QString& program, const QStringList& arguments, const TestDir& dir) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -63,6 +78,8 @@ Run runProgram(const QString& program, const QStringList& arguments, const TestD
     environment.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("tmp")));
     process.setProcessEnvironment(environment);
     process.setChildProcessModifier([] {
+        if (AddressSanitized)
+            return;
         const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
         ::setrlimit(RLIMIT_AS, &memory);
     });
