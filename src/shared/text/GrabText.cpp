@@ -18,12 +18,10 @@ QString TemplateSizeLimit() {
 }
 
 QString GrabText(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw ScvError::fileNotFound();
     // A device never ends and a pipe may never deliver: only a regular file is read.
-    if (!info.isFile())
-        throw NotRegularFile(QStringLiteral("template"), path);
+    if (!CheckInputFile(path, QStringLiteral("template")))
+        throw ScvError::fileNotFound();
+    const QFileInfo info(path);
     const auto tooLarge = [&path] {
         return ScvError(ErrorNumber::Overflow, QStringLiteral("The template ") + path +
                                                    QStringLiteral(" is too large: the limit is ") +
