@@ -84,6 +84,10 @@ private slots:
     void noArgumentsWithoutADisplaySaysOnlyCheckAndHelp();
     void formThatCannotBeOpened_data();
     void formThatCannotBeOpened();
+    void warnings_data();
+    void warnings();
+    void tabShowsWarningsAfterItsResult_data();
+    void tabShowsWarningsAfterItsResult();
     void usageError_data();
     void usageError();
     void checkNeverChangesTheForm();
@@ -176,8 +180,11 @@ void TestChecker::check_data() {
         << longText(32767) << name << false << QStringList{good} << 0;
     QTest::newRow("32,768 characters")
         << longText(32768) << name << false << QStringList{good} << 0;
+    // With --all a declared variable nothing uses is a warning after the result.
+    const QString unused = QStringLiteral("Warning: the variable \"Name\" is declared, but "
+                                          "neither the template nor any step uses it.");
     QTest::newRow("100,000 characters, all")
-        << longText(100000) << name << true << QStringList{good} << 0;
+        << longText(100000) << name << true << QStringList{good, unused} << 0;
     QTest::newRow("problem after 40,000 characters")
         << longText(40000).append("\\par [<Nope>]") << name << false
         << QStringList{"The variable \"Nope\" does not exist!\nOn Line: 1"} << 1;
@@ -185,6 +192,7 @@ void TestChecker::check_data() {
     QStringList unclosed;
     for (int k = 0; k < 20000 - 1; ++k)
         unclosed << QStringLiteral("No trailing \"]\" found.\nOn Line: %1").arg(k);
+    unclosed << unused;
     QTest::newRow("all: 20,000 sections never closed but the last")
         << QByteArray("[\\par ").repeated(20000).append(']') << name << true << unclosed << 1;
     QTest::newRow("text within the limit from a longer file")
@@ -251,7 +259,13 @@ void TestChecker::checkThroughTabAndProgram(const std::function<void(TestDir&)>&
     QCOMPARE(editor.seam.boxTexts(), QStringList());
     boxes.replaceInStrings(QStringLiteral("@TEMPLATE@"), templatePath);
     const CheckReport report = editor.designer->TemplateTab.Check(all);
-    QCOMPARE(report.boxTexts, boxes);
+    QStringList results;
+    QStringList warnings;
+    for (const QString& box : boxes)
+        (box.startsWith(QStringLiteral("Warning: ")) ? warnings : results) << box;
+    QCOMPARE(report.boxTexts, results);
+    if (all)
+        QCOMPARE(report.warnings, warnings);
     QCOMPARE(int(report.status), exitCode == 0   ? int(CheckReport::Status::Good)
                                  : exitCode == 1 ? int(CheckReport::Status::Problem)
                                                  : int(CheckReport::Status::CouldNotRun));
@@ -400,10 +414,139 @@ void TestChecker::formThatCannotBeOpened() {
     QCOMPARE(out.count(u'\n'), 1);
 }
 
+namespace {
+
+const QString Outside = QStringLiteral("Warning: the placeholder \"<Recipient>\" is outside every "
+                                       "section, so it stays in the letter as typed.\nOn Line: %1");
+const QString Unused = QStringLiteral("Warning: the variable \"%1\" is declared, but neither the "
+                                      "template nor any step uses it.");
+const QString Undeclared = QStringLiteral("Warning: step %1 of the Field Order asks for the "
+                                          "variable \"%2\", which is not declared.");
+
+// A form of the declared variables and steps in dir, its template text, opened in the editor.
+QString makeWarningForm(EditorFixture& editor, const QByteArray& text, const QStringList& declared,
+                        const QStringList& steps) {
+    editor.dir.write(QStringLiteral("letter.rtf"), text);
+    QList<Variable> variables;
+    for (const QString& variable : declared)
+        variables << Variable{variable};
+    QList<Step> order;
+    for (const QString& step : steps)
+        order << Step{step,
+                      step == QStringLiteral("<message>") ? QStringLiteral("Hello") : QString()};
+    const QString form = editor.dir.filePath(QStringLiteral("form.tdf"));
+    MakeForm(form, variables, order, editor.dir.filePath(QStringLiteral("letter.rtf")));
+    return form;
+}
+
+} // namespace
+
+// Each form through the program with no option, --all, --strict and both: warnings are
+// printed with --all or --strict after the check's own result, and count only with --strict.
+void TestChecker::warnings_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("declared");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("result"); // the check's own boxes
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<int>("exitCode"); // without --strict
+
+    const QString good = QStringLiteral("Look's good.");
+    const QStringList name{QStringLiteral("Name")};
+    QTest::newRow("placeholder outside every section")
+        << QByteArray("Dear <Recipient>,\\par [<Name>]") << name << name << QStringList{good}
+        << QStringList{Outside.arg(0)} << 0;
+    QTest::newRow("outside on the third line")
+        << QByteArray("[<Name>]\\par a\\par b\\par <Recipient>") << name << name
+        << QStringList{good} << QStringList{Outside.arg(3)} << 0;
+    QTest::newRow("after a section") << QByteArray("[Dear <Name>] <Recipient>") << name << name
+                                     << QStringList{good} << QStringList{Outside.arg(0)} << 0;
+    QTest::newRow("declared, used by nothing")
+        << QByteArray("[<Name>]") << QStringList{"Name", "Fax"} << name << QStringList{good}
+        << QStringList{Unused.arg("Fax")} << 0;
+    QTest::newRow("declared, used by a step only")
+        << QByteArray("[<Name>]") << QStringList{"Name", "Phone"} << QStringList{"Name", "Phone"}
+        << QStringList{good} << QStringList{} << 0;
+    QTest::newRow("declared, used by the template only")
+        << QByteArray("[<Name>] [<Phone>]") << QStringList{"Name", "Phone"} << name
+        << QStringList{good} << QStringList{} << 0;
+    QTest::newRow("step of a variable not declared")
+        << QByteArray("[<Name>]") << name << QStringList{"<message>", "Name", "Phone"}
+        << QStringList{good} << QStringList{Undeclared.arg(3).arg("Phone")} << 0;
+    QTest::newRow("names compared without case")
+        << QByteArray("[<NAME>]") << QStringList{"name", "Phone"} << QStringList{"PHONE"}
+        << QStringList{good} << QStringList{} << 0;
+    QTest::newRow("text between angles is no placeholder")
+        << QByteArray("{\\b a < b > c} <x\\par y> [<Name>]") << name << name << QStringList{good}
+        << QStringList{} << 0;
+    QTest::newRow("all three, in that order")
+        << QByteArray("<Recipient> [<Name>]") << QStringList{"Name", "Fax"}
+        << QStringList{"Name", "Phone"} << QStringList{good}
+        << QStringList{Outside.arg(0), Unused.arg("Fax"), Undeclared.arg(2).arg("Phone")} << 0;
+    QTest::newRow("after a problem")
+        << QByteArray("] <Recipient> [<Name>]") << name << name
+        << QStringList{"No leading \"[\" found.\nOn Line: 0"} << QStringList{Outside.arg(0)} << 1;
+}
+
+void TestChecker::warnings() {
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, declared);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, result);
+    QFETCH(QStringList, warnings);
+    QFETCH(int, exitCode);
+    EditorFixture editor;
+    editor.start();
+    const QString form = makeWarningForm(editor, text, declared, steps);
+    QVERIFY(editor.designer->OpenFile(form));
+    QCOMPARE(editor.designer->TemplateTab.Check(true).warnings, warnings);
+
+    struct Options {
+        QStringList arguments;
+        bool warned;
+        bool strict;
+    };
+    const QList<Options> runs{{{}, false, false},
+                              {{"--all"}, true, false},
+                              {{"--strict"}, true, true},
+                              {{"--all", "--strict"}, true, true}};
+    for (const Options& options : runs) {
+        const Run run =
+            runProgram(QStringList{QStringLiteral("--check"), form} + options.arguments);
+        const QStringList printed = options.warned ? result + warnings : result;
+        QCOMPARE(QString::fromUtf8(run.out), printed.join(u'\n') + u'\n');
+        QCOMPARE(run.exitCode, options.strict && !warnings.isEmpty() ? 1 : exitCode);
+    }
+}
+
+// The Check button: its result as before, then the warnings in one box when there are some.
+void TestChecker::tabShowsWarningsAfterItsResult_data() {
+    QTest::addColumn<QStringList>("declared");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("no warning") << QStringList{"Name"} << QStringList{"Look's good."};
+    QTest::newRow("two warnings") << QStringList{"Name", "Fax"}
+                                  << QStringList{"Look's good.",
+                                                 Outside.arg(1) + "\n\n" + Unused.arg("Fax")};
+}
+
+void TestChecker::tabShowsWarningsAfterItsResult() {
+    QFETCH(QStringList, declared);
+    QFETCH(QStringList, boxes);
+    EditorFixture editor;
+    editor.start();
+    const QByteArray text = declared.size() > 1 ? "[<Name>]\\par <Recipient>" : "[<Name>]";
+    const QString form = makeWarningForm(editor, text, declared, {"Name"});
+    QVERIFY(editor.designer->OpenFile(form));
+    editor.designer->TemplateTab.cmdCheck_Click();
+    QCOMPARE(editor.seam.boxTexts(), boxes);
+}
+
 void TestChecker::usageError_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
     QTest::newRow("--all alone") << QStringList{"--all"} << "--all goes with --check FORM.tdf.";
+    QTest::newRow("--strict alone")
+        << QStringList{"--strict"} << "--strict goes with --check FORM.tdf.";
     QTest::newRow("unknown option") << QStringList{"--bogus"} << "Unknown option 'bogus'.";
     QTest::newRow("stray argument")
         << QStringList{"--help", "form.tdf"} << "Unexpected argument: form.tdf";

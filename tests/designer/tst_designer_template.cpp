@@ -1,6 +1,7 @@
 // The Template tab: the File Source box, selecting or creating the template from new.rtf,
 // and starting the word processor.
 #include "DesignerTestSupport.h"
+#include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
 
 #include <QDir>
@@ -25,7 +26,19 @@ private slots:
     void checkWithoutFile();
     void storedRelativeToTheForm_data();
     void storedRelativeToTheForm();
+    void letterLanguage_data();
+    void letterLanguage();
 };
+
+namespace {
+
+bool hasLetterTable(const QString& path) {
+    Database db;
+    db.open(path, Database::Access::ReadOnly);
+    return db.tableNames().contains(tdf::LetterTable);
+}
+
+} // namespace
 
 void TestTemplate::typingWritesTheFieldAndMarksChanged() {
     EditorFixture editor;
@@ -233,6 +246,46 @@ void TestTemplate::storedRelativeToTheForm() {
                  QDir::cleanPath(moved + QStringLiteral("/forms/") + place));
         QCOMPARE(d.TemplateTab.Check(false).boxTexts, QStringList{"Look's good."});
     }
+    QVERIFY(editor.seam.unexpected.isEmpty());
+}
+
+void TestTemplate::letterLanguage_data() {
+    QTest::addColumn<QStringList>("chosen"); // in the Letter Language list, in turn
+    QTest::addColumn<bool>("table");         // the saved form has the table Letter
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("none chosen") << QStringList{} << false << QString();
+    QTest::newRow("none chosen again") << QStringList{""} << false << QString();
+    QTest::newRow("de") << QStringList{"de"} << true << "de";
+    QTest::newRow("fr-CH") << QStringList{"fr-CH"} << true << "fr-CH";
+    QTest::newRow("de, then fr") << QStringList{"de", "fr"} << true << "fr";
+    // Once made the table stays; "" in it is no language.
+    QTest::newRow("de, then none") << QStringList{"de", ""} << true << "";
+}
+
+// Reading a form never makes the table Letter; choosing a language does, and the form keeps it.
+void TestTemplate::letterLanguage() {
+    QFETCH(QStringList, chosen);
+    QFETCH(bool, table);
+    QFETCH(QString, stored);
+    EditorFixture editor;
+    editor.start();
+    Designer& d = *editor.designer;
+    const QString form = editor.dir.filePath(QStringLiteral("form.tdf"));
+    MakeForm(form, {Variable{QStringLiteral("Name")}}, {}, QStringLiteral("letter.rtf"));
+    QVERIFY(d.OpenFile(form));
+    QCOMPARE(d.TemplateTab.cboLanguage, QString());
+    QVERIFY(!hasLetterTable(editor.dir.filePath(QStringLiteral("temp.mdb"))));
+    d.TemplateTab.tbxFileSource_Change(QStringLiteral("other.rtf"));
+    for (const QString& tag : chosen)
+        d.TemplateTab.cboLanguage_Click(tag);
+    QCOMPARE(d.TemplateTab.cboLanguage, stored);
+    QVERIFY(d.SaveCode());
+    QCOMPARE(hasLetterTable(form), table);
+    if (table)
+        QCOMPARE(Rows(form, tdf::LetterTable), QStringList{stored});
+    QVERIFY(d.OpenFile(form));
+    QCOMPARE(d.TemplateTab.cboLanguage, stored);
+    QVERIFY(!d.Changed);
     QVERIFY(editor.seam.unexpected.isEmpty());
 }
 

@@ -79,6 +79,7 @@ private slots:
     void declarationsButtons();
     void fieldOrderButtons();
     void templateTab();
+    void letterLanguageList();
     void autoSaveTab();
     void helpAndAbout();
     void defaultButtonFollowsTheTab();
@@ -293,6 +294,34 @@ void TestTabForm::templateTab() {
     window.seam.clearRecords();
     QVERIFY(Click(form, "cmdCheck"));
     QCOMPARE(window.seam.boxTexts(), QStringList{"Look's good."});
+    QVERIFY(window.seam.unexpected.isEmpty());
+}
+
+// The Letter Language list: none first, then the languages; a choice goes into the working
+// copy, and an opened form shows its own.
+void TestTabForm::letterLanguageList() {
+    Window window;
+    QVERIFY(window.start());
+    const QString path = window.openFooForm();
+    TabForm& form = *window.form;
+    auto* list = Control<QComboBox>(form, "cboLanguage");
+    QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(list->itemData(0).toString(), QString());
+    QVERIFY(list->count() > 100);
+    QVERIFY(list->findData(QStringLiteral("fr-CH")) > 0);
+    QVERIFY(Choose(form, "cboLanguage", QStringLiteral("German, de")));
+    QCOMPARE(form.designer().TemplateTab.cboLanguage, QStringLiteral("de"));
+    QVERIFY(form.designer().Changed);
+    QCOMPARE(Rows(window.dir.filePath("temp.mdb"), tdf::LetterTable), QStringList{"de"});
+    window.menu("mnuSave");
+    QCOMPARE(Rows(path, tdf::LetterTable), QStringList{"de"});
+    // Another form, then this one again.
+    window.menu("mnuNew");
+    QCOMPARE(list->currentIndex(), 0);
+    window.seam.chooseFileName(path);
+    window.menu("mnuOpen");
+    QCOMPARE(list->currentData().toString(), QStringLiteral("de"));
+    QCOMPARE(list->currentText(), QStringLiteral("German, de"));
     QVERIFY(window.seam.unexpected.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "FillTestSupport.h"
 
 #include "shared/store/RecordStore.h"
+#include "shared/tdf/TemplateDefinitionFile.h"
 
 #include <QFile>
 
@@ -64,6 +65,11 @@ QString makeForm(const TestDir& dir, const QString& name, const FormContent& con
     autoSave->setField(tdf::AutoSaveField, RevertAutoSave(TextList{content.autoSave}));
     autoSave->update();
     db.close();
+    if (!content.language.isEmpty()) {
+        TemplateDefinitionFile form;
+        form.open(path);
+        form.setLetterLanguage(content.language);
+    }
     return path;
 }
 

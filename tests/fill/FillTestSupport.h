@@ -32,6 +32,8 @@ struct FormContent {
     QString templateField = QStringLiteral("letter.rtf");
     QString baseDirectory;
     QStringList autoSave;
+    // The letters' language; "" makes no table Letter.
+    QString language;
 };
 
 // The fields of a variable's database link: path, type, table, field and the update pairs

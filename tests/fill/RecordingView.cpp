@@ -65,9 +65,10 @@ void RecordingView::setListFrame(const QString& prompt, const QStringList& choic
     listSelected = selected;
 }
 
-void RecordingView::setDateFrame(const QString& prompt, const QStringList&, int shownMonth,
-                                 const QString& day, const QString& year) {
+void RecordingView::setDateFrame(const QString& prompt, const QStringList& monthNames,
+                                 int shownMonth, const QString& day, const QString& year) {
     datePrompt = prompt;
+    months = monthNames;
     month = shownMonth;
     dayText = day;
     yearText = year;

@@ -57,6 +57,7 @@ public:
     int listSelected = -1;
     QString datePrompt;
     int month = -1;
+    QStringList months;
     QString dayText;
     QString yearText;
     bool frameInputEnabled = true;

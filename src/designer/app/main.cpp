@@ -29,10 +29,11 @@ int main(int argc, char* argv[]) {
         return HeadlessCheck::run(scv::ProgramPaths::forThisProgram().programDir(), arguments);
     }
     if (!scv::DisplayAvailable(given, QProcessEnvironment::systemEnvironment())) {
-        std::fputs(qUtf8Printable(scv::NoDisplayMessage(program) +
-                                  QStringLiteral("Without one only --check FORM.tdf [--all], "
-                                                 "--help and --version run.\n")),
-                   stderr);
+        std::fputs(
+            qUtf8Printable(scv::NoDisplayMessage(program) +
+                           QStringLiteral("Without one only --check FORM.tdf [--all] [--strict], "
+                                          "--help and --version run.\n")),
+            stderr);
         return HeadlessCheck::CouldNotRun;
     }
 

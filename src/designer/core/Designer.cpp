@@ -247,6 +247,7 @@ void Designer::fillTabs() {
         Recordset& templates = m_workingCopy.TemplatesRst();
         templates.moveFirst();
         TemplateTab.tbxFileSource_Change(templates.text(tdf::TemplateField));
+        TemplateTab.cboLanguage = m_workingCopy.letterLanguage();
     } catch (const ScvError& error) {
         ShowLoadError(error);
     }

@@ -2,6 +2,7 @@
 
 #include "designer/core/DesignerMessages.h"
 #include "designer/core/TemplateChecker.h"
+#include "designer/core/TemplateWarnings.h"
 #include "shared/core/AtomicFile.h"
 #include "shared/core/InputFile.h"
 #include "shared/core/ScratchFiles.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 
 namespace scv::designer {
 
@@ -21,6 +23,7 @@ namespace {
 
 const QString CheckOption = QStringLiteral("check");
 const QString AllOption = QStringLiteral("all");
+const QString StrictOption = QStringLiteral("strict");
 const QString HelpOption = QStringLiteral("help");
 const QString ScratchPrefix = QStringLiteral("scvdesign-check");
 const QString CopyName = QStringLiteral("check.tdf");
@@ -40,6 +43,7 @@ struct Parsed {
     bool help = false;
     QString form;
     bool all = false;
+    bool strict = false;
 };
 
 Parsed parse(const QStringList& arguments) {
@@ -47,6 +51,7 @@ Parsed parse(const QStringList& arguments) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(QCommandLineOption(CheckOption, QString(), QStringLiteral("FORM.tdf")));
     parser.addOption(QCommandLineOption(AllOption));
+    parser.addOption(QCommandLineOption(StrictOption));
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), HelpOption}));
     Parsed parsed;
     if (!parser.parse(QStringList{QStringLiteral("scvdesign")} + arguments)) {
@@ -55,6 +60,7 @@ Parsed parse(const QStringList& arguments) {
     }
     parsed.help = parser.isSet(HelpOption);
     parsed.all = parser.isSet(AllOption);
+    parsed.strict = parser.isSet(StrictOption);
     if (parser.isSet(CheckOption)) {
         const QStringList forms = parser.values(CheckOption);
         if (forms.size() != 1) {
@@ -69,15 +75,16 @@ Parsed parse(const QStringList& arguments) {
         return parsed;
     }
     if (!parsed.help && parsed.form.isEmpty()) {
-        parsed.error = parsed.all ? QStringLiteral("--all goes with --check FORM.tdf.")
-                                  : QStringLiteral("Nothing to do.");
+        parsed.error = parsed.all      ? QStringLiteral("--all goes with --check FORM.tdf.")
+                       : parsed.strict ? QStringLiteral("--strict goes with --check FORM.tdf.")
+                                       : QStringLiteral("Nothing to do.");
         return parsed;
     }
     parsed.ok = true;
     return parsed;
 }
 
-int check(const QString& programDir, const QString& form, bool all) {
+int check(const QString& programDir, const QString& form, bool all, bool strict) {
     // The form is checked in a copy of its own, so it is never changed, whatever happens. The
     // copy's folder carries this process's id, so a later run removes it if this one is killed.
     const QString tempPath = QDir::tempPath();
@@ -91,6 +98,7 @@ int check(const QString& programDir, const QString& form, bool all) {
     const QString copy = scratch.filePath(CopyName);
     TemplateDefinitionFile file;
     QString templatePath;
+    std::optional<FormVariables> variables;
     try {
         CheckInputFile(form, QStringLiteral("form"));
         CopyFileAtomically(form, copy);
@@ -99,6 +107,9 @@ int check(const QString& programDir, const QString& form, bool all) {
         templates.moveFirst();
         templatePath = ResolveTemplatePath(templates.text(tdf::TemplateField), programDir, form);
         file.DeclarationsRst().setIndex(tdf::PrimaryKey);
+        // Warnings only when asked for: the plain check prints what it always has.
+        if (all || strict)
+            variables = TemplateWarnings::ReadFormVariables(file.database());
     } catch (const ScvError& error) {
         print({LoadErrorText(ErrorOfFile(error, copy, form))});
         return HeadlessCheck::CouldNotRun;
@@ -110,11 +121,13 @@ int check(const QString& programDir, const QString& form, bool all) {
             declarations.seek(QStringLiteral("="), name);
             return !declarations.noMatch();
         },
-        all);
+        all, variables ? &*variables : nullptr);
     print(report.boxTexts);
+    print(report.warnings);
     switch (report.status) {
     case CheckReport::Status::Good:
-        return HeadlessCheck::Good;
+        return strict && !report.warnings.isEmpty() ? HeadlessCheck::ProblemFound
+                                                    : HeadlessCheck::Good;
     case CheckReport::Status::Problem:
         return HeadlessCheck::ProblemFound;
     case CheckReport::Status::CouldNotRun:
@@ -133,7 +146,7 @@ bool HeadlessCheck::isHeadless(const QStringList& arguments) {
 QString HeadlessCheck::usage() {
     return QStringLiteral(
                "Usage: scvdesign [FORM.tdf]\n"
-               "       scvdesign --check FORM.tdf [--all]\n"
+               "       scvdesign --check FORM.tdf [--all] [--strict]\n"
                "       scvdesign --help | -h | --version\n"
                "\n"
                "--check FORM.tdf  Checks the RTF template of the template definition file "
@@ -152,14 +165,24 @@ QString HeadlessCheck::usage() {
                "                  (\"On Line: \" and the number of \\par before it).\n"
                "--all             Goes on after each problem and prints every problem, one box "
                "text\n"
-               "                  after another, in template order.\n"
+               "                  after another, in template order, and then the warnings,\n"
+               "                  each beginning \"Warning: \": a placeholder outside every "
+               "section\n"
+               "                  (it stays in the letter as typed) with its line, a declared "
+               "variable\n"
+               "                  that neither the template nor any step uses, and a step "
+               "whose\n"
+               "                  variable is not declared.\n"
+               "--strict          Prints the warnings as --all does and counts them as "
+               "problems:\n"
+               "                  exit status 1 when there is one. For build pipelines.\n"
                "--help, -h        Shows this text.\n"
                "--version         Prints the program's name and version.\n"
                "\n"
                "Exit status: 0 when the template is good, 1 when a problem was found, 2 when the\n"
                "check could not run: no such form or template, unreadable, or larger than\n"
                "%1. Its box text goes to standard output as well. The form is never\n"
-               "changed.\n"
+               "changed. Warnings alone keep exit status 0; with --strict they make it 1.\n"
                "Usage errors are reported on standard error with exit status 2.\n"
                "\n"
                "Without an option scvdesign opens the editor's window, on FORM.tdf when one is "
@@ -180,7 +203,7 @@ int HeadlessCheck::run(const QString& programDir, const QStringList& arguments) 
         std::fputs(qUtf8Printable(usage()), stdout);
         return Good;
     }
-    return check(programDir, parsed.form, parsed.all);
+    return check(programDir, parsed.form, parsed.all, parsed.strict);
 }
 
 } // namespace scv::designer

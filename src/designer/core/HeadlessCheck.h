@@ -5,7 +5,7 @@
 
 namespace scv::designer {
 
-// scvdesign --check FORM.tdf [--all] and scvdesign --help, needing no display. The check
+// scvdesign --check FORM.tdf [--all] [--strict] and scvdesign --help, needing no display. The check
 // resolves the form's template as the Template tab does and checks it against the form's own
 // declarations; standard output gets exactly the texts of the boxes the tab would show, each
 // ending in a newline. The form is checked in a private copy and never changed.

@@ -2,6 +2,7 @@
 
 #include "designer/core/Designer.h"
 #include "designer/core/DesignerMessages.h"
+#include "designer/core/TemplateWarnings.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
 #include "shared/tdf/TemplateDefinition.h"
@@ -20,6 +21,23 @@ void Template::tbxFileSource_Change(const QString& text) {
         templates.edit();
         templates.setField(tdf::TemplateField, text);
         templates.update();
+    } catch (const ScvError& error) {
+        ShowLoadError(error);
+    }
+    m_designer.SetChanged();
+}
+
+const QList<LetterLanguage::Choice>& Template::LanguageChoices() {
+    static const QList<LetterLanguage::Choice> choices = LetterLanguage::choices();
+    return choices;
+}
+
+void Template::cboLanguage_Click(const QString& tag) {
+    if (tag == cboLanguage)
+        return;
+    try {
+        m_designer.WorkingCopy().setLetterLanguage(tag);
+        cboLanguage = tag;
     } catch (const ScvError& error) {
         ShowLoadError(error);
     }
@@ -72,9 +90,12 @@ void Template::cmdEditFile_Click() {
 
 CheckReport Template::Check(bool all) const {
     std::unique_ptr<Recordset> declarations;
+    FormVariables form;
     try {
-        declarations = m_designer.WorkingCopy().database().openTable(tdf::DeclarationsTable);
+        Database& workingCopy = m_designer.WorkingCopy().database();
+        declarations = workingCopy.openTable(tdf::DeclarationsTable);
         declarations->setIndex(tdf::PrimaryKey);
+        form = TemplateWarnings::ReadFormVariables(workingCopy);
     } catch (const ScvError& error) {
         CheckReport report;
         report.errorBox = true;
@@ -87,7 +108,7 @@ CheckReport Template::Check(bool all) const {
             declarations->seek(QStringLiteral("="), name);
             return !declarations->noMatch();
         },
-        all);
+        all, &form);
 }
 
 void Template::cmdCheck_Click() {
@@ -98,6 +119,9 @@ void Template::cmdCheck_Click() {
         else
             Notice(text);
     }
+    // After the check's own result, all warnings in one box.
+    if (!report.warnings.isEmpty())
+        Notice(report.warnings.join(QStringLiteral("\n\n")));
 }
 
 } // namespace scv::designer

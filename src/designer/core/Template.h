@@ -2,6 +2,9 @@
 
 #include "designer/core/TemplateChecker.h"
 
+#include "shared/tdf/LetterLanguage.h"
+
+#include <QList>
 #include <QString>
 
 namespace scv::designer {
@@ -16,6 +19,11 @@ public:
 
     // The text of the File Source box.
     QString tbxFileSource;
+    // The Letter Language list: the tag of the language chosen, "" for none (the letters'
+    // dates in English, as a form without a language has them).
+    QString cboLanguage;
+    // What the list offers after its first entry, none.
+    static const QList<LetterLanguage::Choice>& LanguageChoices();
 
     // Every change of the box, typed, chosen or set by a load: writes the text into the
     // Templates row and sets the changed flag.
@@ -23,10 +31,14 @@ public:
     void cmdSelectFile_Click();
     void cmdEditFile_Click();
     void cmdCheck_Click();
+    // A language chosen in the list: stored in the working copy (the form gets the table
+    // Letter only once a language is chosen) and the changed flag set.
+    void cboLanguage_Click(const QString& tag);
 
     // The box's path, a relative one taken below the program directory.
     QString ResolvedPath() const;
-    // The check of the template against the working copy's declarations.
+    // The check of the template against the working copy's declarations, with the warnings
+    // of the template and the steps.
     CheckReport Check(bool all) const;
 
 private:

@@ -1,5 +1,7 @@
 #include "designer/core/TemplateChecker.h"
 
+#include "designer/core/TemplateWarnings.h"
+
 #include "shared/core/ScvError.h"
 #include "shared/text/GrabText.h"
 #include "shared/text/TextCodecs.h"
@@ -171,7 +173,7 @@ QString TemplateChecker::DoMessedUp(const QString& msg, qsizetype sstart, const 
 }
 
 CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDeclared& isDeclared,
-                              bool all) {
+                              bool all, const FormVariables* form) {
     CheckReport report;
     // No file chosen (a form without a template names a folder); a pipe or a device is refused
     // by the reading, saying so.
@@ -183,6 +185,12 @@ CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDecl
     try {
         const QString text = GrabText(path);
         const QList<TemplateProblem> problems = TemplateChecker::Check(text, isDeclared, all);
+        if (form) {
+            LineCounter lines(text);
+            for (const TemplateProblem& warning : TemplateWarnings::Find(text, *form))
+                report.warnings << TemplateWarnings::Text(
+                    warning, warning.position > 0 ? lines.lineOf(warning.position) : 0);
+        }
         if (problems.isEmpty()) {
             report.status = CheckReport::Status::Good;
             report.boxTexts << LooksGood;

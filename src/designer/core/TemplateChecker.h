@@ -45,12 +45,18 @@ struct CheckReport {
     QStringList boxTexts;
     // The failure was an error (shown in the error box) rather than a notice.
     bool errorBox = false;
+    // The texts of the warnings ("Warning: ..."), when they were asked for and the template
+    // could be read; they never change the status.
+    QStringList warnings;
 };
+
+struct FormVariables;
 
 // Checks the template file at path (already resolved) against the declarations. A file
 // larger than MaxTemplateBytes is not read: the check fails with the reader's message, "The
-// template PATH is too large: the limit is 64 MiB (67,108,864 bytes)".
+// template PATH is too large: the limit is 64 MiB (67,108,864 bytes)". With form, also the
+// warnings of TemplateWarnings.
 CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDeclared& isDeclared,
-                              bool all);
+                              bool all, const FormVariables* form = nullptr);
 
 } // namespace scv::designer

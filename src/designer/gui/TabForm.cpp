@@ -212,6 +212,14 @@ QWidget* TabForm::makeTemplateTab() {
     placeOnTab(cmdSelectFile, 6360, 840, 2055, 375);
     placeOnTab(cmdEditFile, 240, 1440, 3375, 375);
     placeOnTab(cmdCheck, 240, 2040, 3375, 375);
+    auto* lblLanguage = MakeLabel(tab, "lblLanguage", QStringLiteral("Letter &Language"));
+    m_cboLanguage = MakeControl<QComboBox>(tab, "cboLanguage");
+    lblLanguage->setBuddy(m_cboLanguage);
+    m_cboLanguage->addItem(QStringLiteral("None: dates in English (December 14, 2026)"), QString());
+    for (const LetterLanguage::Choice& choice : Template::LanguageChoices())
+        m_cboLanguage->addItem(choice.caption, choice.tag);
+    placeOnTab(lblLanguage, 240, 2640, 6015, 255);
+    placeOnTab(m_cboLanguage, 240, 2880, 6015, 375);
 
     Template& templ = m_designer->TemplateTab;
     // Only the user's typing is forwarded; the core sets the box itself on a load or a choice.
@@ -224,6 +232,10 @@ QWidget* TabForm::makeTemplateTab() {
             [this, &templ] { forward([&] { templ.cmdEditFile_Click(); }); });
     connect(cmdCheck, &QPushButton::clicked, this,
             [this, &templ] { forward([&] { templ.cmdCheck_Click(); }); });
+    connect(m_cboLanguage, &QComboBox::currentIndexChanged, this, [this, &templ](int index) {
+        const QString tag = m_cboLanguage->itemData(index).toString();
+        forward([&] { templ.cboLanguage_Click(tag); });
+    });
     return tab;
 }
 
@@ -299,6 +311,7 @@ void TabForm::refresh() {
         const QSignalBlocker blocker(m_tbxFileSource);
         m_tbxFileSource->setText(m_designer->TemplateTab.tbxFileSource);
     }
+    showLanguage(m_designer->TemplateTab.cboLanguage);
 
     const AutoSaveSettings& autoSave = m_designer->AutoSaveTab;
     {
@@ -314,6 +327,16 @@ void TabForm::refresh() {
     ShowList(m_lbxAutoSave, autoSave.lbxAutoSave, autoSave.ListIndex);
     m_cmdASEdit->setEnabled(autoSave.ButtonsEnabled);
     m_cmdASRemove->setEnabled(autoSave.ButtonsEnabled);
+}
+
+void TabForm::showLanguage(const QString& tag) {
+    const QSignalBlocker blocker(m_cboLanguage);
+    int index = m_cboLanguage->findData(tag);
+    if (index < 0) {
+        m_cboLanguage->addItem(LetterLanguage::captionOf(tag), tag);
+        index = m_cboLanguage->count() - 1;
+    }
+    m_cboLanguage->setCurrentIndex(index);
 }
 
 void TabForm::tabChanged(int index) {

@@ -73,6 +73,7 @@ private:
     QPushButton* m_cmdFORemove;
     // Template
     QLineEdit* m_tbxFileSource;
+    QComboBox* m_cboLanguage;
     // AutoSave Settings
     QCheckBox* m_chbUseCurrent;
     QComboBox* m_XDrive;
@@ -80,6 +81,10 @@ private:
     QListWidget* m_lbxAutoSave;
     QPushButton* m_cmdASEdit;
     QPushButton* m_cmdASRemove;
+
+    // The Letter Language list shows the core's language, adding an entry for a tag the list
+    // does not offer.
+    void showLanguage(const QString& tag);
 };
 
 } // namespace scv::designer

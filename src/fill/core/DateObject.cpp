@@ -27,7 +27,8 @@ void DateObject::ShowDateFrame(const QString& message, Recordset&) {
     m_month = m_tempDate.month() - 1;
     m_day = QString::number(m_tempDate.day());
     m_year = QString::number(m_tempDate.year());
-    m_view.setDateFrame(message, LongDate::monthNames(), m_month, m_day, m_year);
+    m_view.setDateFrame(message, LongDate::monthNames(m_state.LetterLanguage), m_month, m_day,
+                        m_year);
     // The three settings raise the frame's events; all three inputs are set first, so that
     // no half-set date is ever stored.
     const bool changed = m_state.AnswersChanged;

@@ -345,6 +345,7 @@ void FillController::OpenTDF(const QString& path) {
         State.TemplatesRst = &State.Form.TemplatesRst();
         State.OnExecutionRst = State.RunStateDatabase.openTable(tdf::OnExecutionTable);
         Recordset& autoSave = State.Form.AutoSaveRst();
+        State.LetterLanguage = State.Form.letterLanguage();
         AdvanceLoadProgress();
 
         CheckTablesNotEmpty();

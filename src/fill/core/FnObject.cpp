@@ -3,10 +3,12 @@
 #include "fill/core/AutoSaveNaming.h"
 #include "fill/core/FillMessages.h"
 #include "fill/core/LetterMerge.h"
+#include "fill/core/LongDate.h"
 #include "fill/core/PdfConverter.h"
 #include "fill/core/RunState.h"
 #include "shared/core/AtomicFile.h"
 #include "shared/core/ScvError.h"
+#include "shared/store/KeyFold.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/text/TextDecoding.h"
 
@@ -61,8 +63,25 @@ QString FnObject::ReadTemplate() const {
 
 QByteArray FnObject::LetterFile(const QString& templateText,
                                 const LetterMerge::ValueLookup& lookup) {
-    m_state.LetterText =
-        LetterMerge::MergeLetter(templateText, lookup, m_state.Settings, m_state.Today());
+    const QString& language = m_state.LetterLanguage;
+    if (language.isEmpty()) {
+        m_state.LetterText =
+            LetterMerge::MergeLetter(templateText, lookup, m_state.Settings, m_state.Today());
+    } else {
+        // Date answers are stored in the long date form; the letter writes them in its own
+        // language.
+        const QSet<QString> dates = m_state.DateVariables();
+        const auto lettered = [&](const QString& name) -> std::optional<QString> {
+            std::optional<QString> value = lookup(name);
+            if (value && dates.contains(FoldKey(name))) {
+                if (const auto date = LongDate::ReadLongDate(*value))
+                    value = LongDate::FormatLetterDate(*date, language);
+            }
+            return value;
+        };
+        m_state.LetterText = LetterMerge::MergeLetter(templateText, lettered, m_state.Settings,
+                                                      m_state.Today(), language);
+    }
     // The line end after the letter goes on its bytes: no copy of a long letter for it.
     QByteArray bytes = EncodeRtfWindows1252(m_state.LetterText);
     bytes.append("\r\n");

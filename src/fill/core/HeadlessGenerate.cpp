@@ -3,10 +3,12 @@
 #include "fill/core/CommandLine.h"
 #include "fill/core/FillController.h"
 #include "fill/core/HeadlessSession.h"
+#include "fill/core/LongDate.h"
 #include "fill/core/PdfConverter.h"
 #include "fill/core/ProgramEnd.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
+#include "shared/store/KeyFold.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/text/LineBreaks.h"
 
@@ -33,6 +35,14 @@ QString pdfBeside(const QString& letter) {
     if (letter.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive))
         return letter.chopped(4) + QStringLiteral(".pdf");
     return letter + QStringLiteral(".pdf");
+}
+
+// A date answer typed as the date frame shows it in the form's language is stored in the
+// long date form, as the frame stores it; any other text as it stands.
+QString storedDate(const QString& value, const QString& language) {
+    if (const auto date = LongDate::ReadLetterDate(value, language))
+        return LongDate::FormatLongDate(*date);
+    return ToStoredText(value);
 }
 
 int generate(const ProgramPaths& paths, const CommandLine::GenerateArguments& arguments,
@@ -66,6 +76,8 @@ int generate(const ProgramPaths& paths, const CommandLine::GenerateArguments& ar
                 ShowError(arguments.ans + QStringLiteral(" not found."));
         }
         Recordset& values = *state.OnExecutionRst;
+        const QSet<QString> dates =
+            state.LetterLanguage.isEmpty() ? QSet<QString>() : state.DateVariables();
         for (const auto& [name, value] : arguments.sets) {
             values.seek(QStringLiteral("="), name);
             if (values.noMatch()) {
@@ -73,7 +85,9 @@ int generate(const ProgramPaths& paths, const CommandLine::GenerateArguments& ar
                 continue;
             }
             values.edit();
-            values.setField(tdf::ValueField, ToStoredText(value));
+            values.setField(tdf::ValueField, dates.contains(FoldKey(name))
+                                                 ? storedDate(value, state.LetterLanguage)
+                                                 : ToStoredText(value));
             values.update();
         }
         try {

@@ -66,7 +66,7 @@ namespace {
 // One pass over the template: each "[" and "]" is searched for once from where the scan
 // stands, and the letter only grows at its end.
 QString mergeLetter(const QString& templateText, const LetterMerge::ValueLookup& lookup,
-                    const UserSettings& settings, const QDate& today) {
+                    const UserSettings& settings, const QDate& today, const QString& language) {
     const QString& t = templateText;
     QString letter;
     letter.reserve(t.size());
@@ -102,7 +102,7 @@ QString mergeLetter(const QString& templateText, const LetterMerge::ValueLookup&
         i = close + 1;
     }
 
-    Replace(letter, QStringLiteral("/current date/"), LongDate::FormatLongDate(today));
+    Replace(letter, QStringLiteral("/current date/"), LongDate::FormatLetterDate(today, language));
     Replace(letter, QStringLiteral("/salutation/"),
             LetterMerge::ValueLineBreaks(settings.Salutation));
     Replace(letter, QStringLiteral("/name/"), settings.Name);
@@ -112,9 +112,10 @@ QString mergeLetter(const QString& templateText, const LetterMerge::ValueLookup&
 } // namespace
 
 QString LetterMerge::MergeLetter(const QString& templateText, const ValueLookup& lookup,
-                                 const UserSettings& settings, const QDate& today) {
+                                 const UserSettings& settings, const QDate& today,
+                                 const QString& language) {
     try {
-        return mergeLetter(templateText, lookup, settings, today);
+        return mergeLetter(templateText, lookup, settings, today, language);
     } catch (const ScvError& error) {
         if (error.number() == ErrorNumber::Overflow)
             throw letterTooLong();

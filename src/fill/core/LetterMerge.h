@@ -39,8 +39,10 @@ QString ValueLineBreaks(const QString& value);
 // was merged so far; other failures throw ScvError. A value, the salutation or the letter that
 // would make the letter longer than MaxTextLength characters throws the overflow error "The
 // letter would be longer than 67,108,864 characters".
+// "/current date/" is written in the long date form of language (LongDate::FormatLetterDate).
 QString MergeLetter(const QString& templateText, const ValueLookup& lookup,
-                    const UserSettings& settings, const QDate& today);
+                    const UserSettings& settings, const QDate& today,
+                    const QString& language = QString());
 } // namespace LetterMerge
 
 } // namespace scv::fill

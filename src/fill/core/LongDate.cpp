@@ -1,5 +1,7 @@
 #include "fill/core/LongDate.h"
 
+#include "shared/tdf/LetterLanguage.h"
+
 #include <QRegularExpression>
 
 namespace scv::fill {
@@ -40,6 +42,23 @@ std::optional<QDate> LongDate::ReadLongDate(const QString& text) {
     if (year < 1 || !date.isValid())
         return std::nullopt;
     return date;
+}
+
+QString LongDate::FormatLetterDate(const QDate& date, const QString& language) {
+    return language.isEmpty() ? FormatLongDate(date)
+                              : LetterLanguage::formatLongDate(date, language);
+}
+
+std::optional<QDate> LongDate::ReadLetterDate(const QString& text, const QString& language) {
+    if (!language.isEmpty()) {
+        if (const auto date = LetterLanguage::readLongDate(text, language))
+            return date;
+    }
+    return ReadLongDate(text);
+}
+
+QStringList LongDate::monthNames(const QString& language) {
+    return language.isEmpty() ? monthNames() : LetterLanguage::monthNames(language);
 }
 
 QDate LongDate::Compose(int year, int month, int day) {

@@ -17,6 +17,15 @@ std::optional<QDate> ReadLongDate(const QString& text);
 // The date of year, month and day, a day beyond the month's end carrying into the
 // following month (day 31 of April is May 1).
 QDate Compose(int year, int month, int day);
+
+// A date as a letter in language (a BCP 47 tag) writes it: that language's long date form
+// ("14. Dezember 2026"), or the long date form above for "".
+QString FormatLetterDate(const QDate& date, const QString& language);
+// A date typed as the date frame shows it for language: that language's long date form,
+// and always the stored long date form and the ISO form.
+std::optional<QDate> ReadLetterDate(const QString& text, const QString& language);
+// The month names of the date frame: the language's, or the English ones for "".
+QStringList monthNames(const QString& language);
 } // namespace LongDate
 
 } // namespace scv::fill

@@ -1,5 +1,6 @@
 #include "fill/core/RunState.h"
 
+#include "shared/store/KeyFold.h"
 #include "shared/tdf/TemplateDefinition.h"
 
 namespace scv::fill {
@@ -20,6 +21,17 @@ void RunState::returnToVariable(const QString& variable) {
     if (variable.isEmpty() || !OnExecutionRst)
         return;
     OnExecutionRst->seek(QStringLiteral("="), variable);
+}
+
+QSet<QString> RunState::DateVariables() {
+    QSet<QString> dates;
+    const std::unique_ptr<Recordset> declarations =
+        Form.database().openTable(tdf::DeclarationsTable);
+    for (; !declarations->eof(); declarations->moveNext()) {
+        if (declarations->text(tdf::KindOfVariableField) == tdf::KindDate)
+            dates.insert(FoldKey(declarations->text(tdf::VariableField)));
+    }
+    return dates;
 }
 
 QString RunState::shownValue() {

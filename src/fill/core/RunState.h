@@ -7,6 +7,7 @@
 #include "shared/text/TextCodecs.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -42,6 +43,8 @@ public:
     std::unique_ptr<Recordset> OnExecutionRst;
     QString BaseDirectory;
     TextList AutoSaveEntries;
+    // The language of the form's letters (a BCP 47 tag), "" for the English long date form.
+    QString LetterLanguage;
     QString LetterText;
 
     // The variable whose row the frame on show writes to; "" for a message step or a step
@@ -60,6 +63,9 @@ public:
     void returnToVariable(const QString& variable);
     // The Variable of OnExecutionRst's current row, or "" when it has none.
     QString currentVariable() const;
+    // The declared date variables of the loaded form, their names folded (FoldKey). Read
+    // through a cursor of its own, so no cursor the steps use moves.
+    QSet<QString> DateVariables();
 };
 
 } // namespace scv::fill

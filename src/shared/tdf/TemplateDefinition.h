@@ -10,6 +10,8 @@ inline const QString FormOrderTable = QStringLiteral("Form Order");
 inline const QString TemplatesTable = QStringLiteral("Templates");
 inline const QString AutoSaveTable = QStringLiteral("Auto Save");
 inline const QString OnExecutionTable = QStringLiteral("On Execution");
+// Optional: a form without it writes its letters as it always has.
+inline const QString LetterTable = QStringLiteral("Letter");
 
 inline const QString PrimaryKey = QStringLiteral("PrimaryKey");
 inline const QString EmptyItQuery = QStringLiteral("EmptyIt");
@@ -36,6 +38,8 @@ inline const QString TemplateField = QStringLiteral("Template");
 // Auto Save
 inline const QString BaseDirectoryField = QStringLiteral("Base Directory");
 inline const QString AutoSaveField = QStringLiteral("AutoSave");
+// Letter: the language of the letters, a BCP 47 tag ("de", "fr-CH"); "" for none.
+inline const QString LanguageField = QStringLiteral("Language");
 // On Execution
 inline const QString ValueField = QStringLiteral("Value");
 

@@ -2,6 +2,7 @@
 
 #include "shared/core/ScvError.h"
 #include "shared/store/KeyFold.h"
+#include "shared/tdf/LetterLanguage.h"
 #include "shared/tdf/TemplateDefinition.h"
 
 #include <QDir>
@@ -71,6 +72,35 @@ void requireUniqueVariables(Database& database, const QString& path) {
     }
 }
 
+// The optional table Letter: its cursor, or null when the form has no such table.
+std::unique_ptr<Recordset> openLetterTable(Database& database, const QString& path) {
+    try {
+        return openTable(database, path, tdf::LetterTable);
+    } catch (const ScvError& error) {
+        if (error.number() == ErrorNumber::CannotFindTable)
+            return nullptr;
+        throw;
+    }
+}
+
+// The Language of the table's first row; "" for none.
+QString readLetterLanguage(Database& database, const QString& path) {
+    const std::unique_ptr<Recordset> letter = openLetterTable(database, path);
+    if (!letter)
+        return QString();
+    requireFields(path, tdf::LetterTable, *letter, {tdf::LanguageField});
+    if (letter->eof())
+        return QString();
+    const QString tag = letter->text(tdf::LanguageField);
+    if (!tag.isEmpty() && !LetterLanguage::isKnown(tag))
+        throw ScvError(ErrorNumber::InvalidArgument,
+                       QStringLiteral("The template definition file '%1' names the letter "
+                                      "language '%2' in [%3].[%4], which is not a language "
+                                      "tag such as de, fr-CH or en-GB.")
+                           .arg(path, tag, tdf::LetterTable, tdf::LanguageField));
+    return tag;
+}
+
 } // namespace
 
 TemplateDefinitionFile::TemplateDefinitionFile() = default;
@@ -100,6 +130,7 @@ void TemplateDefinitionFile::open(const QString& path, Database::Access access) 
         m_autoSave = openTable(m_database, path, tdf::AutoSaveTable);
         requireFields(path, tdf::AutoSaveTable, *m_autoSave,
                       {tdf::BaseDirectoryField, tdf::AutoSaveField});
+        m_letterLanguage = readLetterLanguage(m_database, path);
     } catch (...) {
         close();
         throw;
@@ -111,7 +142,29 @@ void TemplateDefinitionFile::close() {
     m_formOrder.reset();
     m_templates.reset();
     m_autoSave.reset();
+    m_letterLanguage.clear();
     m_database.close();
+}
+
+void TemplateDefinitionFile::setLetterLanguage(const QString& tag) {
+    if (!isOpen())
+        throw ScvError::objectClosed(QStringLiteral("no template definition file is open"));
+    const QString path = m_database.path();
+    std::unique_ptr<Recordset> letter = openLetterTable(m_database, path);
+    if (!letter) {
+        if (tag.isEmpty())
+            return;
+        m_database.execute(QStringLiteral("CREATE TABLE [%1] ([%2] TEXT)")
+                               .arg(tdf::LetterTable, tdf::LanguageField));
+        letter = openTable(m_database, path, tdf::LetterTable);
+    }
+    if (letter->eof())
+        letter->addNew();
+    else
+        letter->edit();
+    letter->setField(tdf::LanguageField, tag);
+    letter->update();
+    m_letterLanguage = tag;
 }
 
 namespace {

@@ -33,12 +33,20 @@ public:
     Recordset& TemplatesRst();
     Recordset& AutoSaveRst();
 
+    // The language of the letters (the Language of the optional table Letter), "" when the
+    // form names none. open() refuses a tag the locale data does not know.
+    const QString& letterLanguage() const { return m_letterLanguage; }
+    // Stores the language in the form opened read-write. The table is made only for a
+    // language: a form without it stays as it is when "" is stored.
+    void setLetterLanguage(const QString& tag);
+
 private:
     Database m_database;
     std::unique_ptr<Recordset> m_declarations;
     std::unique_ptr<Recordset> m_formOrder;
     std::unique_ptr<Recordset> m_templates;
     std::unique_ptr<Recordset> m_autoSave;
+    QString m_letterLanguage;
 };
 
 // Database Filename: every "/current/" stands for the program directory (programDir ends
