@@ -2,7 +2,9 @@
 // and starting the word processor.
 #include "DesignerTestSupport.h"
 #include "shared/store/RecordStore.h"
+#include "shared/tdf/LetterLanguage.h"
 #include "shared/tdf/TemplateDefinition.h"
+#include "shared/tdf/TemplateDefinitionFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,7 @@ private slots:
     void storedRelativeToTheForm();
     void letterLanguage_data();
     void letterLanguage();
+    void unknownLanguageOpensToBeChosenAnew();
 };
 
 namespace {
@@ -287,6 +290,29 @@ void TestTemplate::letterLanguage() {
     QCOMPARE(d.TemplateTab.cboLanguage, stored);
     QVERIFY(!d.Changed);
     QVERIFY(editor.seam.unexpected.isEmpty());
+}
+
+// A tag the fill-in program refuses still opens in the editor, where another can be chosen.
+void TestTemplate::unknownLanguageOpensToBeChosenAnew() {
+    EditorFixture editor;
+    editor.start();
+    Designer& d = *editor.designer;
+    const QString form = editor.dir.filePath(QStringLiteral("form.tdf"));
+    MakeForm(form, {Variable{QStringLiteral("Name")}}, {}, QStringLiteral("letter.rtf"));
+    {
+        TemplateDefinitionFile file;
+        file.open(form);
+        file.setLetterLanguage(QStringLiteral("zz"));
+    }
+    QVERIFY(d.OpenFile(form));
+    QCOMPARE(d.TemplateTab.cboLanguage, QStringLiteral("zz"));
+    QCOMPARE(LetterLanguage::captionOf(QStringLiteral("zz")),
+             QStringLiteral("zz (not a known language)"));
+    d.TemplateTab.cboLanguage_Click(QStringLiteral("de"));
+    QVERIFY(d.SaveCode());
+    QCOMPARE(Rows(form, tdf::LetterTable), QStringList{"de"});
+    QVERIFY(editor.seam.unexpected.isEmpty());
+    QCOMPARE(editor.seam.boxTexts(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestTemplate)

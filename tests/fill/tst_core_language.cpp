@@ -197,9 +197,11 @@ void TestCoreLanguage::letterReadBackByLibreOffice() {
     }
 }
 
-// A tag the locale data does not know is refused when the form is read, naming it.
+// A tag the locale data does not know is refused when the form is loaded, naming it: no
+// letter in English dates that the form did not ask for.
 void TestCoreLanguage::unknownLanguageRefused() {
     TestDir dir;
+    dir.write(QStringLiteral("letter.rtf"), DatesTemplate);
     const QString form = makeForm(dir, QStringLiteral("form.tdf"), datesForm(QStringLiteral("de")));
     {
         Database db;
@@ -210,15 +212,20 @@ void TestCoreLanguage::unknownLanguageRefused() {
         letter->setField(tdf::LanguageField, QStringLiteral("zz"));
         letter->update();
     }
-    TemplateDefinitionFile file;
-    try {
-        file.open(form, Database::Access::ReadOnly);
-        QFAIL("the form was read");
-    } catch (const ScvError& error) {
-        QVERIFY2(error.description().contains(QStringLiteral("'zz'")),
-                 qPrintable(error.description()));
-    }
-    QVERIFY(!file.isOpen());
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    run.setProcessEnvironment(environment);
+    run.start(TestDir::appDir() + QStringLiteral("scvfill"),
+              {QStringLiteral("--generate"), form, QStringLiteral("--output"),
+               dir.filePath(QStringLiteral("out.rtf"))});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 1);
+    const QString said = QString::fromUtf8(run.readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("Error starting up: The template definition file '") +
+                           form + QStringLiteral("' names the letter language 'zz'")),
+             qPrintable(said));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.rtf"))));
 }
 
 QTEST_GUILESS_MAIN(TestCoreLanguage)

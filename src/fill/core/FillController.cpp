@@ -11,6 +11,7 @@
 #include "shared/core/SingleInstance.h"
 #include "shared/seam/Interaction.h"
 #include "shared/store/WriteBatch.h"
+#include "shared/tdf/LetterLanguage.h"
 #include "shared/tdf/TemplateDefinition.h"
 
 #include <QDir>
@@ -346,6 +347,7 @@ void FillController::OpenTDF(const QString& path) {
         State.OnExecutionRst = State.RunStateDatabase.openTable(tdf::OnExecutionTable);
         Recordset& autoSave = State.Form.AutoSaveRst();
         State.LetterLanguage = State.Form.letterLanguage();
+        scv::LetterLanguage::requireKnown(State.LetterLanguage, path);
         AdvanceLoadProgress();
 
         CheckTablesNotEmpty();

@@ -1,5 +1,7 @@
 #include "shared/tdf/LetterLanguage.h"
 
+#include "shared/core/ScvError.h"
+#include "shared/tdf/TemplateDefinition.h"
 #include "shared/text/ListOrder.h"
 
 #include <QHash>
@@ -14,6 +16,15 @@ bool LetterLanguage::isKnown(const QString& tag) {
     // Unknown names fall back to the C locale.
     const QLocale::Language language = QLocale(tag).language();
     return language != QLocale::C && language != QLocale::AnyLanguage;
+}
+
+void LetterLanguage::requireKnown(const QString& tag, const QString& path) {
+    if (!tag.isEmpty() && !isKnown(tag))
+        throw ScvError(ErrorNumber::InvalidArgument,
+                       QStringLiteral("The template definition file '%1' names the letter "
+                                      "language '%2' in [%3].[%4], which is not a language "
+                                      "tag such as de, fr-CH or en-GB.")
+                           .arg(path, tag, tdf::LetterTable, tdf::LanguageField));
 }
 
 QLocale LetterLanguage::localeOf(const QString& tag) {
@@ -52,6 +63,8 @@ QStringList LetterLanguage::monthNames(const QString& tag) {
 }
 
 QString LetterLanguage::captionOf(const QString& tag) {
+    if (!isKnown(tag))
+        return tag + QStringLiteral(" (not a known language)");
     const QLocale locale = localeOf(tag);
     QString caption = QLocale::languageToString(locale.language());
     // A tag that names a region (or a script) says which in its caption.

@@ -16,6 +16,8 @@ namespace LetterLanguage {
 
 // A tag the locale data knows; "" is not a language.
 bool isKnown(const QString& tag);
+// Throws ScvError (5) naming the form at path and the tag, unless the tag is "" or known.
+void requireKnown(const QString& tag, const QString& path);
 QLocale localeOf(const QString& tag);
 // The locale's long date format without the weekday.
 QString longDateFormat(const QLocale& locale);

@@ -2,7 +2,6 @@
 
 #include "shared/core/ScvError.h"
 #include "shared/store/KeyFold.h"
-#include "shared/tdf/LetterLanguage.h"
 #include "shared/tdf/TemplateDefinition.h"
 
 #include <QDir>
@@ -91,14 +90,7 @@ QString readLetterLanguage(Database& database, const QString& path) {
     requireFields(path, tdf::LetterTable, *letter, {tdf::LanguageField});
     if (letter->eof())
         return QString();
-    const QString tag = letter->text(tdf::LanguageField);
-    if (!tag.isEmpty() && !LetterLanguage::isKnown(tag))
-        throw ScvError(ErrorNumber::InvalidArgument,
-                       QStringLiteral("The template definition file '%1' names the letter "
-                                      "language '%2' in [%3].[%4], which is not a language "
-                                      "tag such as de, fr-CH or en-GB.")
-                           .arg(path, tag, tdf::LetterTable, tdf::LanguageField));
-    return tag;
+    return letter->text(tdf::LanguageField);
 }
 
 } // namespace

@@ -33,8 +33,9 @@ public:
     Recordset& TemplatesRst();
     Recordset& AutoSaveRst();
 
-    // The language of the letters (the Language of the optional table Letter), "" when the
-    // form names none. open() refuses a tag the locale data does not know.
+    // The language of the letters (the Language of the optional table Letter) as stored, ""
+    // when the form names none. The editor opens a form whatever it holds, so that a wrong
+    // tag can be chosen anew; the fill-in program refuses one (LetterLanguage::requireKnown).
     const QString& letterLanguage() const { return m_letterLanguage; }
     // Stores the language in the form opened read-write. The table is made only for a
     // language: a form without it stays as it is when "" is stored.
