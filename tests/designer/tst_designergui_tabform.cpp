@@ -309,6 +309,9 @@ void TestTabForm::letterLanguageList() {
     QCOMPARE(list->itemData(0).toString(), QString());
     QVERIFY(list->count() > 100);
     QVERIFY(list->findData(QStringLiteral("fr-CH")) > 0);
+    // A language first, its regions after it.
+    QCOMPARE(list->itemText(list->findData(QStringLiteral("de")) + 1),
+             QStringLiteral("German, de-AT (Austria)"));
     QVERIFY(Choose(form, "cboLanguage", QStringLiteral("German, de")));
     QCOMPARE(form.designer().TemplateTab.cboLanguage, QStringLiteral("de"));
     QVERIFY(form.designer().Changed);

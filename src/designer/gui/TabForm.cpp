@@ -215,6 +215,9 @@ QWidget* TabForm::makeTemplateTab() {
     auto* lblLanguage = MakeLabel(tab, "lblLanguage", QStringLiteral("Letter &Language"));
     m_cboLanguage = MakeControl<QComboBox>(tab, "cboLanguage");
     lblLanguage->setBuddy(m_cboLanguage);
+    // Hundreds of languages: a list that scrolls below the box, not one as high as the screen.
+    m_cboLanguage->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    m_cboLanguage->setMaxVisibleItems(20);
     m_cboLanguage->addItem(QStringLiteral("None: dates in English (December 14, 2026)"), QString());
     for (const LetterLanguage::Choice& choice : Template::LanguageChoices())
         m_cboLanguage->addItem(choice.caption, choice.tag);

@@ -66,11 +66,12 @@ QString LetterLanguage::captionOf(const QString& tag) {
     if (!isKnown(tag))
         return tag + QStringLiteral(" (not a known language)");
     const QLocale locale = localeOf(tag);
-    QString caption = QLocale::languageToString(locale.language());
-    // A tag that names a region (or a script) says which in its caption.
+    QString caption = QLocale::languageToString(locale.language()) + QStringLiteral(", ") + tag;
+    // A tag that names a region (or a script) says which after it, so that in a sorted list
+    // the language comes first and its regions follow.
     if (tag.contains(QLatin1Char('-')) || tag.contains(QLatin1Char('_')))
         caption += QStringLiteral(" (%1)").arg(QLocale::territoryToString(locale.territory()));
-    return caption + QStringLiteral(", ") + tag;
+    return caption;
 }
 
 QList<LetterLanguage::Choice> LetterLanguage::choices() {

@@ -29,7 +29,7 @@ QStringList monthNames(const QString& tag);
 
 struct Choice {
     QString tag;
-    QString caption; // "German (Switzerland), de-CH"
+    QString caption; // "German, de-CH (Switzerland)"
 };
 // Every language and region the locale data knows, sorted by caption.
 QList<Choice> choices();
