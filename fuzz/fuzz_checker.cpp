@@ -3,6 +3,7 @@
 // without an error.
 #include "FuzzSupport.h"
 #include "designer/core/TemplateChecker.h"
+#include "designer/core/TemplateWarnings.h"
 #include "fill/core/LetterMerge.h"
 #include "shared/core/ScvError.h"
 
@@ -36,6 +37,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         previous = problem.position;
         const QString box = TemplateChecker::DoMessedUp(problem.message, problem.position, text);
         FUZZ_CHECK(box.startsWith(problem.message));
+    }
+    // The warnings: placeholders outside every section first, in template order, each at its
+    // "<"; the declarations' and the steps' after them, with no position.
+    const designer::FormVariables form{{QStringLiteral("Name"), QStringLiteral("Fax")},
+                                       {QStringLiteral("Name"), QStringLiteral("Phone")}};
+    qsizetype previousWarning = 0;
+    bool placed = true;
+    for (const TemplateProblem& warning : designer::TemplateWarnings::Find(text, form)) {
+        FUZZ_CHECK(!warning.message.isEmpty());
+        if (warning.position == 0) {
+            placed = false;
+            continue;
+        }
+        FUZZ_CHECK_MSG(placed && warning.position > previousWarning, text);
+        FUZZ_CHECK(warning.position <= text.size() && text.at(warning.position - 1) == u'<');
+        previousWarning = warning.position;
     }
     if (!every.isEmpty())
         return 0;
