@@ -120,14 +120,14 @@ void TestCoreBatch::csvRows() {
 
 void TestCoreBatch::letterNames_data() {
     QTest::addColumn<QString>("pattern");
-    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("firstRow");
     QTest::addColumn<QStringList>("values"); // the value of Last for each row
     QTest::addColumn<QStringList>("names");  // "" = refused
 
-    QTest::newRow("row numbers") << "" << 3 << QStringList{"a", "b", "c"}
+    QTest::newRow("row numbers") << "" << 1 << QStringList{"a", "b", "c"}
                                  << QStringList{"0001", "0002", "0003"};
-    QTest::newRow("row numbers of a long run")
-        << "" << 12345 << QStringList{"a"} << QStringList{"00001"};
+    QTest::newRow("row numbers past four digits")
+        << "" << 9999 << QStringList{"a", "b"} << QStringList{"9999", "10000"};
     QTest::newRow("placeholders and literal text")
         << "Letter to <Last> (<First>)" << 1 << QStringList{"Smith"}
         << QStringList{"Letter to Smith (Ann)"};
@@ -136,25 +136,25 @@ void TestCoreBatch::letterNames_data() {
     QTest::newRow("an unknown placeholder stays")
         << "<Last>-<Nobody>" << 1 << QStringList{"S"} << QStringList{"S-<Nobody>"};
     QTest::newRow("refused values")
-        << "<Last>" << 9
+        << "<Last>" << 1
         << QStringList{"a/b", "a\\b", ".", "..", "  ", "", "two\r\nlines", "tab\there", "ok"}
         << QStringList{"", "", "", "", "", "", "", "", "ok"};
     QTest::newRow("dots inside a name are fine")
-        << "<Last>" << 2 << QStringList{"...", "a..b"} << QStringList{"...", "a..b"};
+        << "<Last>" << 1 << QStringList{"...", "a..b"} << QStringList{"...", "a..b"};
     QTest::newRow("the same name twice, in any case")
-        << "<Last>" << 5 << QStringList{"Smith", "Smith", "SMITH", "Smith (2)", "Smith"}
+        << "<Last>" << 1 << QStringList{"Smith", "Smith", "SMITH", "Smith (2)", "Smith"}
         << QStringList{"Smith", "Smith (2)", "SMITH (3)", "Smith (2) (2)", "Smith (4)"};
 }
 
 void TestCoreBatch::letterNames() {
     QFETCH(QString, pattern);
-    QFETCH(int, rowCount);
+    QFETCH(int, firstRow);
     QFETCH(QStringList, values);
     QFETCH(QStringList, names);
-    LetterNames naming(pattern, rowCount);
+    LetterNames naming(pattern);
     QStringList made;
-    for (int row = 1; row <= values.size(); ++row) {
-        const QString last = values.at(row - 1);
+    for (int row = firstRow; row < firstRow + values.size(); ++row) {
+        const QString last = values.at(row - firstRow);
         const std::optional<QString> name =
             naming.nameFor(row, [&last](const QString& variable) -> std::optional<QString> {
                 if (variable == "Last")
@@ -351,7 +351,7 @@ void TestCoreBatch::exitCodes_data() {
         << "The name pattern's placeholder <Nobody> names no variable of the form.";
     QTest::newRow("both sources") << QStringList{"--data", "%1rows.csv",   "--answers-dir",
                                                  "%1",     "--output-dir", "%1out"}
-                                  << 2 << "--batch needs either --data or --answers-dir";
+                                  << 2 << "--batch needs one of --data, --db or --answers-dir";
     QTest::newRow("no output folder")
         << QStringList{"--data", "%1rows.csv"} << 2 << "--batch needs --output-dir";
     QTest::newRow("an empty pattern")
