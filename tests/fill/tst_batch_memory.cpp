@@ -14,13 +14,18 @@ extern char** environ;
 namespace {
 
 // A text of about 4 KiB per row: held for every row, the rows of the large file alone would
-// come to tens of mebibytes.
-QByteArray rowsOf(int count) {
-    QByteArray csv = "Name,Note\n";
+// come to tens of mebibytes. Written a row at a time: the child's peak counts the memory of
+// this process up to the moment the child starts its program.
+bool writeRows(const QString& path, int count) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("Name,Note\n") < 0)
+        return false;
     const QByteArray note = QByteArray(4000, 'n');
-    for (int k = 1; k <= count; ++k)
-        csv += "Client " + QByteArray::number(k) + "," + note + "\n";
-    return csv;
+    for (int k = 1; k <= count; ++k) {
+        if (file.write("Client " + QByteArray::number(k) + "," + note + "\n") < 0)
+            return false;
+    }
+    return file.flush();
 }
 
 } // namespace
@@ -38,10 +43,8 @@ private:
 
 long TestBatchMemory::peakKib(const BatchDir& b, int count) {
     const QString data = b.dir.filePath(QString("rows%1.csv").arg(count));
-    QFile file(data);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rowsOf(count)) < 0)
+    if (!writeRows(data, count))
         return -1;
-    file.close();
     QList<QByteArray> arguments = {QFile::encodeName(TestDir::appDir() + "scvfill"),
                                    "--batch",
                                    QFile::encodeName(b.form()),
