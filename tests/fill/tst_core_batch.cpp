@@ -397,15 +397,22 @@ void TestCoreBatch::exitCodes() {
 
 void TestCoreBatch::progress_data() {
     QTest::addColumn<bool>("terminal");
+    QTest::addColumn<bool>("known"); // the number of letters is known beforehand
     QTest::addColumn<QList<int>>("times"); // the clock at each of the letters
     QTest::addColumn<QString>("shown");
     QTest::newRow("a log: a line every five seconds")
-        << false << QList<int>{1000, 4999, 5000, 6000, 10001, 10002}
+        << false << true << QList<int>{1000, 4999, 5000, 6000, 10001, 10002}
         << "3 of 6 letters done\nRow 4: a problem\n5 of 6 letters done\nDone.\n";
     QTest::newRow("a short run on a log: only the summary")
-        << false << QList<int>{10, 20, 30} << "Row 4: a problem\nDone.\n";
+        << false << true << QList<int>{10, 20, 30} << "Row 4: a problem\nDone.\n";
+    QTest::newRow("a log, rows read as they come: the count")
+        << false << false << QList<int>{1000, 5000, 6000}
+        << "2 letters done\nRow 4: a problem\nDone.\n";
+    QTest::newRow("a terminal, rows read as they come: the count, in place")
+        << true << false << QList<int>{50, 100, 150}
+        << "\r2 letters\r\x1b[KRow 4: a problem\n\r3 letters\r\x1b[KDone.\n";
     QTest::newRow("a terminal: the bar, in place")
-        << true << QList<int>{50, 100, 150, 200}
+        << true << true << QList<int>{50, 100, 150, 200}
         << "\r[###############...............] 2 of 4 letters"
            "\r\x1b[KRow 4: a problem\n"
            "\r[######################........] 3 of 4 letters"
@@ -415,12 +422,13 @@ void TestCoreBatch::progress_data() {
 
 void TestCoreBatch::progress() {
     QFETCH(bool, terminal);
+    QFETCH(bool, known);
     QFETCH(QList<int>, times);
     QFETCH(QString, shown);
     QString output;
     qint64 now = 0;
     BatchProgress progress(
-        int(times.size()), terminal, [&output](const QString& text) { output += text; },
+        known ? times.size() : BatchProgress::UnknownTotal, terminal, [&output](const QString& text) { output += text; },
         [&now] { return now; });
     for (int k = 0; k < times.size(); ++k) {
         now = times.at(k);

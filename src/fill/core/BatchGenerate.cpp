@@ -1,5 +1,6 @@
 #include "fill/core/BatchGenerate.h"
 
+#include "fill/core/BatchLedger.h"
 #include "fill/core/BatchProgress.h"
 #include "fill/core/CommandLine.h"
 #include "fill/core/CsvReader.h"
@@ -18,6 +19,7 @@
 #include "shared/text/LineBreaks.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <cstdio>
@@ -127,9 +129,16 @@ private:
             ShowError(errorMessage(LetterError, error));
             return false;
         }
+        try {
+            m_ledger.emplace();
+        } catch (const ScvError& error) {
+            ShowError(errorMessage(LetterError, error));
+            return false;
+        }
         if (!openRows())
             return false;
         m_names.emplace(m_arguments.name);
+        m_names->setTaker([this](const QString& key) { return m_ledger->take(key); });
         for (const QString& name : m_names->variables()) {
             if (!m_declared.contains(FoldKey(name))) {
                 ShowError(QStringLiteral("The name pattern's placeholder <%1> names no variable "
@@ -190,8 +199,10 @@ private:
     }
 
     QString sourceError() const {
-        return m_arguments.db.isEmpty() ? QStringLiteral("Error reading %1: ").arg(m_arguments.data)
-                                        : QStringLiteral("Error in the query: ");
+        if (!m_arguments.db.isEmpty())
+            return QStringLiteral("Error in the query: ");
+        return QStringLiteral("Error reading %1: ")
+            .arg(m_arguments.data.isEmpty() ? m_arguments.answersDir : m_arguments.data);
     }
 
     // Each column's variable, matched as every name of the program is.
@@ -253,10 +264,8 @@ private:
         }
         m_ahead.clear();
         m_next = 0;
-        if (!m_source)
-            return nextAnswerFile(row);
         try {
-            return nextTableRow(row);
+            return m_source ? nextTableRow(row) : nextAnswerFile(row);
         } catch (const ScvError& error) {
             m_sourceFailed = true;
             progress.message(
@@ -266,20 +275,27 @@ private:
         }
     }
 
+    // The folder's answer files, listed into the ledger, which gives them back by name.
     bool readAnswersDir() {
         if (!QFileInfo(m_arguments.answersDir).isDir()) {
             ShowError(QStringLiteral("The folder %1 doesn't exist.").arg(m_arguments.answersDir));
             return false;
         }
-        m_answerFiles = QDir(m_arguments.answersDir)
-                            .entryList({QStringLiteral("*.ans")}, QDir::Files, QDir::Name);
+        try {
+            QDirIterator files(m_arguments.answersDir, {QStringLiteral("*.ans")}, QDir::Files);
+            while (files.hasNext())
+                m_ledger->addAnswerFile(files.nextFileInfo().fileName());
+        } catch (const ScvError& error) {
+            ShowError(errorMessage(sourceError(), error));
+            return false;
+        }
         return true;
     }
 
     bool nextAnswerFile(Row& row) {
-        if (m_answerNext == m_answerFiles.size())
+        QString file;
+        if (!m_ledger->nextAnswerFile(file))
             return false;
-        const QString file = m_answerFiles.at(m_answerNext++);
         const QString path = QDir(m_arguments.answersDir).filePath(file);
         row = {file, [this, path] { loadAnswerFile(path); }};
         ++m_rowsRead;
@@ -377,31 +393,60 @@ private:
                 continue;
             }
             ++m_written;
-            m_letters.append(letter.files);
-            m_letterLabels.append(letter.label);
+            if (!m_converter)
+                continue;
+            try {
+                m_ledger->addLetter({letter.label, letter.files.rtf, letter.files.pdf});
+            } catch (const ScvError& error) {
+                progress.message(letter.label + QStringLiteral(": ") +
+                                 errorMessage(LetterError, error));
+            }
         }
         m_pending.clear();
     }
 
+    // The letters in place to PDF, a group at a time: the paths of a long run stay on disk.
     void convertLetters(BatchProgress& progress) {
-        if (m_letters.isEmpty())
+        qint64 count = 0;
+        try {
+            count = m_ledger->letterCount();
+        } catch (const ScvError& error) {
+            progress.message(errorMessage(LetterError, error));
             return;
-        progress.stage(
-            QStringLiteral("Converting %1 %2 to PDF with LibreOffice...")
-                .arg(m_letters.size())
-                .arg(m_letters.size() == 1 ? QStringLiteral("letter") : QStringLiteral("letters")));
+        }
+        if (count == 0)
+            return;
+        progress.stage(QStringLiteral("Converting %1 %2 to PDF with LibreOffice...")
+                           .arg(count)
+                           .arg(count == 1 ? QStringLiteral("letter") : QStringLiteral("letters")));
+        for (qint64 done = 0; done < count; done += PdfGroupSize) {
+            QList<BatchLedger::Letter> group;
+            try {
+                group = m_ledger->letters(done, PdfGroupSize);
+            } catch (const ScvError& error) {
+                progress.message(errorMessage(LetterError, error));
+                return;
+            }
+            convertGroup(group, progress);
+        }
+    }
+
+    void convertGroup(const QList<BatchLedger::Letter>& group, BatchProgress& progress) {
+        QList<PdfConverter::Letter> letters;
+        for (const BatchLedger::Letter& letter : group)
+            letters.append({letter.rtf, letter.pdf});
         QStringList reasons;
         try {
-            reasons = m_converter->convert(m_letters, LinkPolicy::Refuse);
+            reasons = m_converter->convert(letters, LinkPolicy::Refuse);
         } catch (const ScvError& error) {
-            for (qsizetype k = 0; k < m_letters.size(); ++k)
+            for (qsizetype k = 0; k < letters.size(); ++k)
                 reasons << error.description();
         }
-        for (qsizetype k = 0; k < m_letters.size(); ++k) {
+        for (qsizetype k = 0; k < letters.size(); ++k) {
             if (reasons.at(k).isEmpty())
                 ++m_pdfs;
             else
-                progress.message(m_letterLabels.at(k) + QStringLiteral(": ") + LetterError +
+                progress.message(group.at(k).label + QStringLiteral(": ") + LetterError +
                                  reasons.at(k));
         }
     }
@@ -418,8 +463,6 @@ private:
     // The rows: from a table source (its columns' variables) or a folder of answer files.
     std::unique_ptr<RowSource> m_source;
     QList<int> m_columns;
-    QStringList m_answerFiles;
-    qsizetype m_answerNext = 0;
     // Rows read before anything is written, so that an error at the start stops the run.
     static constexpr qsizetype ReadAhead = 64;
     QList<Row> m_ahead;
@@ -436,8 +479,9 @@ private:
     // never written through.
     AtomicWriteGroup m_group{LinkPolicy::Refuse};
     QList<Pending> m_pending;
-    QList<PdfConverter::Letter> m_letters; // in place
-    QStringList m_letterLabels;
+    // Letters in place, converted to PDF this many to a LibreOffice run.
+    static constexpr int PdfGroupSize = 1000;
+    std::optional<BatchLedger> m_ledger;
     qsizetype m_written = 0;
     qsizetype m_pdfs = 0;
 };

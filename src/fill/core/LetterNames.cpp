@@ -63,10 +63,18 @@ QString LetterNames::claim(const QString& name) {
     if (m_pattern.isEmpty())
         return name;
     QString candidate = name;
-    for (int n = 2; m_taken.contains(FoldKey(candidate)); ++n)
+    for (int n = 2; !take(FoldKey(candidate)); ++n)
         candidate = QStringLiteral("%1 (%2)").arg(name).arg(n);
-    m_taken.insert(FoldKey(candidate));
     return candidate;
+}
+
+bool LetterNames::take(const QString& key) {
+    if (m_taker)
+        return m_taker(key);
+    if (m_taken.contains(key))
+        return false;
+    m_taken.insert(key);
+    return true;
 }
 
 } // namespace scv::fill

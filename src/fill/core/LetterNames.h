@@ -34,6 +34,11 @@ public:
     // number are distinct already and are not kept.
     QString claim(const QString& name);
 
+    // Keeps the names taken elsewhere (a run of many letters keeps them on disk): take(key)
+    // is true when the folded name was free and is now taken; it may throw ScvError.
+    using Taker = std::function<bool(const QString& key)>;
+    void setTaker(Taker taker) { m_taker = std::move(taker); }
+
 private:
     struct Part {
         QString text;
@@ -41,7 +46,10 @@ private:
     };
     QList<Part> m_parts;
     QString m_pattern;
+    bool take(const QString& key);
+
     QSet<QString> m_taken;
+    Taker m_taker;
 };
 
 } // namespace scv::fill

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -87,8 +86,8 @@ PdfConversion::PdfConversion(const QString& program, const QList<PdfConverter::L
     QStringList inputs;
     for (qsizetype k = 0; k < letters.size(); ++k) {
         const QString base = QString::number(k + 1).rightJustified(6, QLatin1Char('0'));
-        const QString input = m_scratch->filePath(QStringLiteral("in/") + base + QLatin1Char('.') +
-                                                  QFileInfo(letters.at(k).rtf).suffix());
+        const QString input =
+            m_scratch->filePath(QStringLiteral("in/") + base + m_format.inputSuffix);
         m_outputs << m_scratch->filePath(QStringLiteral("out/") + base + m_format.outputSuffix);
         QFile letter(letters.at(k).rtf);
         if (!letter.copy(input)) {
@@ -262,7 +261,7 @@ void PdfConversion::complete() {
             continue;
         }
         if (!m_format.whole(m_outputs.at(k))) {
-            m_missing[k] = !QFileInfo::exists(m_outputs.at(k));
+            m_missing[k] = !QFile::exists(m_outputs.at(k));
             m_reasons[k] = QStringLiteral("LibreOffice could not convert %1 to %2")
                                .arg(m_letters.at(k).rtf, m_format.name);
             continue;

@@ -35,10 +35,11 @@ public:
         QString pdf;
     };
 
-    // What a run makes of its inputs, PDF unless told otherwise: LibreOffice's --convert-to
-    // argument, what it appends to an input's base name for the output, and whether an
-    // output is whole.
+    // What a run makes of its inputs, PDF of RTF unless told otherwise: the name under which
+    // LibreOffice gets an input, its --convert-to argument, what it appends to an input's
+    // base name for the output, and whether an output is whole.
     struct Format {
+        QString inputSuffix = QStringLiteral(".rtf");
         QString convertTo = QStringLiteral("pdf");
         QString outputSuffix = QStringLiteral(".pdf");
         QString name = QStringLiteral("PDF");

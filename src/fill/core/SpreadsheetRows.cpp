@@ -24,13 +24,14 @@ const QString ScratchPrefix = QStringLiteral("scvfill-sheet");
 const QString CsvExport =
     QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true,false,false");
 
-PdfConverter::Format csvFormat(const QString& sheet) {
+PdfConverter::Format csvFormat(const QString& path, const QString& sheet) {
     PdfConverter::Format format;
+    format.inputSuffix = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
     format.name = QStringLiteral("CSV");
     format.convertTo = sheet.isEmpty() ? CsvExport : CsvExport + QStringLiteral(",-1");
     format.outputSuffix = sheet.isEmpty() ? QStringLiteral(".csv")
                                           : QLatin1Char('-') + sheet + QStringLiteral(".csv");
-    format.whole = [](const QString& path) { return QFileInfo(path).isFile(); };
+    format.whole = [](const QString& output) { return QFileInfo(output).isFile(); };
     return format;
 }
 
@@ -56,7 +57,7 @@ SpreadsheetRows::SpreadsheetRows(const QString& path, const QString& sheet) {
                        QStringLiteral("Cannot make a temporary folder for LibreOffice"));
     const QString csv = m_scratch->filePath(QStringLiteral("sheet.csv"));
     const std::unique_ptr<PdfConversion> run =
-        office.start({{path, csv}}, csvFormat(sheet), LinkPolicy::Refuse);
+        office.start({{path, csv}}, csvFormat(path, sheet), LinkPolicy::Refuse);
     run->wait();
     const QString reason = run->reasons().value(0);
     if (!reason.isEmpty() && run->outputMissing(0) && !sheet.isEmpty())
