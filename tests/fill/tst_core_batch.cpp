@@ -24,6 +24,7 @@ class TestCoreBatch : public QObject {
 private slots:
     void csvRows_data();
     void csvRows();
+    void rowsReadAsLettersAreMade();
     void letterNames_data();
     void letterNames();
     void namesInARun();
@@ -116,6 +117,26 @@ void TestCoreBatch::csvRows() {
     QCOMPARE(b.outFiles(), letters.keys());
     for (auto letter = letters.cbegin(); letter != letters.cend(); ++letter)
         QCOMPARE(b.letter(letter.key()), letter.value());
+}
+
+// The rows are read as the letters are made: a file malformed only far down has its first
+// letters written before the fault is met, and the run says where it stopped.
+void TestCoreBatch::rowsReadAsLettersAreMade() {
+    BatchDir b;
+    QByteArray csv = "Name\n";
+    for (int k = 1; k <= 200; ++k)
+        csv += "Row" + QByteArray::number(k) + "\n";
+    b.dir.write("rows.csv", csv + "\"never closed\n");
+    const BatchDir::Result result =
+        b.run({"--data", b.dir.filePath("rows.csv"), "--output-dir", b.out()});
+    QVERIFY2(result.exitCode == 1, qPrintable(result.output));
+    QVERIFY2(result.output.contains("The data is not valid CSV after row 201"),
+             qPrintable(result.output));
+    QVERIFY2(result.output.contains("The rows after row 200 make no letters."),
+             qPrintable(result.output));
+    QVERIFY2(result.output.contains("200 of 200 letters written."), qPrintable(result.output));
+    QCOMPARE(b.outFiles().size(), 200);
+    QCOMPARE(b.letter("0200.rtf"), QByteArray("N=Row200;T=none;\r\n"));
 }
 
 void TestCoreBatch::letterNames_data() {
@@ -397,7 +418,7 @@ void TestCoreBatch::exitCodes() {
 
 void TestCoreBatch::progress_data() {
     QTest::addColumn<bool>("terminal");
-    QTest::addColumn<bool>("known"); // the number of letters is known beforehand
+    QTest::addColumn<bool>("known");       // the number of letters is known beforehand
     QTest::addColumn<QList<int>>("times"); // the clock at each of the letters
     QTest::addColumn<QString>("shown");
     QTest::newRow("a log: a line every five seconds")
@@ -428,8 +449,8 @@ void TestCoreBatch::progress() {
     QString output;
     qint64 now = 0;
     BatchProgress progress(
-        known ? times.size() : BatchProgress::UnknownTotal, terminal, [&output](const QString& text) { output += text; },
-        [&now] { return now; });
+        known ? times.size() : BatchProgress::UnknownTotal, terminal,
+        [&output](const QString& text) { output += text; }, [&now] { return now; });
     for (int k = 0; k < times.size(); ++k) {
         now = times.at(k);
         progress.step(k + 1);

@@ -19,7 +19,8 @@ int compareNames(void*, int leftSize, const void* left, int rightSize, const voi
 
 BatchLedger::BatchLedger() {
     // "": a private database in a temporary file, removed when it is closed.
-    const int code = sqlite3_open_v2("", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int code =
+        sqlite3_open_v2("", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -73,8 +74,8 @@ bool BatchLedger::nextAnswerFile(QString& name) {
 }
 
 void BatchLedger::addLetter(const Letter& letter) {
-    SqliteStatement insert(m_db,
-                           QStringLiteral("INSERT INTO letters (label, rtf, pdf) VALUES (?1, ?2, ?3)"));
+    SqliteStatement insert(
+        m_db, QStringLiteral("INSERT INTO letters (label, rtf, pdf) VALUES (?1, ?2, ?3)"));
     insert.bind(1, letter.label);
     insert.bind(2, letter.rtf);
     insert.bind(3, letter.pdf);

@@ -234,7 +234,7 @@ QString CommandLine::usage() {
         "      symbolic link there is refused for its row. Each problem is reported with its\n"
         "      row or answer file, and the other letters are still written. Progress and a\n"
         "      summary go to standard error.\n"
-        "      --pdf also writes each letter as PDF beside it, all through one LibreOffice;\n"
+        "      --pdf also writes each letter as PDF beside it, a thousand to a LibreOffice;\n"
         "      a PDF counts only when it is whole. LibreOffice is ended, with every process\n"
         "      it started, when it converts no letter for 120 seconds (or as many as the\n"
         "      environment variable SCVFILL_PDF_IDLE_SECONDS says).\n"
