@@ -147,7 +147,7 @@ void TestCoreBatchQuery::aFailureAfterTheFirstRows() {
          "FROM k",
          "--output-dir", b.out()});
     QVERIFY2(result.exitCode == 1, qPrintable(result.output));
-    QVERIFY2(result.output.contains("Error in the query: The query: integer overflow"),
+    QVERIFY2(result.output.contains("Error in the query: integer overflow"),
              qPrintable(result.output));
     QVERIFY2(result.output.contains("The rows after row 99 make no letters."),
              qPrintable(result.output));

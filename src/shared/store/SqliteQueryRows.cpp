@@ -19,7 +19,7 @@ SqliteQueryRows::SqliteQueryRows(const QString& path, const QString& query)
     const int code =
         sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, &tail);
     if (code != SQLITE_OK)
-        ThrowSqliteError(db, code, QStringLiteral("The query"));
+        ThrowSqliteError(db, code, QString());
     if (!m_statement)
         throw ScvError(ErrorNumber::InvalidArgument, QStringLiteral("The query is empty"));
     // The engine runs one statement; text after it would be passed over unseen.
@@ -58,7 +58,7 @@ bool SqliteQueryRows::next(QStringList& values) {
 
 void SqliteQueryRows::fail(int code) {
     m_ended = true;
-    ThrowSqliteError(m_database->connection(), code, QStringLiteral("The query"));
+    ThrowSqliteError(m_database->connection(), code, QString());
 }
 
 } // namespace scv
