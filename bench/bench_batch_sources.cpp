@@ -18,8 +18,9 @@
 
 namespace {
 
-constexpr int Rows = 100000;
-constexpr int Rounds = 3;
+// SCV_BENCH_ROWS and SCV_BENCH_ROUNDS change these, for a machine where a round is long.
+int Rows = 100000;
+int Rounds = 3;
 
 QString appDir;
 QString scratch;
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
     appDir = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/");
     QTemporaryDir dir;
     scratch = dir.path();
+    if (const int rows = qEnvironmentVariableIntValue("SCV_BENCH_ROWS"); rows > 0)
+        Rows = rows;
+    if (const int rounds = qEnvironmentVariableIntValue("SCV_BENCH_ROUNDS"); rounds > 0)
+        Rounds = rounds;
     PostgresServer server(QStringLiteral("bench"));
     if (!server.isValid() || !makeTable(server)) {
         std::fprintf(stderr, "no server: %s\n", qPrintable(server.error()));
@@ -131,9 +136,8 @@ int main(int argc, char** argv) {
         }
     }
     if (csvTotal > 0)
-        std::printf("100,000 letters from a PostgreSQL query / from CSV: %.3fx (goal: within "
-                    "1.3x)\n",
-                    queryTotal / csvTotal);
+        std::printf("%d letters from a PostgreSQL query / from CSV: %.3fx (goal: within 1.3x)\n",
+                    Rows, queryTotal / csvTotal);
     benchmark::Shutdown();
     return 0;
 }
