@@ -28,12 +28,18 @@ BatchLedger::BatchLedger() {
                        QStringLiteral("Cannot make the run's temporary list of letters: %1")
                            .arg(QString::fromUtf8(sqlite3_errstr(code))));
     }
-    sqlite3_create_collation(m_db, "scv_name", SQLITE_UTF8, nullptr, compareNames);
-    run("PRAGMA journal_mode = OFF");
-    run("PRAGMA synchronous = OFF");
-    run("CREATE TABLE taken (key TEXT PRIMARY KEY) WITHOUT ROWID");
-    run("CREATE TABLE answers (name TEXT PRIMARY KEY COLLATE scv_name) WITHOUT ROWID");
-    run("CREATE TABLE letters (id INTEGER PRIMARY KEY, label TEXT, rtf TEXT, pdf TEXT)");
+    try {
+        sqlite3_create_collation(m_db, "scv_name", SQLITE_UTF8, nullptr, compareNames);
+        // Nothing of it outlives the run: no journal, no waiting for the disk.
+        run("PRAGMA journal_mode = OFF");
+        run("PRAGMA synchronous = OFF");
+        run("CREATE TABLE taken (key TEXT PRIMARY KEY) WITHOUT ROWID");
+        run("CREATE TABLE answers (name TEXT PRIMARY KEY COLLATE scv_name) WITHOUT ROWID");
+        run("CREATE TABLE letters (id INTEGER PRIMARY KEY, label TEXT, rtf TEXT, pdf TEXT)");
+    } catch (const ScvError&) {
+        sqlite3_close_v2(m_db);
+        throw;
+    }
 }
 
 BatchLedger::~BatchLedger() {
