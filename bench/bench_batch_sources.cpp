@@ -1,14 +1,14 @@
 // Bulk letters from a PostgreSQL query against the same letters from a CSV file: 100,000 rows
 // of the sample form, each a run of the real scvfill --batch (goal: the query within 1.3x of
 // the file). The rounds of the two alternate, so that a machine busy for a while slows both
-// alike; each round writes into a new folder, removed afterwards outside the timing. Beside the
-// wall clock, the processor time of the program (the server's own work not included).
+// alike; each round writes into a new folder, all removed at the end (removing 100,000 files
+// takes minutes). Beside the wall clock, the processor time of the program (the server's own
+// work not included).
 // Run beside a throw-away server: tests/support/with-postgres build-rel/bench/bench_batch_sources
 #include "PostgresServer.h"
 #include "RatioReporter.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -75,9 +75,6 @@ void runBatch(benchmark::State& state, const QStringList& source) {
             state.SkipWithError(process.readAllStandardError().constData());
             break;
         }
-        state.PauseTiming();
-        QDir(out).removeRecursively();
-        state.ResumeTiming();
     }
     state.counters["cpu_ms"] = benchmark::Counter((childCpuSeconds() - cpuBefore) * 1000,
                                                   benchmark::Counter::kAvgIterations);
