@@ -26,6 +26,12 @@ public:
         return a->second / b->second;
     }
 
+    // A benchmark's time per iteration; nothing when it did not run.
+    std::optional<double> time(const std::string& name) const {
+        const auto found = m_times.find(name);
+        return found == m_times.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+
 private:
     std::map<std::string, double> m_times;
 };

@@ -24,6 +24,7 @@ class TestCoreBatch : public QObject {
 private slots:
     void csvRows_data();
     void csvRows();
+    void rowsReadAsLettersAreMade();
     void letterNames_data();
     void letterNames();
     void namesInARun();
@@ -118,16 +119,36 @@ void TestCoreBatch::csvRows() {
         QCOMPARE(b.letter(letter.key()), letter.value());
 }
 
+// The rows are read as the letters are made: a file malformed only far down has its first
+// letters written before the fault is met, and the run says where it stopped.
+void TestCoreBatch::rowsReadAsLettersAreMade() {
+    BatchDir b;
+    QByteArray csv = "Name\n";
+    for (int k = 1; k <= 200; ++k)
+        csv += "Row" + QByteArray::number(k) + "\n";
+    b.dir.write("rows.csv", csv + "\"never closed\n");
+    const BatchDir::Result result =
+        b.run({"--data", b.dir.filePath("rows.csv"), "--output-dir", b.out()});
+    QVERIFY2(result.exitCode == 1, qPrintable(result.output));
+    QVERIFY2(result.output.contains("The data is not valid CSV after row 201"),
+             qPrintable(result.output));
+    QVERIFY2(result.output.contains("The rows after row 200 make no letters."),
+             qPrintable(result.output));
+    QVERIFY2(result.output.contains("200 of 200 letters written."), qPrintable(result.output));
+    QCOMPARE(b.outFiles().size(), 200);
+    QCOMPARE(b.letter("0200.rtf"), QByteArray("N=Row200;T=none;\r\n"));
+}
+
 void TestCoreBatch::letterNames_data() {
     QTest::addColumn<QString>("pattern");
-    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("firstRow");
     QTest::addColumn<QStringList>("values"); // the value of Last for each row
     QTest::addColumn<QStringList>("names");  // "" = refused
 
-    QTest::newRow("row numbers") << "" << 3 << QStringList{"a", "b", "c"}
+    QTest::newRow("row numbers") << "" << 1 << QStringList{"a", "b", "c"}
                                  << QStringList{"0001", "0002", "0003"};
-    QTest::newRow("row numbers of a long run")
-        << "" << 12345 << QStringList{"a"} << QStringList{"00001"};
+    QTest::newRow("row numbers past four digits")
+        << "" << 9999 << QStringList{"a", "b"} << QStringList{"9999", "10000"};
     QTest::newRow("placeholders and literal text")
         << "Letter to <Last> (<First>)" << 1 << QStringList{"Smith"}
         << QStringList{"Letter to Smith (Ann)"};
@@ -136,25 +157,25 @@ void TestCoreBatch::letterNames_data() {
     QTest::newRow("an unknown placeholder stays")
         << "<Last>-<Nobody>" << 1 << QStringList{"S"} << QStringList{"S-<Nobody>"};
     QTest::newRow("refused values")
-        << "<Last>" << 9
+        << "<Last>" << 1
         << QStringList{"a/b", "a\\b", ".", "..", "  ", "", "two\r\nlines", "tab\there", "ok"}
         << QStringList{"", "", "", "", "", "", "", "", "ok"};
     QTest::newRow("dots inside a name are fine")
-        << "<Last>" << 2 << QStringList{"...", "a..b"} << QStringList{"...", "a..b"};
+        << "<Last>" << 1 << QStringList{"...", "a..b"} << QStringList{"...", "a..b"};
     QTest::newRow("the same name twice, in any case")
-        << "<Last>" << 5 << QStringList{"Smith", "Smith", "SMITH", "Smith (2)", "Smith"}
+        << "<Last>" << 1 << QStringList{"Smith", "Smith", "SMITH", "Smith (2)", "Smith"}
         << QStringList{"Smith", "Smith (2)", "SMITH (3)", "Smith (2) (2)", "Smith (4)"};
 }
 
 void TestCoreBatch::letterNames() {
     QFETCH(QString, pattern);
-    QFETCH(int, rowCount);
+    QFETCH(int, firstRow);
     QFETCH(QStringList, values);
     QFETCH(QStringList, names);
-    LetterNames naming(pattern, rowCount);
+    LetterNames naming(pattern);
     QStringList made;
-    for (int row = 1; row <= values.size(); ++row) {
-        const QString last = values.at(row - 1);
+    for (int row = firstRow; row < firstRow + values.size(); ++row) {
+        const QString last = values.at(row - firstRow);
         const std::optional<QString> name =
             naming.nameFor(row, [&last](const QString& variable) -> std::optional<QString> {
                 if (variable == "Last")
@@ -351,7 +372,7 @@ void TestCoreBatch::exitCodes_data() {
         << "The name pattern's placeholder <Nobody> names no variable of the form.";
     QTest::newRow("both sources") << QStringList{"--data", "%1rows.csv",   "--answers-dir",
                                                  "%1",     "--output-dir", "%1out"}
-                                  << 2 << "--batch needs either --data or --answers-dir";
+                                  << 2 << "--batch needs one of --data, --db or --answers-dir";
     QTest::newRow("no output folder")
         << QStringList{"--data", "%1rows.csv"} << 2 << "--batch needs --output-dir";
     QTest::newRow("an empty pattern")
@@ -397,15 +418,22 @@ void TestCoreBatch::exitCodes() {
 
 void TestCoreBatch::progress_data() {
     QTest::addColumn<bool>("terminal");
+    QTest::addColumn<bool>("known");       // the number of letters is known beforehand
     QTest::addColumn<QList<int>>("times"); // the clock at each of the letters
     QTest::addColumn<QString>("shown");
     QTest::newRow("a log: a line every five seconds")
-        << false << QList<int>{1000, 4999, 5000, 6000, 10001, 10002}
+        << false << true << QList<int>{1000, 4999, 5000, 6000, 10001, 10002}
         << "3 of 6 letters done\nRow 4: a problem\n5 of 6 letters done\nDone.\n";
     QTest::newRow("a short run on a log: only the summary")
-        << false << QList<int>{10, 20, 30} << "Row 4: a problem\nDone.\n";
+        << false << true << QList<int>{10, 20, 30} << "Row 4: a problem\nDone.\n";
+    QTest::newRow("a log, rows read as they come: the count")
+        << false << false << QList<int>{1000, 5000, 6000}
+        << "2 letters done\nRow 4: a problem\nDone.\n";
+    QTest::newRow("a terminal, rows read as they come: the count, in place")
+        << true << false << QList<int>{50, 100, 150}
+        << "\r2 letters\r\x1b[KRow 4: a problem\n\r3 letters\r\x1b[KDone.\n";
     QTest::newRow("a terminal: the bar, in place")
-        << true << QList<int>{50, 100, 150, 200}
+        << true << true << QList<int>{50, 100, 150, 200}
         << "\r[###############...............] 2 of 4 letters"
            "\r\x1b[KRow 4: a problem\n"
            "\r[######################........] 3 of 4 letters"
@@ -415,13 +443,14 @@ void TestCoreBatch::progress_data() {
 
 void TestCoreBatch::progress() {
     QFETCH(bool, terminal);
+    QFETCH(bool, known);
     QFETCH(QList<int>, times);
     QFETCH(QString, shown);
     QString output;
     qint64 now = 0;
     BatchProgress progress(
-        int(times.size()), terminal, [&output](const QString& text) { output += text; },
-        [&now] { return now; });
+        known ? times.size() : BatchProgress::UnknownTotal, terminal,
+        [&output](const QString& text) { output += text; }, [&now] { return now; });
     for (int k = 0; k < times.size(); ++k) {
         now = times.at(k);
         progress.step(k + 1);

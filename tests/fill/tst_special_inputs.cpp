@@ -5,7 +5,7 @@
 // wait or read for ever fails the test instead of hanging it or exhausting the machine.
 #include "BatchTestSupport.h"
 #include "FillTestSupport.h"
-#include "fill/core/CsvTable.h"
+#include "fill/core/CsvReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 
 using namespace scv;
-using scv::fill::CsvTable;
+using scv::fill::CsvReader;
 
 namespace {
 
@@ -210,7 +210,7 @@ void TestSpecialInputs::dataFileOverItsLimit() {
     BatchDir batch;
     const QString data = batch.dir.filePath(QStringLiteral("rows.csv"));
     batch.dir.write(QStringLiteral("rows.csv"), "Name,Note\nAnn,hi\n");
-    QVERIFY(QFile::resize(data, CsvTable::MaxFileSize + 1));
+    QVERIFY(QFile::resize(data, CsvReader::MaxFileSize + 1));
     const Run run = runProgram(
         QStringLiteral("scvfill"),
         {"--batch", batch.form(), "--data", data, "--output-dir", batch.out()}, batch.dir);

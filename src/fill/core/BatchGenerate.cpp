@@ -1,12 +1,15 @@
 #include "fill/core/BatchGenerate.h"
 
+#include "fill/core/BatchLedger.h"
 #include "fill/core/BatchProgress.h"
 #include "fill/core/CommandLine.h"
-#include "fill/core/CsvTable.h"
+#include "fill/core/CsvReader.h"
 #include "fill/core/HeadlessSession.h"
 #include "fill/core/LetterNames.h"
 #include "fill/core/PdfConverter.h"
 #include "fill/core/ProgramEnd.h"
+#include "fill/core/QueryRowSource.h"
+#include "fill/core/SpreadsheetRows.h"
 #include "shared/core/AtomicFile.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
@@ -16,6 +19,7 @@
 #include "shared/text/LineBreaks.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <cstdio>
@@ -85,16 +89,16 @@ public:
     int run() {
         if (!prepare())
             return BatchGenerate::CouldNotRun;
-        BatchProgress progress(int(m_rows.size()));
+        BatchProgress progress(BatchProgress::UnknownTotal);
         makeLetters(progress);
         if (m_converter)
             convertLetters(progress);
-        QString summary =
-            QStringLiteral("%1 of %2 letters written").arg(m_written).arg(m_rows.size());
+        QString summary = QStringLiteral("%1 of %2 letters written").arg(m_written).arg(m_rowsRead);
         if (m_converter)
             summary += QStringLiteral(", %1 of them as PDF").arg(m_pdfs);
         progress.finish(summary + QLatin1Char('.'));
-        const bool all = m_written == m_rows.size() && (!m_converter || m_pdfs == m_written);
+        const bool all =
+            !m_sourceFailed && m_written == m_rowsRead && (!m_converter || m_pdfs == m_written);
         return all ? BatchGenerate::AllWritten : BatchGenerate::SomeNotWritten;
     }
 
@@ -125,9 +129,16 @@ private:
             ShowError(errorMessage(LetterError, error));
             return false;
         }
-        if (!(m_arguments.data.isEmpty() ? readAnswersDir() : readData()))
+        try {
+            m_ledger.emplace();
+        } catch (const ScvError& error) {
+            ShowError(errorMessage(LetterError, error));
             return false;
-        m_names.emplace(m_arguments.name, int(m_rows.size()));
+        }
+        if (!openRows())
+            return false;
+        m_names.emplace(m_arguments.name);
+        m_names->setTaker([this](const QString& key) { return m_ledger->take(key); });
         for (const QString& name : m_names->variables()) {
             if (!m_declared.contains(FoldKey(name))) {
                 ShowError(QStringLiteral("The name pattern's placeholder <%1> names no variable "
@@ -156,67 +167,138 @@ private:
         }
     }
 
-    bool readData() {
-        CsvTable table;
+    // The source's rows, checked up to the first few before anything is written: a source
+    // that cannot be read, a header or a column naming no variable, stops the run here.
+    bool openRows() {
+        if (!m_arguments.answersDir.isEmpty())
+            return readAnswersDir();
         try {
-            table = CsvTable::read(m_arguments.data);
-        } catch (const ScvError& error) {
-            ShowError(
-                errorMessage(QStringLiteral("Error reading %1: ").arg(m_arguments.data), error));
-            return false;
-        }
-        // Each column's variable, matched as every name of the program is.
-        QList<int> columns;
-        QStringList unknown;
-        QHash<int, QString> seen;
-        for (const QString& heading : table.header) {
-            const int variable = m_declared.value(FoldKey(heading), -1);
-            if (variable < 0) {
-                unknown << QLatin1Char('"') + heading + QLatin1Char('"');
-            } else if (seen.contains(variable)) {
-                ShowError(QStringLiteral("The header of %1 names %2 twice (as \"%3\" and \"%4\").")
-                              .arg(m_arguments.data, m_variables.at(variable).name,
-                                   seen.value(variable), heading));
+            m_source = openSource();
+            if (!mapColumns(m_source->header()))
                 return false;
-            }
-            seen.insert(variable, heading);
-            columns << variable;
-        }
-        if (!unknown.isEmpty()) {
-            ShowError(QStringLiteral("The header of %1 names what the form does not declare: %2.")
-                          .arg(m_arguments.data, unknown.join(QStringLiteral(", "))));
+            Row row;
+            while (m_ahead.size() < ReadAhead && nextTableRow(row))
+                m_ahead.append(std::move(row));
+        } catch (const ScvError& error) {
+            ShowError(errorMessage(sourceError(), error));
             return false;
-        }
-        for (qsizetype r = 0; r < table.rows.size(); ++r) {
-            const QStringList fields = table.rows.at(r);
-            m_rows.append({QStringLiteral("Row %1").arg(r + 1), [this, fields, columns] {
-                               if (fields.size() != columns.size()) {
-                                   ShowError(
-                                       QStringLiteral("The row has %1 %2 where the header has %3.")
-                                           .arg(fields.size())
-                                           .arg(fields.size() == 1 ? QStringLiteral("field")
-                                                                   : QStringLiteral("fields"))
-                                           .arg(columns.size()));
-                                   return;
-                               }
-                               for (qsizetype c = 0; c < columns.size(); ++c)
-                                   m_values[columns.at(c)] = ToStoredText(fields.at(c));
-                           }});
         }
         return true;
     }
 
+    std::unique_ptr<RowSource> openSource() const {
+        if (!m_arguments.db.isEmpty())
+            return std::make_unique<QueryRowSource>(m_arguments.db, m_arguments.query);
+        if (SpreadsheetRows::isSpreadsheet(m_arguments.data))
+            return std::make_unique<SpreadsheetRows>(m_arguments.data, m_arguments.sheet);
+        if (!m_arguments.sheet.isEmpty())
+            throw ScvError(ErrorNumber::InvalidArgument,
+                           QStringLiteral("--sheet names a sheet of a spreadsheet (.ods, .xlsx), "
+                                          "and a CSV file has none"));
+        return std::make_unique<CsvReader>(m_arguments.data);
+    }
+
+    QString sourceError() const {
+        if (!m_arguments.db.isEmpty())
+            return QStringLiteral("Error in the query: ");
+        return QStringLiteral("Error reading %1: ")
+            .arg(m_arguments.data.isEmpty() ? m_arguments.answersDir : m_arguments.data);
+    }
+
+    // Each column's variable, matched as every name of the program is.
+    bool mapColumns(const QStringList& header) {
+        const QString what = m_arguments.db.isEmpty()
+                                 ? QStringLiteral("The header of %1").arg(m_arguments.data)
+                                 : QStringLiteral("The query's result");
+        QStringList unknown;
+        QHash<int, QString> seen;
+        for (const QString& heading : header) {
+            const int variable = m_declared.value(FoldKey(heading), -1);
+            if (variable < 0) {
+                unknown << QLatin1Char('"') + heading + QLatin1Char('"');
+            } else if (seen.contains(variable)) {
+                ShowError(
+                    QStringLiteral("%1 names %2 twice (as \"%3\" and \"%4\").")
+                        .arg(what, m_variables.at(variable).name, seen.value(variable), heading));
+                return false;
+            }
+            seen.insert(variable, heading);
+            m_columns << variable;
+        }
+        if (!unknown.isEmpty()) {
+            ShowError(QStringLiteral("%1 names what the form does not declare: %2.")
+                          .arg(what, unknown.join(QStringLiteral(", "))));
+            return false;
+        }
+        return true;
+    }
+
+    // The next row of the table as a letter to make; false at the end. Throws ScvError.
+    bool nextTableRow(Row& row) {
+        QStringList fields;
+        if (!m_source->next(fields))
+            return false;
+        ++m_rowsRead;
+        row.label = QStringLiteral("Row %1").arg(m_rowsRead);
+        row.apply = [this, fields = std::move(fields)] {
+            if (fields.size() != m_columns.size()) {
+                ShowError(QStringLiteral("The row has %1 %2 where the header has %3.")
+                              .arg(fields.size())
+                              .arg(fields.size() == 1 ? QStringLiteral("field")
+                                                      : QStringLiteral("fields"))
+                              .arg(m_columns.size()));
+                return;
+            }
+            for (qsizetype c = 0; c < m_columns.size(); ++c)
+                m_values[m_columns.at(c)] = ToStoredText(fields.at(c));
+        };
+        return true;
+    }
+
+    // The next letter to make, read ahead or from the source; false when the rows are
+    // through. A source that fails on the way is told, and its later rows make no letters.
+    bool nextRow(Row& row, BatchProgress& progress) {
+        if (m_next < m_ahead.size()) {
+            row = std::move(m_ahead[m_next++]);
+            return true;
+        }
+        m_ahead.clear();
+        m_next = 0;
+        try {
+            return m_source ? nextTableRow(row) : nextAnswerFile(row);
+        } catch (const ScvError& error) {
+            m_sourceFailed = true;
+            progress.message(
+                errorMessage(sourceError(), error) +
+                QStringLiteral(" The rows after row %1 make no letters.").arg(m_rowsRead));
+            return false;
+        }
+    }
+
+    // The folder's answer files, listed into the ledger, which gives them back by name.
     bool readAnswersDir() {
-        const QDir dir(m_arguments.answersDir);
         if (!QFileInfo(m_arguments.answersDir).isDir()) {
             ShowError(QStringLiteral("The folder %1 doesn't exist.").arg(m_arguments.answersDir));
             return false;
         }
-        const QStringList files = dir.entryList({QStringLiteral("*.ans")}, QDir::Files, QDir::Name);
-        for (const QString& file : files) {
-            const QString path = dir.filePath(file);
-            m_rows.append({file, [this, path] { loadAnswerFile(path); }});
+        try {
+            QDirIterator files(m_arguments.answersDir, {QStringLiteral("*.ans")}, QDir::Files);
+            while (files.hasNext())
+                m_ledger->addAnswerFile(files.nextFileInfo().fileName());
+        } catch (const ScvError& error) {
+            ShowError(errorMessage(sourceError(), error));
+            return false;
         }
+        return true;
+    }
+
+    bool nextAnswerFile(Row& row) {
+        QString file;
+        if (!m_ledger->nextAnswerFile(file))
+            return false;
+        const QString path = QDir(m_arguments.answersDir).filePath(file);
+        row = {file, [this, path] { loadAnswerFile(path); }};
+        ++m_rowsRead;
         return true;
     }
 
@@ -253,8 +335,8 @@ private:
 
     void makeLetters(BatchProgress& progress) {
         const QDir out(m_arguments.outputDir);
-        for (qsizetype r = 0; r < m_rows.size(); ++r) {
-            const Row& row = m_rows.at(r);
+        Row row;
+        for (qint64 r = 0; nextRow(row, progress); ++r) {
             m_messages.beginRow();
             try {
                 m_values.clear();
@@ -264,7 +346,7 @@ private:
                 std::optional<QString> name;
                 if (m_messages.clean()) {
                     name = m_names->nameFor(
-                        int(r + 1), [this](const QString& variable) { return value(variable); });
+                        r + 1, [this](const QString& variable) { return value(variable); });
                     if (!name)
                         ShowError(m_names->refusal());
                 }
@@ -288,7 +370,7 @@ private:
                 progress.message(row.label + QStringLiteral(": ") + message);
             if (m_group.pending() >= GroupSize)
                 commitLetters(progress);
-            progress.step(int(r + 1));
+            progress.step(r + 1);
         }
         commitLetters(progress);
         try {
@@ -311,31 +393,60 @@ private:
                 continue;
             }
             ++m_written;
-            m_letters.append(letter.files);
-            m_letterLabels.append(letter.label);
+            if (!m_converter)
+                continue;
+            try {
+                m_ledger->addLetter({letter.label, letter.files.rtf, letter.files.pdf});
+            } catch (const ScvError& error) {
+                progress.message(letter.label + QStringLiteral(": ") +
+                                 errorMessage(LetterError, error));
+            }
         }
         m_pending.clear();
     }
 
+    // The letters in place to PDF, a group at a time: the paths of a long run stay on disk.
     void convertLetters(BatchProgress& progress) {
-        if (m_letters.isEmpty())
+        qint64 count = 0;
+        try {
+            count = m_ledger->letterCount();
+        } catch (const ScvError& error) {
+            progress.message(errorMessage(LetterError, error));
             return;
-        progress.stage(
-            QStringLiteral("Converting %1 %2 to PDF with LibreOffice...")
-                .arg(m_letters.size())
-                .arg(m_letters.size() == 1 ? QStringLiteral("letter") : QStringLiteral("letters")));
+        }
+        if (count == 0)
+            return;
+        progress.stage(QStringLiteral("Converting %1 %2 to PDF with LibreOffice...")
+                           .arg(count)
+                           .arg(count == 1 ? QStringLiteral("letter") : QStringLiteral("letters")));
+        for (qint64 done = 0; done < count; done += PdfGroupSize) {
+            QList<BatchLedger::Letter> group;
+            try {
+                group = m_ledger->letters(done, PdfGroupSize);
+            } catch (const ScvError& error) {
+                progress.message(errorMessage(LetterError, error));
+                return;
+            }
+            convertGroup(group, progress);
+        }
+    }
+
+    void convertGroup(const QList<BatchLedger::Letter>& group, BatchProgress& progress) {
+        QList<PdfConverter::Letter> letters;
+        for (const BatchLedger::Letter& letter : group)
+            letters.append({letter.rtf, letter.pdf});
         QStringList reasons;
         try {
-            reasons = m_converter->convert(m_letters, LinkPolicy::Refuse);
+            reasons = m_converter->convert(letters, LinkPolicy::Refuse);
         } catch (const ScvError& error) {
-            for (qsizetype k = 0; k < m_letters.size(); ++k)
+            for (qsizetype k = 0; k < letters.size(); ++k)
                 reasons << error.description();
         }
-        for (qsizetype k = 0; k < m_letters.size(); ++k) {
+        for (qsizetype k = 0; k < letters.size(); ++k) {
             if (reasons.at(k).isEmpty())
                 ++m_pdfs;
             else
-                progress.message(m_letterLabels.at(k) + QStringLiteral(": ") + LetterError +
+                progress.message(group.at(k).label + QStringLiteral(": ") + LetterError +
                                  reasons.at(k));
         }
     }
@@ -349,7 +460,15 @@ private:
     QStringList m_values; // of the letter being made, in m_variables' order
     QString m_template;
     QHash<QString, int> m_declared; // folded name -> index in m_variables
-    QList<Row> m_rows;
+    // The rows: from a table source (its columns' variables) or a folder of answer files.
+    std::unique_ptr<RowSource> m_source;
+    QList<int> m_columns;
+    // Rows read before anything is written, so that an error at the start stops the run.
+    static constexpr qsizetype ReadAhead = 64;
+    QList<Row> m_ahead;
+    qsizetype m_next = 0; // in m_ahead
+    qint64 m_rowsRead = 0;
+    bool m_sourceFailed = false;
     // Letters written to their temporaries and not yet in place.
     struct Pending {
         QString label;
@@ -360,8 +479,9 @@ private:
     // never written through.
     AtomicWriteGroup m_group{LinkPolicy::Refuse};
     QList<Pending> m_pending;
-    QList<PdfConverter::Letter> m_letters; // in place
-    QStringList m_letterLabels;
+    // Letters in place, converted to PDF this many to a LibreOffice run.
+    static constexpr int PdfGroupSize = 1000;
+    std::optional<BatchLedger> m_ledger;
     qsizetype m_written = 0;
     qsizetype m_pdfs = 0;
 };

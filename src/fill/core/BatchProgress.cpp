@@ -22,12 +22,12 @@ bool stderrIsTerminal() {
 
 } // namespace
 
-BatchProgress::BatchProgress(int total, bool terminal, Sink sink, Clock clock)
+BatchProgress::BatchProgress(qint64 total, bool terminal, Sink sink, Clock clock)
     : m_total(total), m_terminal(terminal), m_sink(std::move(sink)), m_clock(std::move(clock)) {
     m_last = m_clock();
 }
 
-BatchProgress::BatchProgress(int total)
+BatchProgress::BatchProgress(qint64 total)
     : BatchProgress(
           total, stderrIsTerminal(),
           [](const QString& text) {
@@ -40,7 +40,7 @@ BatchProgress::BatchProgress(int total)
               return timer->elapsed();
           }) {}
 
-void BatchProgress::step(int done) {
+void BatchProgress::step(qint64 done) {
     m_done = done;
     const qint64 now = m_clock();
     if (m_terminal) {
@@ -53,7 +53,9 @@ void BatchProgress::step(int done) {
     }
     if (now - m_last >= LineInterval) {
         m_last = now;
-        m_sink(QStringLiteral("%1 of %2 letters done\n").arg(done).arg(m_total));
+        m_sink(m_total == UnknownTotal
+                   ? QStringLiteral("%1 letters done\n").arg(done)
+                   : QStringLiteral("%1 of %2 letters done\n").arg(done).arg(m_total));
     }
 }
 
@@ -75,6 +77,11 @@ void BatchProgress::finish(const QString& summary) {
 }
 
 void BatchProgress::drawBar() {
+    if (m_total == UnknownTotal) {
+        m_sink(QStringLiteral("\r%1 letters").arg(m_done));
+        m_barShown = true;
+        return;
+    }
     const int filled = m_total > 0 ? int(qint64(m_done) * BarWidth / m_total) : BarWidth;
     m_sink(QStringLiteral("\r[%1%2] %3 of %4 letters")
                .arg(QString(filled, QLatin1Char('#')), QString(BarWidth - filled, QLatin1Char('.')))

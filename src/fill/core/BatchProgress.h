@@ -15,13 +15,15 @@ public:
     static constexpr qint64 LineInterval = 5000;
     static constexpr qint64 BarInterval = 100;
     static constexpr int BarWidth = 30;
+    // A run whose rows are read as it goes: the count alone, without a bar.
+    static constexpr qint64 UnknownTotal = -1;
 
-    BatchProgress(int total, bool terminal, Sink sink, Clock clock);
+    BatchProgress(qint64 total, bool terminal, Sink sink, Clock clock);
     // Standard error, a terminal when it is one, the steady clock.
-    explicit BatchProgress(int total);
+    explicit BatchProgress(qint64 total);
 
     // done of total letters are through.
-    void step(int done);
+    void step(qint64 done);
     // A message about one letter: on a terminal the bar gives way to it and comes back.
     void message(const QString& text);
     // A stage of the run that has no steps of its own ("Converting 20 letters to PDF").
@@ -32,11 +34,11 @@ private:
     void drawBar();
     void clearBar();
 
-    int m_total;
+    qint64 m_total;
     bool m_terminal;
     Sink m_sink;
     Clock m_clock;
-    int m_done = 0;
+    qint64 m_done = 0;
     qint64 m_last = 0;
     bool m_barShown = false;
 };

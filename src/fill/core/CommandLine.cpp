@@ -151,28 +151,40 @@ CommandLine::BatchArguments CommandLine::parseBatch(const QStringList& arguments
         throw argumentError(QStringLiteral("Expected --batch"));
     const QCommandLineOption batch(QStringLiteral("batch"), QString(), QStringLiteral("FORM.tdf"));
     const QCommandLineOption data(QStringLiteral("data"), QString(), QStringLiteral("ROWS.csv"));
+    const QCommandLineOption sheet(QStringLiteral("sheet"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("SOURCE"));
+    const QCommandLineOption query(QStringLiteral("query"), QString(), QStringLiteral("SQL"));
     const QCommandLineOption answersDir(QStringLiteral("answers-dir"), QString(),
                                         QStringLiteral("DIR"));
     const QCommandLineOption outputDir(QStringLiteral("output-dir"), QString(),
                                        QStringLiteral("OUT"));
     const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("PATTERN"));
-    OptionParser options({batch, data, answersDir, outputDir, name, PdfOption});
+    OptionParser options({batch, data, sheet, db, query, answersDir, outputDir, name, PdfOption});
     const QCommandLineParser& parsed = options.parse(arguments);
     refuseArguments(parsed);
     BatchArguments result;
     result.tdf = parsed.value(batch);
     result.data = parsed.value(data);
+    result.sheet = parsed.value(sheet);
+    result.db = parsed.value(db);
+    result.query = parsed.value(query);
     result.answersDir = parsed.value(answersDir);
     result.outputDir = parsed.value(outputDir);
     result.name = parsed.value(name);
     result.pdf = parsed.isSet(PdfOption);
     if (result.tdf.isEmpty())
         throw argumentError(QStringLiteral("--batch needs a template definition file"));
-    if (parsed.isSet(data) == parsed.isSet(answersDir))
-        throw argumentError(QStringLiteral("--batch needs either --data or --answers-dir"));
+    if (int(parsed.isSet(data)) + int(parsed.isSet(answersDir)) + int(parsed.isSet(db)) != 1)
+        throw argumentError(QStringLiteral("--batch needs one of --data, --db or --answers-dir"));
     if ((parsed.isSet(data) && result.data.isEmpty()) ||
         (parsed.isSet(answersDir) && result.answersDir.isEmpty()))
         throw argumentError(QStringLiteral("--data and --answers-dir need a path"));
+    if (parsed.isSet(db) != parsed.isSet(query))
+        throw argumentError(QStringLiteral("--db and --query go together"));
+    if (parsed.isSet(db) && (result.db.isEmpty() || result.query.trimmed().isEmpty()))
+        throw argumentError(QStringLiteral("--db needs a source and --query a query"));
+    if (parsed.isSet(sheet) && (!parsed.isSet(data) || result.sheet.isEmpty()))
+        throw argumentError(QStringLiteral("--sheet needs the name of a sheet of --data"));
     if (result.outputDir.isEmpty())
         throw argumentError(QStringLiteral("--batch needs --output-dir"));
     if (parsed.isSet(name) && result.name.isEmpty())
@@ -205,12 +217,17 @@ QString CommandLine::usage() {
         "      LibreOffice (package libreoffice-writer-nogui). A date is set as the date\n"
         "      frame shows it (\"14. Dezember 2026\" where the form's letters are German), in\n"
         "      the long date form (\"December 14, 2026\") or as yyyy-mm-dd.\n"
-        "  scvfill --batch FORM.tdf (--data ROWS.csv | --answers-dir DIR) --output-dir OUT\n"
-        "          [--name PATTERN] [--pdf]\n"
-        "      Makes one letter per row of ROWS.csv or per answer file (*.ans) in DIR, in name\n"
-        "      order, into the folder OUT. The CSV's header row names variables; each further\n"
-        "      row is a letter, its values put over the form's defaults (rows count from 1\n"
-        "      after the header; ROWS.csv must be a regular file of at most 1 GiB). PATTERN\n"
+        "  scvfill --batch FORM.tdf (--data ROWS [--sheet NAME] | --db SOURCE --query SQL\n"
+        "          | --answers-dir DIR) --output-dir OUT [--name PATTERN] [--pdf]\n"
+        "      Makes one letter per row of ROWS (a .csv file, or a .ods or .xlsx spreadsheet:\n"
+        "      its first sheet or the sheet NAME, read through LibreOffice, package\n"
+        "      libreoffice-calc-nogui), per row of the query SQL on SOURCE (a SQLite file or\n"
+        "      a PostgreSQL connection string, its password from the password file or\n"
+        "      PGPASSWORD; the database refuses every write) or per answer file (*.ans) in\n"
+        "      DIR, in name order, into the folder OUT. The header row (the query's column\n"
+        "      names) names variables; each further row is a letter, its values put over the\n"
+        "      form's defaults (rows count from 1 after the header; ROWS must be a regular\n"
+        "      file of at most 1 GiB). Rows are read as letters are made. PATTERN\n"
         "      names each letter from its values with <Var> placeholders, for example\n"
         "      \"<LastName> <Subject>\"; the default is the row\n"
         "      number (0001.rtf). A name that holds \"/\", \"\\\" or a control character, is\n"
@@ -219,13 +236,13 @@ QString CommandLine::usage() {
         "      symbolic link there is refused for its row. Each problem is reported with its\n"
         "      row or answer file, and the other letters are still written. Progress and a\n"
         "      summary go to standard error.\n"
-        "      --pdf also writes each letter as PDF beside it, all through one LibreOffice;\n"
+        "      --pdf also writes each letter as PDF beside it, a thousand to a LibreOffice;\n"
         "      a PDF counts only when it is whole. LibreOffice is ended, with every process\n"
         "      it started, when it converts no letter for 120 seconds (or as many as the\n"
         "      environment variable SCVFILL_PDF_IDLE_SECONDS says).\n"
         "      Exit status 0 when every letter was written, 1 when some were not, 2 when\n"
-        "      nothing could run (wrong arguments, the form, the data, a header naming no\n"
-        "      variable of the form, no LibreOffice for --pdf).\n"
+        "      nothing could run (wrong arguments, the form, the data, a header or column\n"
+        "      naming no variable of the form, a refused query, no LibreOffice for --pdf).\n"
         "  scvfill --help | -h\n"
         "      Shows this text.\n"
         "  scvfill --version\n"

@@ -45,12 +45,15 @@ struct GenerateArguments {
 // Throws ScvError with a description of what is wrong.
 GenerateArguments parseGenerate(const QStringList& arguments);
 
-// --batch FORM.tdf (--data ROWS.csv | --answers-dir DIR) --output-dir OUT [--name PATTERN]
-// [--pdf]
+// --batch FORM.tdf (--data ROWS [--sheet NAME] | --db SOURCE --query SQL | --answers-dir DIR)
+// --output-dir OUT [--name PATTERN] [--pdf]
 struct BatchArguments {
     QString tdf;
-    QString data;       // "" when the rows are answer files
-    QString answersDir; // "" when the rows are CSV
+    QString data;       // a CSV file or a spreadsheet; "" for the other sources
+    QString sheet;      // of a spreadsheet; "" = the first
+    QString db;         // a SQLite file or a PostgreSQL connection string; "" for the others
+    QString query;      // on db
+    QString answersDir; // "" for the other sources
     QString outputDir;
     QString name; // "" = the row number
     bool pdf = false;

@@ -5,8 +5,13 @@
 
 namespace scv::fill {
 
-LetterNames::LetterNames(const QString& pattern, int rowCount) : m_pattern(pattern) {
-    m_width = qMax(4, int(QString::number(rowCount).size()));
+namespace {
+
+constexpr int RowNumberWidth = 4;
+
+} // namespace
+
+LetterNames::LetterNames(const QString& pattern) : m_pattern(pattern) {
     // "<" opens a placeholder only where a ">" closes it; anything else is literal text.
     qsizetype i = 0;
     while (i < pattern.size()) {
@@ -32,9 +37,9 @@ QStringList LetterNames::variables() const {
     return names;
 }
 
-std::optional<QString> LetterNames::nameFor(int row, const ValueLookup& lookup) const {
+std::optional<QString> LetterNames::nameFor(qint64 row, const ValueLookup& lookup) const {
     if (m_pattern.isEmpty())
-        return QString::number(row).rightJustified(m_width, QLatin1Char('0'));
+        return QString::number(row).rightJustified(RowNumberWidth, QLatin1Char('0'));
     QString name;
     for (const Part& part : m_parts) {
         if (!part.placeholder) {
@@ -55,11 +60,21 @@ QString LetterNames::refusal() const {
 }
 
 QString LetterNames::claim(const QString& name) {
+    if (m_pattern.isEmpty())
+        return name;
     QString candidate = name;
-    for (int n = 2; m_taken.contains(FoldKey(candidate)); ++n)
+    for (int n = 2; !take(FoldKey(candidate)); ++n)
         candidate = QStringLiteral("%1 (%2)").arg(name).arg(n);
-    m_taken.insert(FoldKey(candidate));
     return candidate;
+}
+
+bool LetterNames::take(const QString& key) {
+    if (m_taker)
+        return m_taker(key);
+    if (m_taken.contains(key))
+        return false;
+    m_taken.insert(key);
+    return true;
 }
 
 } // namespace scv::fill

@@ -62,10 +62,17 @@ std::unique_ptr<PdfConversion> PdfConverter::start(const QList<Letter>& letters,
     return std::make_unique<PdfConversion>(m_program, letters, links);
 }
 
+std::unique_ptr<PdfConversion> PdfConverter::start(const QList<Letter>& inputs,
+                                                   const Format& format, LinkPolicy links) const {
+    return std::make_unique<PdfConversion>(m_program, inputs, links, format);
+}
+
 PdfConversion::PdfConversion(const QString& program, const QList<PdfConverter::Letter>& letters,
-                             LinkPolicy links)
-    : m_letters(letters), m_links(links), m_reasons(letters.size()),
-      m_idleLimitMs(PdfConverter::idleLimitMs()) {
+                             LinkPolicy links, const PdfConverter::Format& format)
+    : m_letters(letters), m_links(links), m_format(format), m_missing(letters.size(), false),
+      m_reasons(letters.size()), m_idleLimitMs(PdfConverter::idleLimitMs()) {
+    if (!m_format.whole)
+        m_format.whole = IsWholePdf;
     m_scratch =
         std::make_unique<QTemporaryDir>(ScratchDirTemplate(QDir::tempPath(), ScratchPrefix));
     if (!m_scratch->isValid() || !QDir(m_scratch->path()).mkdir(QStringLiteral("in")) ||
@@ -80,8 +87,8 @@ PdfConversion::PdfConversion(const QString& program, const QList<PdfConverter::L
     for (qsizetype k = 0; k < letters.size(); ++k) {
         const QString base = QString::number(k + 1).rightJustified(6, QLatin1Char('0'));
         const QString input =
-            m_scratch->filePath(QStringLiteral("in/") + base + QStringLiteral(".rtf"));
-        m_outputs << m_scratch->filePath(QStringLiteral("out/") + base + QStringLiteral(".pdf"));
+            m_scratch->filePath(QStringLiteral("in/") + base + m_format.inputSuffix);
+        m_outputs << m_scratch->filePath(QStringLiteral("out/") + base + m_format.outputSuffix);
         QFile letter(letters.at(k).rtf);
         if (!letter.copy(input)) {
             m_reasons[k] =
@@ -115,7 +122,7 @@ void PdfConversion::launch(const QString& program, const QStringList& inputs) {
                           QStringLiteral("--norestore"),
                           QStringLiteral("--nolockcheck"),
                           QStringLiteral("--convert-to"),
-                          QStringLiteral("pdf"),
+                          m_format.convertTo,
                           QStringLiteral("--outdir"),
                           m_scratch->filePath(QStringLiteral("out"))};
     arguments << inputs;
@@ -253,9 +260,10 @@ void PdfConversion::complete() {
             m_reasons[k] = m_runFailure;
             continue;
         }
-        if (!IsWholePdf(m_outputs.at(k))) {
-            m_reasons[k] =
-                QStringLiteral("LibreOffice could not convert %1 to PDF").arg(m_letters.at(k).rtf);
+        if (!m_format.whole(m_outputs.at(k))) {
+            m_missing[k] = !QFile::exists(m_outputs.at(k));
+            m_reasons[k] = QStringLiteral("LibreOffice could not convert %1 to %2")
+                               .arg(m_letters.at(k).rtf, m_format.name);
             continue;
         }
         try {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class QTemporaryDir;
@@ -34,6 +35,17 @@ public:
         QString pdf;
     };
 
+    // What a run makes of its inputs, PDF of RTF unless told otherwise: the name under which
+    // LibreOffice gets an input, its --convert-to argument, what it appends to an input's
+    // base name for the output, and whether an output is whole.
+    struct Format {
+        QString inputSuffix = QStringLiteral(".rtf");
+        QString convertTo = QStringLiteral("pdf");
+        QString outputSuffix = QStringLiteral(".pdf");
+        QString name = QStringLiteral("PDF");
+        std::function<bool(const QString& path)> whole;
+    };
+
     // Finds soffice on the PATH; throws ScvError (53) naming the package when it is missing.
     PdfConverter();
     QString program() const { return m_program; }
@@ -45,6 +57,10 @@ public:
     // signals its end. Throws ScvError when its scratch folder cannot be made.
     std::unique_ptr<PdfConversion> start(const QList<Letter>& letters,
                                          LinkPolicy links = LinkPolicy::Follow) const;
+    // A run to another format: each input (Letter::rtf, of any kind LibreOffice reads) is
+    // converted to its Letter::pdf.
+    std::unique_ptr<PdfConversion> start(const QList<Letter>& inputs, const Format& format,
+                                         LinkPolicy links) const;
 
     // How long LibreOffice may go without converting a letter: two minutes (a cold start with
     // a new profile takes a good part of that), or what IdleLimitVariable says.
@@ -54,16 +70,16 @@ private:
     QString m_program;
 };
 
-// One run of LibreOffice over a list of letters. It runs in a session of its own, so that
-// stopping it ends every process it started, not only the first. It is stopped when no letter
-// has been converted for idleLimitMs(): a run of many letters is bounded by its progress, not
-// by its length. A letter counts as converted only when LibreOffice ended normally and its PDF
-// is whole.
+// One run of LibreOffice over a list of letters (or other inputs, to a Format). It runs in a
+// session of its own, so that stopping it ends every process it started, not only the first. It is
+// stopped when no letter has been converted for idleLimitMs(): a run of many letters is bounded by
+// its progress, not by its length. A letter counts as converted only when LibreOffice ended
+// normally and its PDF is whole.
 class PdfConversion : public QObject {
     Q_OBJECT
 public:
     PdfConversion(const QString& program, const QList<PdfConverter::Letter>& letters,
-                  LinkPolicy links);
+                  LinkPolicy links, const PdfConverter::Format& format = {});
     // Ends a run still going, every process of it.
     ~PdfConversion() override;
 
@@ -75,6 +91,8 @@ public:
     void wait();
     // One entry per letter once the run has ended: "" when its PDF was written, else why not.
     QStringList reasons() const { return m_reasons; }
+    // Whether LibreOffice ended normally without writing the output of input k at all.
+    bool outputMissing(qsizetype k) const { return m_missing.value(k); }
 
 signals:
     void finished();
@@ -94,6 +112,8 @@ private:
 
     QList<PdfConverter::Letter> m_letters;
     LinkPolicy m_links;
+    PdfConverter::Format m_format;
+    QList<bool> m_missing;
     std::unique_ptr<QTemporaryDir> m_scratch;
     QStringList m_outputs;
     QStringList m_reasons;

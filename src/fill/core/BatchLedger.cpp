@@ -1,0 +1,107 @@
+#include "fill/core/BatchLedger.h"
+
+#include "shared/core/ScvError.h"
+#include "shared/store/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+namespace scv::fill {
+
+namespace {
+
+// Names in QDir::Name's order: their UTF-16 code units compared.
+int compareNames(void*, int leftSize, const void* left, int rightSize, const void* right) {
+    return QString::fromUtf8(static_cast<const char*>(left), leftSize)
+        .compare(QString::fromUtf8(static_cast<const char*>(right), rightSize));
+}
+
+} // namespace
+
+BatchLedger::BatchLedger() {
+    // "": a private database in a temporary file, removed when it is closed.
+    const int code =
+        sqlite3_open_v2("", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw ScvError(ErrorNumber::PathFileAccess,
+                       QStringLiteral("Cannot make the run's temporary list of letters: %1")
+                           .arg(QString::fromUtf8(sqlite3_errstr(code))));
+    }
+    try {
+        sqlite3_create_collation(m_db, "scv_name", SQLITE_UTF8, nullptr, compareNames);
+        // Nothing of it outlives the run: no journal, no waiting for the disk.
+        run("PRAGMA journal_mode = OFF");
+        run("PRAGMA synchronous = OFF");
+        run("CREATE TABLE taken (key TEXT PRIMARY KEY) WITHOUT ROWID");
+        run("CREATE TABLE answers (name TEXT PRIMARY KEY COLLATE scv_name) WITHOUT ROWID");
+        run("CREATE TABLE letters (id INTEGER PRIMARY KEY, label TEXT, rtf TEXT, pdf TEXT)");
+    } catch (const ScvError&) {
+        sqlite3_close_v2(m_db);
+        throw;
+    }
+}
+
+BatchLedger::~BatchLedger() {
+    sqlite3_close_v2(m_db);
+}
+
+void BatchLedger::run(const char* sql) {
+    SqliteStatement(m_db, QString::fromLatin1(sql)).run();
+}
+
+bool BatchLedger::take(const QString& key) {
+    SqliteStatement insert(m_db, QStringLiteral("INSERT OR IGNORE INTO taken VALUES (?1)"));
+    insert.bind(1, key);
+    insert.run();
+    return sqlite3_changes(m_db) == 1;
+}
+
+void BatchLedger::addAnswerFile(const QString& name) {
+    SqliteStatement insert(m_db, QStringLiteral("INSERT OR IGNORE INTO answers VALUES (?1)"));
+    insert.bind(1, name);
+    insert.run();
+}
+
+bool BatchLedger::nextAnswerFile(QString& name) {
+    SqliteStatement next(m_db, m_answersStarted
+                                   ? QStringLiteral("SELECT name FROM answers WHERE name > ?1 "
+                                                    "ORDER BY name LIMIT 1")
+                                   : QStringLiteral("SELECT name FROM answers ORDER BY name "
+                                                    "LIMIT 1"));
+    if (m_answersStarted)
+        next.bind(1, m_lastAnswer);
+    if (!next.step())
+        return false;
+    m_answersStarted = true;
+    m_lastAnswer = next.text(0);
+    name = m_lastAnswer;
+    return true;
+}
+
+void BatchLedger::addLetter(const Letter& letter) {
+    SqliteStatement insert(
+        m_db, QStringLiteral("INSERT INTO letters (label, rtf, pdf) VALUES (?1, ?2, ?3)"));
+    insert.bind(1, letter.label);
+    insert.bind(2, letter.rtf);
+    insert.bind(3, letter.pdf);
+    insert.run();
+}
+
+qint64 BatchLedger::letterCount() {
+    SqliteStatement count(m_db, QStringLiteral("SELECT count(*) FROM letters"));
+    return count.step() ? count.text(0).toLongLong() : 0;
+}
+
+QList<BatchLedger::Letter> BatchLedger::letters(qint64 skip, int count) {
+    SqliteStatement select(m_db, QStringLiteral("SELECT label, rtf, pdf FROM letters ORDER BY id "
+                                                "LIMIT ?1 OFFSET ?2"));
+    select.bind(1, count);
+    select.bind(2, skip);
+    QList<Letter> letters;
+    while (select.step())
+        letters.append({select.text(0), select.text(1), select.text(2)});
+    return letters;
+}
+
+} // namespace scv::fill

@@ -1,0 +1,7 @@
+#include "fill/core/RowSource.h"
+
+namespace scv::fill {
+
+RowSource::~RowSource() = default;
+
+} // namespace scv::fill
