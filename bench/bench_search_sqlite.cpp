@@ -57,7 +57,7 @@ qint64 timeBareOnce(const QString& text) {
 }
 
 // In a child process: one look-up of every row, ours or the bare query; prints its time in
-// nanoseconds.
+// nanoseconds and its peak memory in KiB.
 int firstLookup(const QString& which, const QString& path) {
     QElapsedTimer timer;
     timer.start();
@@ -74,7 +74,17 @@ int firstLookup(const QString& which, const QString& path) {
         sqlite3_close(db);
     }
     const qint64 nanoseconds = timer.nsecsElapsed();
-    std::printf("%lld\n", static_cast<long long>(nanoseconds));
+    // The peak of this program's own memory: the system's count for a child started by
+    // posix_spawn also holds what its parent had in use when it started.
+    QFile status(QStringLiteral("/proc/self/status"));
+    long long peakKiB = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peakKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    std::printf("%lld %lld\n", static_cast<long long>(nanoseconds), peakKiB);
     return rows == RowCount ? 0 : 1;
 }
 
@@ -94,8 +104,11 @@ void FirstLookupFreshProcess(benchmark::State& state) {
         QFile file(output);
         if (!child.ok || !file.open(QIODevice::ReadOnly))
             return false;
-        times[side].push_back(file.readAll().trimmed().toDouble() / 1e6);
-        peaks[side].push_back(double(child.peakKiB) / 1024);
+        const QList<QByteArray> measured = file.readAll().trimmed().split(' ');
+        if (measured.size() != 2)
+            return false;
+        times[side].push_back(measured[0].toDouble() / 1e6);
+        peaks[side].push_back(measured[1].toDouble() / 1024);
         return true;
     };
     bool oursFirst = true;
