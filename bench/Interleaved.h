@@ -42,7 +42,8 @@ inline double processorSeconds() {
 struct ChildRun {
     bool ok = false;       // started and exited with 0
     double cpuSeconds = 0; // user and system time of the program
-    long peakKiB = 0;      // its largest resident size
+    long peakKiB =
+        0; // its largest resident size; from posix_spawn, at least the parent's at the start
 };
 
 // Its standard output goes to output, or nowhere (it would mix with the table).
