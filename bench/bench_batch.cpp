@@ -1,49 +1,34 @@
-// Letters in bulk against one letter, each a run of the real program: 1,000 letters of the
-// sample form from a CSV file in one --batch run against one --generate (goal: within 3x; also
-// over the letters of an earlier run, where the file system's freeing of the old files counts), and
-// 100 letters to PDF in one run against one letter to PDF (goal: within 2x). Beside the wall
+// Letters in bulk against one letter, each a run of the real program, the two in turns in the
+// same run: 1,000 letters of the sample form from a CSV file in one --batch run against one
+// --generate (goal: within 3x; also over the letters of an earlier run, where the file system's
+// freeing of the old files counts), and 100 letters to PDF in one run against one letter to PDF
+// (goal: within 2x). Each --generate writes a new letter, as a user's run does. Beside the wall
 // clock, the processor time of the program and its children, which a busy machine does not
-// stretch. The ratios are printed after the table.
+// stretch. The ratios are the counters wall_x and cpu_x.
+#include "Interleaved.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <map>
-#include <sys/resource.h>
+#include <memory>
 
 namespace {
 
 QString appDir;
 QString scratch;
 
-double childCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs scvfill once an iteration; %1 in an argument becomes the iteration's number.
-void runProgram(benchmark::State& state, const QStringList& arguments) {
-    const double cpuBefore = childCpuSeconds();
-    int iteration = 0;
-    for (auto _ : state) {
+// A run of scvfill; %1 in an argument becomes the number of the run.
+bench::Interleaved::Side program(const QStringList& arguments) {
+    auto count = std::make_shared<int>(0);
+    return [arguments, count] {
         QStringList given;
         for (const QString& argument : arguments)
-            given << QString(argument).replace(QStringLiteral("%1"), QString::number(iteration));
-        ++iteration;
-        QProcess process;
-        process.start(appDir + QStringLiteral("scvfill"), given);
-        process.waitForFinished(-1);
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            state.SkipWithError(process.readAllStandardError().constData());
-            break;
-        }
-    }
-    state.counters["cpu_ms"] = benchmark::Counter((childCpuSeconds() - cpuBefore) * 1000,
-                                                  benchmark::Counter::kAvgIterations);
+            given << QString(argument).replace(QStringLiteral("%1"), QString::number(*count));
+        ++*count;
+        return bench::RunChild(appDir + QStringLiteral("scvfill"), given).ok;
+    };
 }
 
 QString makeRows(int count) {
@@ -59,74 +44,49 @@ QString makeRows(int count) {
     return path;
 }
 
-void BM_GenerateOne(benchmark::State& state) {
-    runProgram(state, {"--generate", appDir + "sample.tdf", "--output", scratch + "/one.rtf"});
+// One letter, a new file each time.
+bench::Interleaved::Side generateOne(const QStringList& more = {}) {
+    return program(
+        QStringList{"--generate", appDir + "sample.tdf", "--output", scratch + "/one-%1.rtf"} +
+        more);
 }
 
 // Into a new folder each time, as a first run.
 void BM_Batch1000(benchmark::State& state) {
-    runProgram(state, {"--batch", appDir + "sample.tdf", "--data", makeRows(1000), "--output-dir",
-                       scratch + "/batch1000-%1", "--name", "<LastName>"});
+    bench::Interleaved(state,
+                       program({"--batch", appDir + "sample.tdf", "--data", makeRows(1000),
+                                "--output-dir", scratch + "/batch1000-%1", "--name", "<LastName>"}),
+                       generateOne())
+        .run();
 }
 
 // Over the letters of the run before: each letter replaces one, and the file system frees
 // the old one.
 void BM_Batch1000Again(benchmark::State& state) {
-    runProgram(state, {"--batch", appDir + "sample.tdf", "--data", makeRows(1000), "--output-dir",
-                       scratch + "/batch1000-again", "--name", "<LastName>"});
-}
-
-void BM_PdfOne(benchmark::State& state) {
-    runProgram(state,
-               {"--generate", appDir + "sample.tdf", "--output", scratch + "/one.rtf", "--pdf"});
+    const auto batch =
+        program({"--batch", appDir + "sample.tdf", "--data", makeRows(1000), "--output-dir",
+                 scratch + "/batch1000-again", "--name", "<LastName>"});
+    if (!batch()) {
+        state.SkipWithError("the first run failed");
+        return;
+    }
+    bench::Interleaved(state, batch, generateOne()).run();
 }
 
 void BM_Pdf100(benchmark::State& state) {
-    runProgram(state, {"--batch", appDir + "sample.tdf", "--data", makeRows(100), "--output-dir",
-                       scratch + "/pdf100", "--pdf"});
+    bench::Interleaved(state,
+                       program({"--batch", appDir + "sample.tdf", "--data", makeRows(100),
+                                "--output-dir", scratch + "/pdf100-%1", "--pdf"}),
+                       generateOne({"--pdf"}))
+        .run();
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            wall[run.benchmark_name()] = run.GetAdjustedRealTime();
-            const auto counter = run.counters.find("cpu_ms");
-            if (counter != run.counters.end())
-                cpu[run.benchmark_name()] = counter->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // Runs are named after their function, with their settings appended.
-    const std::string* find(const std::string& function) const {
-        for (const auto& [name, time] : wall) {
-            if (name.rfind(function + "/", 0) == 0 || name == function)
-                return &name;
-        }
-        return nullptr;
-    }
-    void printRatio(const char* label, const std::string& ours, const std::string& reference,
-                    double goal) {
-        const std::string* o = find(ours);
-        const std::string* r = find(reference);
-        if (!o || !r || wall[*r] <= 0)
-            return;
-        std::printf("%s: wall %.2fx, processor %.2fx (goal: within %.0fx)\n", label,
-                    wall[*o] / wall[*r], cpu[*r] > 0 ? cpu[*o] / cpu[*r] : 0.0, goal);
-    }
-    std::map<std::string, double> wall;
-    std::map<std::string, double> cpu;
-};
 
 } // namespace
 
-BENCHMARK(BM_GenerateOne)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
-BENCHMARK(BM_Batch1000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_Batch1000Again)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_PdfOne)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_Pdf100)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+// Each against one --generate (one to PDF for the last).
+BENCHMARK(BM_Batch1000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_Batch1000Again)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_Pdf100)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
@@ -134,13 +94,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     scratch = dir.path();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("1,000 letters in one --batch / one --generate", "BM_Batch1000",
-                        "BM_GenerateOne", 3);
-    reporter.printRatio("1,000 letters over those of an earlier run / one --generate",
-                        "BM_Batch1000Again", "BM_GenerateOne", 3);
-    reporter.printRatio("100 letters to PDF / one letter to PDF", "BM_Pdf100", "BM_PdfOne", 2);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,11 @@
 // The look-up of a memo step on the real main window (offscreen), from the press of
 // "&Approximate" to the choice dialog shown with its list filled and painted, beside the bare
 // read it cannot do without: the SQLite query of the same pattern on a 1,000,000-row table
-// ("smi" finds 100,000 rows), and reading a 100,000-record dBASE table with shapelib alone.
-// The ratios are printed at the end. Run it in the user's language (LC_ALL=en_US.UTF-8): the
-// C locale sorts without language rules.
+// ("smi" finds 100,000 rows; also with one of them not ASCII, which the sort must meet), and
+// reading a 100,000-record dBASE table with shapelib alone. The ratios are printed at the end.
+// Run it in the user's language (LC_ALL=en_US.UTF-8, which scripts/deps makes): the language
+// the lists were sorted in is printed first; where none is set the lists sort as in American
+// English.
 #include "BenchForm.h"
 #include "RatioReporter.h"
 #include "ScriptedInteraction.h"
@@ -37,7 +39,7 @@ QString g_appDir;
 QString g_dataDir; // holds lookup.db and people.dbf
 
 // A program directory with a form whose one memo step looks its text up in the fixture.
-QString makeProgram(const QTemporaryDir& dir, bool dbase) {
+QString makeProgram(const QTemporaryDir& dir, bool dbase, const QString& sqliteFile) {
     const QString programDir = dir.path() + QLatin1Char('/');
     for (const char* name : {"OnExec.mdb", "settings.txt"})
         QFile::copy(g_appDir + QLatin1String(name), programDir + QLatin1String(name));
@@ -49,8 +51,7 @@ QString makeProgram(const QTemporaryDir& dir, bool dbase) {
     auto declarations = db.openTable(tdf::DeclarationsTable);
     declarations->moveFirst();
     declarations->edit();
-    declarations->setField(tdf::DatabaseFilenameField,
-                           dbase ? g_dataDir : g_dataDir + QStringLiteral("lookup.db"));
+    declarations->setField(tdf::DatabaseFilenameField, dbase ? g_dataDir : g_dataDir + sqliteFile);
     declarations->setField(tdf::DatabaseTypeField, dbase ? tdf::DbaseType : QString());
     declarations->setField(tdf::DatabaseTableField, QStringLiteral("People"));
     declarations->setField(tdf::DatabaseFieldField,
@@ -65,9 +66,10 @@ QString makeProgram(const QTemporaryDir& dir, bool dbase) {
 
 // Press to dialog on show: the time runs from the click to the moment the dialog, shown with
 // its list filled, has painted; then it is cancelled (nothing more to apply).
-void LookupToDialog(benchmark::State& state, bool dbase, const char* text) {
+void LookupToDialog(benchmark::State& state, bool dbase, const char* text,
+                    const char* sqliteFile = "lookup.db") {
     QTemporaryDir dir;
-    const QString form = makeProgram(dir, dbase);
+    const QString form = makeProgram(dir, dbase, QString::fromUtf8(sqliteFile));
     ScriptedInteraction scripted;
     MainForm window(dir.path() + QLatin1Char('/'));
     if (!window.start({form})) {
@@ -106,9 +108,9 @@ void LookupToDialog(benchmark::State& state, bool dbase, const char* text) {
         state.SkipWithError("the choice dialog did not show");
 }
 
-void BareSqlite(benchmark::State& state, const char* text) {
+void BareSqlite(benchmark::State& state, const char* text, const char* sqliteFile = "lookup.db") {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(g_dataDir + QStringLiteral("lookup.db")).constData(), &db,
+    sqlite3_open_v2(QFile::encodeName(g_dataDir + QString::fromUtf8(sqliteFile)).constData(), &db,
                     SQLITE_OPEN_READONLY, nullptr);
     int found = 0;
     for (auto _ : state)
@@ -161,6 +163,10 @@ BENCHMARK_CAPTURE(LookupToDialog, sqlite_smi, false, "smi")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareSqlite, smi, "smi")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LookupToDialog, sqlite_smi_one_umlaut, false, "smi", "umlaut.db")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareSqlite, smi_one_umlaut, "smi", "umlaut.db")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LookupToDialog, dbase_smi, true, "smi")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -179,6 +185,16 @@ int main(int argc, char** argv) {
     QTemporaryDir data;
     g_dataDir = data.path() + QLatin1Char('/');
     MakeSqliteSearchFixture(g_dataDir + QStringLiteral("lookup.db"), SqliteRows);
+    // The same rows and one Smith more whose name is not ASCII.
+    QFile::copy(g_dataDir + QStringLiteral("lookup.db"), g_dataDir + QStringLiteral("umlaut.db"));
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(g_dataDir + QStringLiteral("umlaut.db")).constData(), &db);
+        sqlite3_exec(db, "INSERT INTO People VALUES ('Smith \xc3\x84rger', 'City 1', 40)", nullptr,
+                     nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    std::printf("lists sorted in the language of %s\n", qPrintable(ListOrderLocale().name()));
     MakeDbaseSearchFixture(data.path(), DbaseRecords);
 
     benchmark::Initialize(&argc, argv);
@@ -189,6 +205,7 @@ int main(int argc, char** argv) {
             std::printf("ratio %s / %s = %.2f\n", ours, bare, *value);
     };
     ratio("LookupToDialog/sqlite_smi/manual_time", "BareSqlite/smi");
+    ratio("LookupToDialog/sqlite_smi_one_umlaut/manual_time", "BareSqlite/smi_one_umlaut");
     ratio("LookupToDialog/dbase_smi/manual_time", "BareShapelib");
     ratio("LookupToDialog/dbase_every_record/manual_time", "BareShapelib");
     benchmark::Shutdown();

@@ -1,14 +1,16 @@
-// The template editor's heavy paths, each beside a small reference in the same run:
-// scvdesign --check of a 32,767-character template with 1,000 sections against --help of the
-// same program; opening and saving a form of 500 variables and 500 steps against a form of one.
+// The template editor's heavy paths, each beside a small reference, the two in turns in the
+// same run (ratios: the counters wall_x and cpu_x): scvdesign --check of a 32,767-character
+// template with 1,000 sections against --help of the same program (processor time of the
+// program itself); opening and saving a form of 500 variables and 500 steps against a form of
+// one.
 #include "BenchForm.h"
+#include "Interleaved.h"
 #include "ScriptedInteraction.h"
 #include "designer/core/Designer.h"
 #include "designer/core/DesignerView.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -39,14 +41,9 @@ struct Scratch {
     }
 };
 
-void runProgram(benchmark::State& state, const QStringList& arguments) {
-    for (auto _ : state) {
-        QProcess process;
-        process.start(appDir + QStringLiteral("scvdesign"), arguments);
-        process.waitForFinished(-1);
-        if (process.exitCode() != 0)
-            state.SkipWithError("scvdesign failed");
-    }
+bench::Interleaved::Side program(const QStringList& arguments) {
+    return
+        [arguments] { return bench::RunChild(appDir + QStringLiteral("scvdesign"), arguments).ok; };
 }
 
 // 1,000 sections, each naming one of the form's variables, padded to 32,767 characters.
@@ -66,54 +63,65 @@ void BM_CheckTemplate(benchmark::State& state) {
     file.close();
     const QString form =
         MakeBenchForm(appDir, scratch.dir.path(), 500, scratch.path() + "letter.rtf");
-    runProgram(state, {"--check", form});
+    bench::Interleaved(state, program({QStringLiteral("--check"), form}),
+                       program({QStringLiteral("--help")}))
+        .run();
 }
 
-void BM_HelpReference(benchmark::State& state) {
-    runProgram(state, {"--help"});
-}
-
-void BM_OpenForm(benchmark::State& state) {
+// An editor with a form of `variables` in a folder of its own.
+struct Editor {
     Scratch scratch;
-    const QString form =
-        MakeBenchForm(appDir, scratch.dir.path(), int(state.range(0)), "letter.rtf");
-    ScriptedInteraction seam;
+    ScriptedInteraction& seam;
     NoDialogs view;
-    Designer designer(view, scratch.path());
-    for (auto _ : state) {
+    Designer designer;
+    QString form;
+    int variables;
+    Editor(ScriptedInteraction& interaction, int count)
+        : seam(interaction), designer(view, scratch.path()), variables(count) {
+        form = MakeBenchForm(appDir, scratch.dir.path(), count, QStringLiteral("letter.rtf"));
+    }
+    ~Editor() { designer.shutDown(); }
+    bool open() {
         seam.chooseFileName(form);
         designer.OpenCode();
+        return designer.FormOrderTab.lbxFormOrder.size() == variables;
     }
-    if (!seam.boxes.isEmpty() || designer.FormOrderTab.lbxFormOrder.size() != state.range(0))
-        state.SkipWithError("open failed");
-    designer.shutDown();
+    bool save() {
+        designer.SetChanged();
+        return designer.SaveCode();
+    }
+};
+
+void BM_OpenForm(benchmark::State& state) {
+    ScriptedInteraction seam;
+    Editor big(seam, 500), small(seam, 1);
+    bench::Interleaved(
+        state, [&] { return big.open(); }, [&] { return small.open(); })
+        .run();
+    if (!seam.boxes.isEmpty())
+        state.SkipWithError("open reported a message");
 }
 
 void BM_SaveForm(benchmark::State& state) {
-    Scratch scratch;
-    const QString form =
-        MakeBenchForm(appDir, scratch.dir.path(), int(state.range(0)), "letter.rtf");
     ScriptedInteraction seam;
-    NoDialogs view;
-    Designer designer(view, scratch.path());
-    seam.chooseFileName(form);
-    designer.OpenCode();
-    for (auto _ : state) {
-        designer.SetChanged();
-        if (!designer.SaveCode())
-            state.SkipWithError("save failed");
+    Editor big(seam, 500), small(seam, 1);
+    if (!big.open() || !small.open()) {
+        state.SkipWithError("open failed");
+        return;
     }
+    bench::Interleaved(
+        state, [&] { return big.save(); }, [&] { return small.save(); })
+        .run();
     if (!seam.boxes.isEmpty())
         state.SkipWithError("save reported a message");
-    designer.shutDown();
 }
 
 } // namespace
 
-BENCHMARK(BM_CheckTemplate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HelpReference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenForm)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveForm)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond);
+// Each against its reference: --help; the same with one variable.
+BENCHMARK(BM_CheckTemplate)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenForm)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SaveForm)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

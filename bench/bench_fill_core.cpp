@@ -1,8 +1,10 @@
-// The fill-in program's heavy paths, each beside a small reference in the same run:
-// --generate of a long template against --help of the same program; saving and reopening the
-// answers of 500 variables against those of one; loading a form of 500 variables and steps up
-// to its first step against a form of one.
+// The fill-in program's heavy paths, each beside a small reference, the two in turns in the same
+// run: --generate of a long template, and of the sample letter, against --help of the same
+// program (processor time of the program itself); saving and reopening the answers of 500
+// variables against those of one; loading a form of 500 variables and steps up to its first
+// step against a form of one. The ratios are the counters wall_x and cpu_x.
 #include "BenchForm.h"
+#include "Interleaved.h"
 #include "fill/core/FillController.h"
 #include "fill/core/NullFillView.h"
 #include "shared/store/RecordStore.h"
@@ -11,9 +13,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace scv;
 using namespace scv::fill;
@@ -28,15 +30,23 @@ struct Scratch {
     Scratch() { QFile::copy(appDir + QStringLiteral("OnExec.mdb"), path() + "OnExec.mdb"); }
 };
 
-void runProgram(benchmark::State& state, const QStringList& arguments) {
-    for (auto _ : state) {
-        QProcess process;
-        process.start(appDir + QStringLiteral("scvfill"), arguments);
-        process.waitForFinished(-1);
-        if (process.exitCode() != 0)
-            state.SkipWithError("scvfill failed");
-    }
+bench::Interleaved::Side program(const QStringList& arguments) {
+    return
+        [arguments] { return bench::RunChild(appDir + QStringLiteral("scvfill"), arguments).ok; };
 }
+
+// A new letter each time, as a user's run makes it: writing over the same file is slower.
+bench::Interleaved::Side generate(const QString& form, const QString& outputs) {
+    auto count = std::make_shared<int>(0);
+    return [form, outputs, count] {
+        return bench::RunChild(appDir + QStringLiteral("scvfill"),
+                               {QStringLiteral("--generate"), form, QStringLiteral("--output"),
+                                outputs + QStringLiteral("/out%1.rtf").arg((*count)++)})
+            .ok;
+    };
+}
+
+const QStringList Help{QStringLiteral("--help")};
 
 void BM_GenerateLetter(benchmark::State& state) {
     Scratch scratch;
@@ -53,48 +63,64 @@ void BM_GenerateLetter(benchmark::State& state) {
     file.close();
     const QString form =
         MakeBenchForm(appDir, scratch.dir.path(), 300, scratch.path() + "letter.rtf");
-    runProgram(state, {"--generate", form, "--output", scratch.path() + "out.rtf"});
+    bench::Interleaved(state, generate(form, scratch.dir.path()), program(Help)).run();
 }
 
-void BM_HelpReference(benchmark::State& state) {
-    runProgram(state, {"--help"});
+void BM_GenerateSample(benchmark::State& state) {
+    Scratch scratch;
+    bench::Interleaved(state, generate(appDir + QStringLiteral("sample.tdf"), scratch.dir.path()),
+                       program(Help))
+        .run();
 }
 
-void BM_SaveAndReopenAnswers(benchmark::State& state) {
+// A form of `variables` loaded in a program directory of its own.
+struct LoadedForm {
     Scratch scratch;
     NullFillView view;
-    FillController core(view, scratch.path());
-    core.State.TDFFilename =
-        MakeBenchForm(appDir, scratch.dir.path(), int(state.range(0)), "letter.rtf");
-    core.LoadTDF();
-    const QString answers = scratch.path() + "a.ans";
-    for (auto _ : state) {
-        core.Fn.ANSSave(answers);
-        core.LoadAnswerFile(answers);
+    FillController core;
+    explicit LoadedForm(int variables) : core(view, scratch.path()) {
+        core.State.TDFFilename =
+            MakeBenchForm(appDir, scratch.dir.path(), variables, QStringLiteral("letter.rtf"));
     }
-    core.CloseDatabases();
+};
+
+void BM_SaveAndReopenAnswers(benchmark::State& state) {
+    LoadedForm big(500), small(1);
+    const auto side = [](LoadedForm& form) {
+        form.core.LoadTDF();
+        const QString answers = form.scratch.path() + QStringLiteral("a.ans");
+        return [&form, answers] {
+            form.core.Fn.ANSSave(answers);
+            form.core.LoadAnswerFile(answers);
+            return true;
+        };
+    };
+    bench::Interleaved(state, side(big), side(small)).run();
+    big.core.CloseDatabases();
+    small.core.CloseDatabases();
 }
 
 void BM_LoadForm(benchmark::State& state) {
-    Scratch scratch;
-    NullFillView view;
-    FillController core(view, scratch.path());
-    core.State.TDFFilename =
-        MakeBenchForm(appDir, scratch.dir.path(), int(state.range(0)), "letter.rtf");
-    for (auto _ : state) {
-        core.LoadTDF();
-        state.PauseTiming();
-        core.CloseDatabases();
-        state.ResumeTiming();
-    }
+    LoadedForm big(500), small(1);
+    // Each load is closed within its measure, so that the next one loads afresh; both sides
+    // pay for a close.
+    const auto side = [](LoadedForm& form) {
+        return [&form] {
+            form.core.LoadTDF();
+            form.core.CloseDatabases();
+            return true;
+        };
+    };
+    bench::Interleaved(state, side(big), side(small)).run();
 }
 
 } // namespace
 
-BENCHMARK(BM_GenerateLetter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HelpReference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAndReopenAnswers)->Arg(500)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadForm)->Arg(500)->Arg(1)->Unit(benchmark::kMillisecond);
+// Each against its reference: --help; the same with one variable.
+BENCHMARK(BM_GenerateLetter)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_GenerateSample)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SaveAndReopenAnswers)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_LoadForm)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

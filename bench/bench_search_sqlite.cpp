@@ -1,12 +1,16 @@
 // The look-up search over a 1,000,000-row SQLite table against a bare sqlite3 query of the
 // same GLOB pattern (prepare, bind, step every row reading its columns), side by side; the
-// ratio of their times is printed at the end.
+// ratio of their times is printed at the end. Also the first look-up of a fresh process, every
+// row, against the bare query in a fresh process, the two in turns: the time each takes (as the
+// process itself measures it) and the process's peak memory (counters wall_x and mem_x).
+#include "Interleaved.h"
 #include "RatioReporter.h"
 #include "SearchFixtures.h"
 #include "shared/store/RecordStore.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -52,8 +56,82 @@ qint64 timeBareOnce(const QString& text) {
     return timer.elapsed();
 }
 
+// In a child process: one look-up of every row, ours or the bare query; prints its time in
+// nanoseconds and its peak memory in KiB.
+int firstLookup(const QString& which, const QString& path) {
+    QElapsedTimer timer;
+    timer.start();
+    int rows = 0;
+    if (which == QLatin1String("ours")) {
+        scv::Database db;
+        db.openExternal(path, QStringLiteral(";"));
+        auto rs = db.searchPrefix(QStringLiteral("People"), QStringLiteral("Last Name"), QString());
+        rows = SearchedRows(*rs);
+    } else {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        rows = BareSqliteSearch(db, QString());
+        sqlite3_close(db);
+    }
+    const qint64 nanoseconds = timer.nsecsElapsed();
+    // The peak of this program's own memory: the system's count for a child started by
+    // posix_spawn also holds what its parent had in use when it started.
+    QFile status(QStringLiteral("/proc/self/status"));
+    long long peakKiB = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peakKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    std::printf("%lld %lld\n", static_cast<long long>(nanoseconds), peakKiB);
+    return rows == RowCount ? 0 : 1;
+}
+
+QString g_program;
+
+void FirstLookupFreshProcess(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("time"));
+    std::vector<double> times[2];
+    std::vector<double> peaks[2];
+    const auto run = [&](int side) {
+        const bench::ChildRun child =
+            bench::RunChild(g_program,
+                            {QStringLiteral("--first-lookup"),
+                             side == 0 ? QStringLiteral("ours") : QStringLiteral("bare"), g_path},
+                            output);
+        QFile file(output);
+        if (!child.ok || !file.open(QIODevice::ReadOnly))
+            return false;
+        const QList<QByteArray> measured = file.readAll().trimmed().split(' ');
+        if (measured.size() != 2)
+            return false;
+        times[side].push_back(measured[0].toDouble() / 1e6);
+        peaks[side].push_back(measured[1].toDouble() / 1024);
+        return true;
+    };
+    bool oursFirst = true;
+    for (auto _ : state) {
+        if (!(oursFirst ? run(0) && run(1) : run(1) && run(0))) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        oursFirst = !oursFirst;
+    }
+    const double ours = bench::median(times[0]), bare = bench::median(times[1]);
+    const double oursPeak = bench::median(peaks[0]), barePeak = bench::median(peaks[1]);
+    state.counters["ours_ms"] = ours;
+    state.counters["bare_ms"] = bare;
+    state.counters["ours_peak_MiB"] = oursPeak;
+    state.counters["bare_peak_MiB"] = barePeak;
+    state.counters["wall_x"] = bare > 0 ? ours / bare : 0;
+    state.counters["mem_x"] = barePeak > 0 ? oursPeak / barePeak : 0;
+}
+
 } // namespace
 
+BENCHMARK(FirstLookupFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(SearchPrefix, smi, "smi")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareSqlite, smi, "smi")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPrefix, every_row, "")->Unit(benchmark::kMillisecond);
@@ -62,6 +140,12 @@ BENCHMARK_CAPTURE(SearchPrefix, none, "zzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareSqlite, none, "zzz")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--first-lookup")
+        return firstLookup(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    g_program = QFile::decodeName(argv[0]);
+    if (!g_program.contains(QLatin1Char('/')))
+        g_program = QStringLiteral("/proc/self/exe");
+    g_program = QFileInfo(g_program).canonicalFilePath();
     QTemporaryDir dir;
     g_path = dir.filePath(QStringLiteral("lookup.db"));
     MakeSqliteSearchFixture(g_path, RowCount);

@@ -270,6 +270,7 @@ void TestCoreCommandLine::generateOntoFullDisk() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
     environment.insert("TMPDIR", dir.filePath("tmp"));
+    environment.insert("XDG_CACHE_HOME", dir.filePath("cache"));
     run.setProcessEnvironment(environment);
     if (!smallDisk)
         run.setChildProcessModifier([] { FileSizeLimit::applyInChild(90000); });
@@ -295,6 +296,9 @@ void TestCoreCommandLine::generateOntoFullDisk() {
     // Its scratch folder went with it.
     QCOMPARE(QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
+    QCOMPARE(QDir(dir.filePath("cache/scrivana/scratch"))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
 
     // With room, the same run writes the letter.
     if (smallDisk)
@@ -310,44 +314,64 @@ void TestCoreCommandLine::staleScratchFolders_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("cache"); // the suite's folder in the cache can be made
     const QString dead = QString::number(DeadProcessId());
     const QString own = QString::number(QCoreApplication::applicationPid());
-    QTest::newRow("of a killed run") << "scvfill-generate-" + dead + "-aB3dE9"
-                                     << QStringList{"OnExec.mdb", "OnExec.mdb-journal"} << true;
+    QTest::newRow("of a killed run")
+        << "scvfill-generate-" + dead + "-aB3dE9" << QStringList{"OnExec.mdb", "OnExec.mdb-journal"}
+        << true << true;
+    QTest::newRow("of a killed run, no cache folder")
+        << "scvfill-generate-" + dead + "-aB3dE9" << QStringList{"OnExec.mdb", "OnExec.mdb-journal"}
+        << true << false;
     QTest::newRow("killed while copying")
         << "scvfill-generate-" + dead + "-aB3dE9"
-        << QStringList{".OnExec.mdb.scvtmp-" + dead + "-Zz9Yy8"} << true;
-    QTest::newRow("empty") << "scvfill-generate-" + dead + "-aB3dE9" << QStringList{} << true;
+        << QStringList{".OnExec.mdb.scvtmp-" + dead + "-Zz9Yy8"} << true << true;
+    QTest::newRow("empty") << "scvfill-generate-" + dead + "-aB3dE9" << QStringList{} << true
+                           << true;
     QTest::newRow("of a running process")
-        << "scvfill-generate-" + own + "-aB3dE9" << QStringList{"OnExec.mdb"} << false;
-    QTest::newRow("holding a file of the user") << "scvfill-generate-" + dead + "-aB3dE9"
-                                                << QStringList{"OnExec.mdb", "notes.txt"} << false;
-    QTest::newRow("not our name") << "scvfill-generate-old" << QStringList{"OnExec.mdb"} << false;
+        << "scvfill-generate-" + own + "-aB3dE9" << QStringList{"OnExec.mdb"} << false << true;
+    QTest::newRow("holding a file of the user")
+        << "scvfill-generate-" + dead + "-aB3dE9" << QStringList{"OnExec.mdb", "notes.txt"} << false
+        << true;
+    QTest::newRow("not our name") << "scvfill-generate-old" << QStringList{"OnExec.mdb"} << false
+                                  << true;
     QTest::newRow("another program's")
-        << "other-" + dead + "-aB3dE9" << QStringList{"OnExec.mdb"} << false;
+        << "other-" + dead + "-aB3dE9" << QStringList{"OnExec.mdb"} << false << true;
 }
 
 void TestCoreCommandLine::staleScratchFolders() {
     QFETCH(QString, folder);
     QFETCH(QStringList, files);
     QFETCH(bool, removed);
+    QFETCH(bool, cache);
     TestDir dir;
     dir.copyFromApp("OnExec.mdb");
     dir.copyFromApp("sample.rtf");
-    QVERIFY(QDir(dir.path()).mkpath("tmp/" + folder));
+    // Without a folder of its own (the cache is a file), the run uses the temporary folder.
+    if (!cache)
+        dir.write("cache", "not a folder");
+    const QString scratch = cache ? "cache/scrivana/scratch/" : "tmp/";
+    QVERIFY(QDir(dir.path()).mkpath("tmp"));
+    QVERIFY(QDir(dir.path()).mkpath(scratch + folder));
     for (const QString& file : files)
-        dir.write("tmp/" + folder + "/" + file, "left behind");
+        dir.write(scratch + folder + "/" + file, "left behind");
     const QByteArray previous = qgetenv("TMPDIR");
+    const QByteArray previousCache = qgetenv("XDG_CACHE_HOME");
     qputenv("TMPDIR", dir.filePath("tmp").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", dir.filePath("cache").toLocal8Bit());
     const int exitCode =
         HeadlessGenerate::run(dir.path(), {"--generate", TestDir::appDir() + "sample.tdf",
                                            "--output", dir.filePath("s.rtf")});
     qputenv("TMPDIR", previous);
+    qputenv("XDG_CACHE_HOME", previousCache);
     QCOMPARE(exitCode, 0);
-    QCOMPARE(QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.filePath(scratch)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              removed ? QStringList() : QStringList{folder});
+    if (cache)
+        QCOMPARE(QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     if (!removed)
-        QCOMPARE(QDir(dir.filePath("tmp/" + folder))
+        QCOMPARE(QDir(dir.filePath(scratch + folder))
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                      .size(),
                  files.size());
@@ -360,7 +384,9 @@ void TestCoreCommandLine::killedRunLeftOverRemovedByTheNext() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
     environment.insert("TMPDIR", dir.filePath("tmp"));
+    environment.insert("XDG_CACHE_HOME", dir.filePath("cache"));
     run.setProcessEnvironment(environment);
+    const QString scratch = dir.filePath("cache/scrivana/scratch");
     const QStringList arguments{"--generate", TestDir::appDir() + "sample.tdf", "--output",
                                 dir.filePath("s.rtf")};
     // Killed while it copies the run-state database into its scratch folder.
@@ -368,8 +394,7 @@ void TestCoreCommandLine::killedRunLeftOverRemovedByTheNext() {
     run.start(TestDir::appDir() + "scvfill", arguments);
     QVERIFY(run.waitForFinished());
     QCOMPARE(run.exitStatus(), QProcess::CrashExit);
-    const QStringList left =
-        QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList left = QDir(scratch).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QCOMPARE(left.size(), 1);
     QVERIFY(left[0].startsWith("scvfill-generate-"));
 
@@ -377,6 +402,8 @@ void TestCoreCommandLine::killedRunLeftOverRemovedByTheNext() {
     run.start(TestDir::appDir() + "scvfill", arguments);
     QVERIFY(run.waitForFinished());
     QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(QDir(scratch).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // Nothing of it in the system's temporary folder.
     QCOMPARE(QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
     QVERIFY(dir.read("s.rtf").startsWith("{\\rtf1"));

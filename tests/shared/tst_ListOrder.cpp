@@ -9,7 +9,7 @@
 namespace {
 
 // count entries of ASCII letters, digits, blanks and punctuation, each letter in either case;
-// with extra, a text outside ASCII as well.
+// with extra, texts outside ASCII as well (separated by "|"), spread among them.
 QStringList sampleEntries(int count, const QString& extra) {
     const QString alphabet = QStringLiteral("aAbBcChHzZ09 -,.'_!~chCHaaAA");
     QStringList entries;
@@ -23,8 +23,11 @@ QStringList sampleEntries(int count, const QString& extra) {
         }
         entries << entry;
     }
-    if (!extra.isEmpty())
-        entries << extra;
+    if (!extra.isEmpty()) {
+        const QStringList others = extra.split(QLatin1Char('|'));
+        for (qsizetype k = 0; k < others.size(); ++k)
+            entries.insert(k * entries.size() / others.size(), others.at(k));
+    }
     return entries;
 }
 
@@ -49,6 +52,8 @@ void TestListOrder::order_data() {
         QTest::addRow("%s, long list", locale) << locale << 5000 << QString();
         QTest::addRow("%s, long list with an umlaut", locale)
             << locale << 5000 << QString::fromUtf8("Äbc");
+        QTest::addRow("%s, long list with several texts outside ASCII", locale)
+            << locale << 5000 << QString::fromUtf8("Äbc|äBC|ÄBC|Čap|Cha|straße|ßa|Øre|aa ñ|z é");
     }
 }
 

@@ -16,10 +16,14 @@ const QString ScratchPrefix = QStringLiteral("scvfill-generate");
 const QStringList RunStateFiles{QStringLiteral("OnExec.mdb"), QStringLiteral("OnExec.mdb-journal"),
                                 QStringLiteral("OnExec.mdb-wal"), QStringLiteral("OnExec.mdb-shm")};
 
+// In the suite's own scratch folder, where the look for killed runs' folders is short; in the
+// system's temporary folder where that cannot be had.
 QString scratchTemplate() {
-    const QString tempPath = QDir::tempPath();
-    RemoveStaleScratchDirs(tempPath, ScratchPrefix, RunStateFiles);
-    return ScratchDirTemplate(tempPath, ScratchPrefix);
+    QString parent = PrivateScratchParent();
+    if (parent.isEmpty())
+        parent = QDir::tempPath();
+    RemoveStaleScratchDirs(parent, ScratchPrefix, RunStateFiles);
+    return ScratchDirTemplate(parent, ScratchPrefix);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
@@ -19,13 +19,24 @@ const QString Marker = QStringLiteral(".scvtmp-");
 
 // The owner's id from a name "<start><pid>-XXXXXX", or -1.
 qint64 ownerOf(const QString& name, const QString& start) {
-    static const QRegularExpression rest(QStringLiteral("^([0-9]{1,10})-[A-Za-z0-9]{6}$"));
     if (!name.startsWith(start))
         return -1;
-    const QRegularExpressionMatch match = rest.match(QStringView(name).mid(start.size()));
-    if (!match.hasMatch())
+    // "<1 to 10 digits>-<6 letters or digits>", read by hand: no pattern to compile on start.
+    const QStringView rest = QStringView(name).mid(start.size());
+    const qsizetype dash = rest.indexOf(QLatin1Char('-'));
+    if (dash < 1 || dash > 10 || rest.size() != dash + 7)
         return -1;
-    return match.captured(1).toLongLong();
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const auto isAlnum = [&](QChar c) {
+        return isDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    };
+    const QStringView digits = rest.first(dash);
+    const QStringView random = rest.sliced(dash + 1);
+    if (!std::all_of(digits.begin(), digits.end(), isDigit) ||
+        !std::all_of(random.begin(), random.end(), isAlnum))
+        return -1;
+    return digits.toLongLong();
 }
 
 bool removeScratchFile(const QFileInfo& entry) {
@@ -80,6 +91,21 @@ void RemoveStaleScratchFilesIn(const QString& directory) {
         if (ProcessIsGone(ScratchFileOwner(name, name.mid(1, marker - 1))))
             removeScratchFile(entry);
     }
+}
+
+QString PrivateScratchParent() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        return {};
+    const QString parent = cache + QStringLiteral("/scrivana/scratch");
+    const QFileInfo existing(parent);
+    if (existing.isDir())
+        return parent;
+    if (existing.exists() || existing.isSymLink() || !QDir().mkpath(parent))
+        return {};
+    QFile::setPermissions(parent,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return parent;
 }
 
 QString ScratchDirTemplate(const QString& parent, const QString& prefix) {

@@ -201,6 +201,21 @@ void SqliteRecordset::loadRows(QStringList& columns, RowBuffer& rows, bool keyOr
 
 namespace {
 
+// Leaves a kept statement reset, so that no read or write stays open on the file between calls.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(SqliteStatement& statement) : m_statement(statement) {}
+    ~ResetOnExit() { m_statement.reset(); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    SqliteStatement& m_statement;
+};
+
+// Enough for every shape of write one window makes through one cursor.
+constexpr std::size_t KeptStatements = 16;
+
 // The position of the key column among the written names, or -1.
 qsizetype keyAt(const QStringList& names, const QString& keyColumn) {
     if (keyColumn.isEmpty())
@@ -213,6 +228,16 @@ qsizetype keyAt(const QStringList& names, const QString& keyColumn) {
 }
 
 } // namespace
+
+SqliteStatement& SqliteRecordset::prepared(const QString& sql) {
+    const auto found = m_prepared.find(sql);
+    if (found != m_prepared.end())
+        return *found->second;
+    if (m_prepared.size() >= KeptStatements)
+        m_prepared.clear();
+    auto statement = std::make_unique<SqliteStatement>(m_db->connection(), sql);
+    return *m_prepared.emplace(sql, std::move(statement)).first->second;
+}
 
 qint64 SqliteRecordset::insertRow(const QStringList& givenNames,
                                   const QList<QVariant>& givenValues) {
@@ -227,20 +252,27 @@ qint64 SqliteRecordset::insertRow(const QStringList& givenNames,
             values.append(folded);
         }
     }
-    QString sql = QStringLiteral("INSERT INTO ") + QuoteSqlName(m_table);
-    if (names.isEmpty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-    } else {
-        QStringList quoted;
-        QStringList places;
-        for (int i = 0; i < names.size(); ++i) {
-            quoted.append(QuoteSqlName(names[i]));
-            places.append(QLatin1Char('?') + QString::number(i + 1));
+    // Rows added one after another name the same fields: the text is made again only when
+    // they change.
+    if (m_insertSql.isEmpty() || names != m_insertNames) {
+        QString sql = QStringLiteral("INSERT INTO ") + QuoteSqlName(m_table);
+        if (names.isEmpty()) {
+            sql += QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList quoted;
+            QStringList places;
+            for (int i = 0; i < names.size(); ++i) {
+                quoted.append(QuoteSqlName(names[i]));
+                places.append(QLatin1Char('?') + QString::number(i + 1));
+            }
+            sql += QStringLiteral(" (") + quoted.join(QLatin1Char(',')) +
+                   QStringLiteral(") VALUES (") + places.join(QLatin1Char(',')) + QLatin1Char(')');
         }
-        sql += QStringLiteral(" (") + quoted.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-               places.join(QLatin1Char(',')) + QLatin1Char(')');
+        m_insertNames = names;
+        m_insertSql = sql;
     }
-    SqliteStatement statement(m_db->connection(), sql);
+    SqliteStatement& statement = prepared(m_insertSql);
+    const ResetOnExit done(statement);
     for (int i = 0; i < values.size(); ++i)
         statement.bind(i + 1, values[i]);
     statement.run();
@@ -265,22 +297,25 @@ void SqliteRecordset::updateRow(qint64 rowid, const QStringList& givenNames,
     for (int i = 0; i < names.size(); ++i)
         assignments.append(QuoteSqlName(names[i]) + QStringLiteral(" = ?") +
                            QString::number(i + 1));
-    SqliteStatement statement(m_db->connection(),
-                              QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                  .arg(QuoteSqlName(m_table), assignments.join(QLatin1Char(',')),
-                                       QString::number(names.size() + 1)));
-    for (int i = 0; i < values.size(); ++i)
-        statement.bind(i + 1, values[i]);
-    statement.bind(int(names.size()) + 1, rowid);
-    statement.run();
+    SqliteStatement& statement =
+        prepared(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                     .arg(QuoteSqlName(m_table), assignments.join(QLatin1Char(',')),
+                          QString::number(names.size() + 1)));
+    {
+        const ResetOnExit done(statement);
+        for (int i = 0; i < values.size(); ++i)
+            statement.bind(i + 1, values[i]);
+        statement.bind(int(names.size()) + 1, rowid);
+        statement.run();
+    }
     if (m_foldedKey && !folded.isNull()) {
         // A file's trigger drops the folded key when the name changes and the key does not
         // (so that another tool's rename never leaves a stale key); a change of case only
         // keeps the key, so it is put back.
-        SqliteStatement restore(m_db->connection(),
-                                QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2 AND %2 IS "
-                                               "NULL")
-                                    .arg(QuoteSqlName(m_table), QuoteSqlName(FoldedKeyColumn)));
+        SqliteStatement& restore =
+            prepared(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2 AND %2 IS NULL")
+                         .arg(QuoteSqlName(m_table), QuoteSqlName(FoldedKeyColumn)));
+        const ResetOnExit done(restore);
         restore.bind(1, folded);
         restore.bind(2, rowid);
         restore.run();
@@ -288,9 +323,9 @@ void SqliteRecordset::updateRow(qint64 rowid, const QStringList& givenNames,
 }
 
 void SqliteRecordset::removeRow(qint64 rowid) {
-    SqliteStatement statement(
-        m_db->connection(),
-        QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(QuoteSqlName(m_table)));
+    SqliteStatement& statement =
+        prepared(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(QuoteSqlName(m_table)));
+    const ResetOnExit done(statement);
     statement.bind(1, rowid);
     statement.run();
     if (sqlite3_changes(m_db->connection()) == 0)
@@ -298,15 +333,23 @@ void SqliteRecordset::removeRow(qint64 rowid) {
 }
 
 QList<QVariant> SqliteRecordset::readRow(qint64 rowid) {
-    SqliteStatement statement(
-        m_db->connection(),
-        QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(QuoteSqlName(m_table)));
+    if (m_readSql.isEmpty())
+        m_readSql = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(QuoteSqlName(m_table));
+    SqliteStatement& statement = prepared(m_readSql);
+    const ResetOnExit done(statement);
     statement.bind(1, rowid);
     QList<QVariant> values;
     if (!statement.step())
         throw ScvError::recordDeleted();
     sqlite3_stmt* raw = statement.get();
-    for (int i : shownColumns(raw, 0)) {
+    // A change of the table's columns prepares the statement again, and may change what it
+    // shows.
+    if (sqlite3_column_count(raw) != m_readColumnCount) {
+        m_readColumns = shownColumns(raw, 0);
+        m_readColumnCount = sqlite3_column_count(raw);
+    }
+    values.reserve(qsizetype(m_readColumns.size()));
+    for (int i : m_readColumns) {
         switch (sqlite3_column_type(raw, i)) {
         case SQLITE_INTEGER:
             values.append(qlonglong(sqlite3_column_int64(raw, i)));

@@ -2,6 +2,7 @@
 
 #include "shared/store/RecordStore.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,9 @@ private:
     void requireUniqueKey(const QString& folded, qint64 rowid) const;
     // The columns of a result that the cursor shows, from first on.
     std::vector<int> shownColumns(sqlite3_stmt* statement, int first) const;
+    // The statement of this text, prepared on its first use by this cursor and kept, reset,
+    // for the next: a form's load writes and reads back one row per variable.
+    SqliteStatement& prepared(const QString& sql);
 
     std::shared_ptr<SqliteDatabase> m_db;
     Kind m_kind;
@@ -59,6 +63,12 @@ private:
     QString m_keyCondition;   // SQL: the row's folded key is ?1
     mutable std::unique_ptr<SqliteStatement> m_seek;
     mutable std::unique_ptr<SqliteStatement> m_duplicate;
+    std::map<QString, std::unique_ptr<SqliteStatement>> m_prepared;
+    std::vector<int> m_readColumns; // the columns readRow shows, found once
+    int m_readColumnCount = -1;     // of the statement they were found for
+    QString m_readSql;              // the text of readRow's statement
+    QStringList m_insertNames;      // the fields of the last row added
+    QString m_insertSql;            // and the text of its statement
 };
 
 } // namespace scv

@@ -83,38 +83,59 @@ std::optional<AsciiWeights> asciiWeightsFor(const QCollator& collator) {
     return *known.insert(name, weighAscii(collator));
 }
 
-bool isAscii(const QStringList& entries) {
-    for (const QString& entry : entries) {
-        for (const QChar c : entry) {
-            if (c.unicode() >= 128)
-                return false;
-        }
+bool isAscii(const QString& entry) {
+    for (const QChar c : entry) {
+        if (c.unicode() >= 128)
+            return false;
     }
     return true;
 }
 
-// The order of the entries by their weights, laid out one entry after another in one buffer.
-std::vector<qsizetype> orderByAsciiWeights(const QStringList& entries,
-                                           const AsciiWeights& weights) {
+// The order of the entries: two ASCII texts by their weights, laid out one entry after another
+// in one buffer; any pair with another text through the collator, on the case-folded texts.
+// The weights give the collator's order, so the two agree and one text that is not ASCII
+// costs only the comparisons it takes part in.
+std::vector<qsizetype> orderByAsciiWeights(const QStringList& entries, const AsciiWeights& weights,
+                                           const QCollator& collator) {
     std::vector<char> bytes;
-    std::vector<std::pair<size_t, size_t>> spans; // offset, length
+    struct Span {
+        size_t offset;
+        size_t length;
+        bool ascii;
+    };
+    std::vector<Span> spans;
     spans.reserve(size_t(entries.size()));
-    for (const QString& entry : entries) {
+    QHash<qsizetype, QString> folded; // of the texts that are not ASCII
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        const QString& entry = entries.at(k);
+        if (!isAscii(entry)) {
+            spans.push_back({0, 0, false});
+            folded.insert(k, entry.toCaseFolded());
+            continue;
+        }
         const size_t start = bytes.size();
         for (const QChar c : entry) {
             if (const quint8 weight = weights[c.unicode()])
                 bytes.push_back(char(weight));
         }
-        spans.emplace_back(start, bytes.size() - start);
+        spans.push_back({start, bytes.size() - start, true});
     }
-    const auto keyOf = [&](qsizetype index) {
-        const auto& [offset, length] = spans[size_t(index)];
-        return std::string_view(bytes.data() + offset, length);
+    const auto keyOf = [&](const Span& span) {
+        return std::string_view(bytes.data() + span.offset, span.length);
+    };
+    const auto foldedOf = [&](qsizetype index) {
+        const auto found = folded.constFind(index);
+        return found != folded.constEnd() ? *found : entries.at(index).toCaseFolded();
     };
     std::vector<qsizetype> order(size_t(entries.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return keyOf(a) < keyOf(b); });
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const Span& first = spans[size_t(a)];
+        const Span& second = spans[size_t(b)];
+        if (first.ascii && second.ascii)
+            return keyOf(first) < keyOf(second);
+        return collator.compare(foldedOf(a), foldedOf(b)) < 0;
+    });
     return order;
 }
 
@@ -136,10 +157,10 @@ std::vector<qsizetype> ListBoxOrder(const QStringList& items) {
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     // Texts made only of ASCII characters, the usual look-up values, are sorted by their
     // characters' weights where the language allows it: a long list would otherwise spend
-    // most of its time in the collator.
-    if (items.size() > 1000 && isAscii(items)) {
+    // most of its time in the collator. The others among them go through the collator.
+    if (items.size() > 1000) {
         if (const std::optional<AsciiWeights> weights = asciiWeightsFor(collator))
-            return orderByAsciiWeights(items, *weights);
+            return orderByAsciiWeights(items, *weights, collator);
     }
     // Each text is folded once; two are then compared through the collator, measured faster
     // than making and comparing collation keys.
