@@ -5,9 +5,11 @@
 #include "fill/core/CsvTable.h"
 #include "fill/core/HeadlessSession.h"
 #include "fill/core/LetterNames.h"
-#include "fill/core/PdfConverter.h"
+#include "fill/core/OfficeConverter.h"
+#include "fill/core/PdfCombiner.h"
 #include "fill/core/ProgramEnd.h"
 #include "shared/core/AtomicFile.h"
+#include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
 #include "shared/store/KeyFold.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -80,36 +83,48 @@ class Batch {
 public:
     Batch(const ProgramPaths& paths, const CommandLine::BatchArguments& arguments,
           RowMessages& messages)
-        : m_arguments(arguments), m_messages(messages), m_session(paths) {}
+        : m_paths(paths), m_arguments(arguments), m_messages(messages), m_session(paths) {}
 
     int run() {
         if (!prepare())
             return BatchGenerate::CouldNotRun;
         BatchProgress progress(int(m_rows.size()));
         makeLetters(progress);
-        if (m_converter)
+        if (converting())
             convertLetters(progress);
+        if (m_combiner)
+            combineLetters(progress);
         QString summary =
             QStringLiteral("%1 of %2 letters written").arg(m_written).arg(m_rows.size());
-        if (m_converter)
-            summary += QStringLiteral(", %1 of them as PDF").arg(m_pdfs);
+        if (converting())
+            summary += QStringLiteral(", %1 of them as %2").arg(m_converted).arg(formatName());
+        if (m_combiner)
+            summary += m_combinedWritten ? QStringLiteral("; %1 of them in %2")
+                                               .arg(m_inCombined)
+                                               .arg(m_arguments.combined)
+                                         : QStringLiteral("; no combined PDF");
         progress.finish(summary + QLatin1Char('.'));
-        const bool all = m_written == m_rows.size() && (!m_converter || m_pdfs == m_written);
+        const bool all = m_written == m_rows.size() &&
+                         (!converting() || m_converted == m_written) &&
+                         (!m_combiner || (m_combinedWritten && m_inCombined == m_written));
         return all ? BatchGenerate::AllWritten : BatchGenerate::SomeNotWritten;
     }
 
 private:
     FillController& controller() { return m_session.controller(); }
+    bool converting() const { return LetterFormats::converted(m_arguments.format); }
+    QString formatName() const { return LetterFormats::name(m_arguments.format).toUpper(); }
 
     // Everything that can stop the whole run is checked before the first letter is written.
     bool prepare() {
-        if (m_arguments.pdf) {
-            try {
-                m_converter.emplace();
-            } catch (const ScvError& error) {
-                ShowError(errorMessage(LetterError, error));
-                return false;
-            }
+        try {
+            if (converting() || !m_arguments.combined.isEmpty())
+                m_converter.emplace(OfficeConverter::profileBelow(m_paths.cache(QString())));
+            if (!m_arguments.combined.isEmpty())
+                m_combiner.emplace();
+        } catch (const ScvError& error) {
+            ShowError(errorMessage(LetterError, error));
+            return false;
         }
         if (!m_session.start())
             return false;
@@ -277,9 +292,9 @@ private:
                 if (m_messages.clean()) {
                     const QString path = out.filePath(m_names->claim(*name));
                     m_group.add(path + QStringLiteral(".rtf"), letter);
+                    const QString rtf = path + QStringLiteral(".rtf");
                     m_pending.append(
-                        {row.label,
-                         {path + QStringLiteral(".rtf"), path + QStringLiteral(".pdf")}});
+                        {row.label, {rtf, LetterFormats::beside(rtf, m_arguments.format)}});
                 }
             } catch (const ScvError& error) {
                 ShowError(errorMessage(LetterError, error));
@@ -317,33 +332,86 @@ private:
         m_pending.clear();
     }
 
-    void convertLetters(BatchProgress& progress) {
-        if (m_letters.isEmpty())
-            return;
+    // The letters converted through one LibreOffice; one entry per letter: "" when it was
+    // written, otherwise why not (already reported with its row).
+    QStringList convert(const QList<OfficeConverter::Letter>& letters, LetterFormat format,
+                        BatchProgress& progress) {
         progress.stage(
-            QStringLiteral("Converting %1 %2 to PDF with LibreOffice...")
-                .arg(m_letters.size())
-                .arg(m_letters.size() == 1 ? QStringLiteral("letter") : QStringLiteral("letters")));
+            QStringLiteral("Converting %1 %2 to %3 with LibreOffice...")
+                .arg(letters.size())
+                .arg(letters.size() == 1 ? QStringLiteral("letter") : QStringLiteral("letters"))
+                .arg(LetterFormats::name(format).toUpper()));
         QStringList reasons;
         try {
-            reasons = m_converter->convert(m_letters, LinkPolicy::Refuse);
+            reasons = m_converter->convert(letters, format, LinkPolicy::Refuse);
         } catch (const ScvError& error) {
-            for (qsizetype k = 0; k < m_letters.size(); ++k)
+            for (qsizetype k = 0; k < letters.size(); ++k)
                 reasons << error.description();
         }
-        for (qsizetype k = 0; k < m_letters.size(); ++k) {
-            if (reasons.at(k).isEmpty())
-                ++m_pdfs;
-            else
+        for (qsizetype k = 0; k < letters.size(); ++k) {
+            if (!reasons.at(k).isEmpty())
                 progress.message(m_letterLabels.at(k) + QStringLiteral(": ") + LetterError +
                                  reasons.at(k));
         }
+        return reasons;
     }
 
+    void convertLetters(BatchProgress& progress) {
+        if (m_letters.isEmpty())
+            return;
+        const QStringList reasons = convert(m_letters, m_arguments.format, progress);
+        for (qsizetype k = 0; k < m_letters.size(); ++k) {
+            if (reasons.at(k).isEmpty()) {
+                ++m_converted;
+                if (m_arguments.format == LetterFormat::Pdf)
+                    m_pdfs << m_letters.at(k).target;
+            }
+        }
+    }
+
+    // Every letter made as PDF into the one file, in row order. When the letters' own format
+    // is not PDF, their PDFs are made for it in a scratch folder and go with it.
+    void combineLetters(BatchProgress& progress) {
+        QTemporaryDir scratch(
+            ScratchDirTemplate(QDir::tempPath(), QStringLiteral("scvfill-combine-letters")));
+        if (m_arguments.format != LetterFormat::Pdf && !m_letters.isEmpty()) {
+            if (!scratch.isValid()) {
+                ShowError(errorMessage(LetterError, ScvError(ErrorNumber::PathFileAccess,
+                                                             QStringLiteral("Cannot make a "
+                                                                            "temporary folder"))));
+                return;
+            }
+            QList<OfficeConverter::Letter> letters;
+            for (qsizetype k = 0; k < m_letters.size(); ++k)
+                letters.append({m_letters.at(k).rtf,
+                                scratch.filePath(QString::number(k) + QStringLiteral(".pdf"))});
+            const QStringList reasons = convert(letters, LetterFormat::Pdf, progress);
+            for (qsizetype k = 0; k < letters.size(); ++k) {
+                if (reasons.at(k).isEmpty())
+                    m_pdfs << letters.at(k).target;
+            }
+        }
+        progress.stage(
+            QStringLiteral("Combining %1 PDF %2 into %3...")
+                .arg(m_pdfs.size())
+                .arg(m_pdfs.size() == 1 ? QStringLiteral("letter") : QStringLiteral("letters"))
+                .arg(m_arguments.combined));
+        try {
+            m_combiner->combine(m_pdfs, m_arguments.combined, LinkPolicy::Refuse);
+            m_combinedWritten = true;
+            m_inCombined = m_pdfs.size();
+        } catch (const ScvError& error) {
+            progress.message(errorMessage(
+                QStringLiteral("Error creating %1: ").arg(m_arguments.combined), error));
+        }
+    }
+
+    const ProgramPaths& m_paths;
     const CommandLine::BatchArguments& m_arguments;
     RowMessages& m_messages;
     HeadlessSession m_session;
-    std::optional<PdfConverter> m_converter;
+    std::optional<OfficeConverter> m_converter;
+    std::optional<PdfCombiner> m_combiner;
     std::optional<LetterNames> m_names;
     QList<Variable> m_variables;
     QStringList m_values; // of the letter being made, in m_variables' order
@@ -353,17 +421,20 @@ private:
     // Letters written to their temporaries and not yet in place.
     struct Pending {
         QString label;
-        PdfConverter::Letter files;
+        OfficeConverter::Letter files;
     };
     static constexpr qsizetype GroupSize = 250;
     // The output folder may be shared: a link planted there under a letter's name is refused,
     // never written through.
     AtomicWriteGroup m_group{LinkPolicy::Refuse};
     QList<Pending> m_pending;
-    QList<PdfConverter::Letter> m_letters; // in place
+    QList<OfficeConverter::Letter> m_letters; // in place
     QStringList m_letterLabels;
     qsizetype m_written = 0;
-    qsizetype m_pdfs = 0;
+    qsizetype m_converted = 0;
+    QStringList m_pdfs; // the letters' PDFs in row order, for the combined file
+    bool m_combinedWritten = false;
+    qsizetype m_inCombined = 0;
 };
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "fill/core/AutoSaveNaming.h"
 #include "fill/core/FillMessages.h"
 #include "fill/core/LetterMerge.h"
-#include "fill/core/PdfConverter.h"
+#include "fill/core/OfficeConverter.h"
 #include "fill/core/RunState.h"
 #include "shared/core/AtomicFile.h"
 #include "shared/core/ScvError.h"
@@ -94,14 +94,14 @@ void FnObject::GeneratePdf(const std::function<void(bool)>& busy) {
     const QString pdfPath = m_state.Paths.state(QStringLiteral("temp.pdf"));
     try {
         // Before anything is written: without LibreOffice there is nothing to open.
-        PdfConverter converter;
+        OfficeConverter converter(OfficeConverter::profileBelow(m_state.Paths.cache(QString())));
         MergeAndWrite(letterPath);
         m_pdf = converter.start({{letterPath, pdfPath}});
     } catch (const ScvError& error) {
         ShowError(errorMessage(LetterError, error));
         return;
     }
-    QObject::connect(m_pdf.get(), &PdfConversion::finished, m_pdf.get(),
+    QObject::connect(m_pdf.get(), &OfficeConversion::finished, m_pdf.get(),
                      [this, pdfPath, busy] { pdfFinished(pdfPath, busy); });
     busy(true);
 }
@@ -124,7 +124,7 @@ void FnObject::pdfFinished(const QString& pdfPath, const std::function<void(bool
         return;
     }
     try {
-        Interaction::instance().startProgram(PdfConverter::Viewer, {pdfPath});
+        Interaction::instance().startProgram(OfficeConverter::Viewer, {pdfPath});
     } catch (const ScvError& error) {
         // The letter is there all the same: say where, so that it can be opened otherwise.
         ShowError(errorMessage(

@@ -10,7 +10,7 @@
 
 namespace scv::fill {
 
-class PdfConversion;
+class OfficeConversion;
 class RunState;
 
 // Generation of the letter and the copying of answer files: "&Generate", the save of the
@@ -73,7 +73,7 @@ private:
 
     RunState& m_state;
     QString m_lockFile;
-    std::unique_ptr<PdfConversion> m_pdf; // the conversion running, if any
+    std::unique_ptr<OfficeConversion> m_pdf; // the conversion running, if any
 };
 
 } // namespace scv::fill

@@ -3,7 +3,7 @@
 #include "fill/core/CommandLine.h"
 #include "fill/core/FillController.h"
 #include "fill/core/HeadlessSession.h"
-#include "fill/core/PdfConverter.h"
+#include "fill/core/OfficeConverter.h"
 #include "fill/core/ProgramEnd.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
@@ -28,20 +28,13 @@ private:
     InteractionScope m_scope{&m_console};
 };
 
-// The PDF beside a letter: its name with ".pdf" for ".rtf", or ".pdf" added.
-QString pdfBeside(const QString& letter) {
-    if (letter.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive))
-        return letter.chopped(4) + QStringLiteral(".pdf");
-    return letter + QStringLiteral(".pdf");
-}
-
 int generate(const ProgramPaths& paths, const CommandLine::GenerateArguments& arguments,
              const ConsoleScope& console) {
-    std::optional<PdfConverter> converter;
-    if (arguments.pdf) {
+    std::optional<OfficeConverter> converter;
+    if (LetterFormats::converted(arguments.format)) {
         // Before anything is written: a missing LibreOffice is a clear error of its own.
         try {
-            converter.emplace();
+            converter.emplace(OfficeConverter::profileBelow(paths.cache(QString())));
         } catch (const ScvError& error) {
             ShowError(errorMessage(QStringLiteral("Error creating generated letter: "), error));
             return 1;
@@ -90,7 +83,11 @@ int generate(const ProgramPaths& paths, const CommandLine::GenerateArguments& ar
     }
     if (written && converter) {
         try {
-            const QString failure = converter->convert({{output, pdfBeside(output)}}).value(0);
+            const QString failure =
+                converter
+                    ->convert({{output, LetterFormats::beside(output, arguments.format)}},
+                              arguments.format)
+                    .value(0);
             if (!failure.isEmpty())
                 ShowError(QStringLiteral("Error creating generated letter: ") + failure);
         } catch (const ScvError& error) {

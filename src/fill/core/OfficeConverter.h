@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fill/core/LetterFormat.h"
 #include "shared/core/AtomicFile.h"
 
 #include <QElapsedTimer>
@@ -11,16 +12,17 @@
 #include <QTimer>
 #include <memory>
 
+class QLockFile;
 class QTemporaryDir;
 
 namespace scv::fill {
 
-class PdfConversion;
+class OfficeConversion;
 
-// Letters as PDF through LibreOffice without a window: every letter of a run goes through
-// one process (its start costs more than a letter), which runs on a profile of its own so
-// that it neither hands the work to nor waits for a LibreOffice the user has open.
-class PdfConverter {
+// Letters as PDF, DOCX or ODT through LibreOffice without a window: every letter of a run goes
+// through one process (its start costs more than a letter), which runs on a profile of its own
+// so that it neither hands the work to nor waits for a LibreOffice the user has open.
+class OfficeConverter {
 public:
     // The program that shows a PDF on this system.
     static inline const QString Viewer = QStringLiteral("xdg-open");
@@ -31,20 +33,27 @@ public:
 
     struct Letter {
         QString rtf;
-        QString pdf;
+        QString target; // where the converted letter goes
     };
 
     // Finds soffice on the PATH; throws ScvError (53) naming the package when it is missing.
-    PdfConverter();
+    // LibreOffice runs on the profile in profileDir, kept between runs (a new profile costs
+    // seconds at every start), unless another run holds it: then, as without profileDir, on a
+    // new one in the run's scratch folder.
+    explicit OfficeConverter(const QString& profileDir = QString());
     QString program() const { return m_program; }
 
-    // Converts the letters and writes each PDF atomically at its place, waiting for the end.
-    // Returns one entry per letter: "" when its PDF was written, otherwise why not.
-    QStringList convert(const QList<Letter>& letters, LinkPolicy links = LinkPolicy::Follow) const;
+    // Converts the letters to format and writes each atomically at its place, waiting for the
+    // end. Returns one entry per letter: "" when it was written, otherwise why not.
+    QStringList convert(const QList<Letter>& letters, LetterFormat format = LetterFormat::Pdf,
+                        LinkPolicy links = LinkPolicy::Follow) const;
     // The same without waiting: the conversion runs on under the caller's event loop and
     // signals its end. Throws ScvError when its scratch folder cannot be made.
-    std::unique_ptr<PdfConversion> start(const QList<Letter>& letters,
-                                         LinkPolicy links = LinkPolicy::Follow) const;
+    std::unique_ptr<OfficeConversion> start(const QList<Letter>& letters,
+                                            LetterFormat format = LetterFormat::Pdf,
+                                            LinkPolicy links = LinkPolicy::Follow) const;
+    // The folder of the user's kept profile below the user's cache folder.
+    static QString profileBelow(const QString& cacheDir);
 
     // How long LibreOffice may go without converting a letter: two minutes (a cold start with
     // a new profile takes a good part of that), or what IdleLimitVariable says.
@@ -52,6 +61,7 @@ public:
 
 private:
     QString m_program;
+    QString m_profileDir;
 };
 
 // One run of LibreOffice over a list of letters. It runs in a session of its own, so that
@@ -59,13 +69,14 @@ private:
 // has been converted for idleLimitMs(): a run of many letters is bounded by its progress, not
 // by its length. A letter counts as converted only when LibreOffice ended normally and its PDF
 // is whole.
-class PdfConversion : public QObject {
+class OfficeConversion : public QObject {
     Q_OBJECT
 public:
-    PdfConversion(const QString& program, const QList<PdfConverter::Letter>& letters,
-                  LinkPolicy links);
+    OfficeConversion(const QString& program, const QString& profileDir,
+                     const QList<OfficeConverter::Letter>& letters, LetterFormat format,
+                     LinkPolicy links);
     // Ends a run still going, every process of it.
-    ~PdfConversion() override;
+    ~OfficeConversion() override;
 
     bool running() const { return m_state != State::Done; }
     // Ends a run still going at the user's request, every process of it; finished() follows.
@@ -82,7 +93,9 @@ signals:
 private:
     enum class State { Running, Terminating, Done };
 
-    void launch(const QString& program, const QStringList& inputs);
+    void launch(const QString& program, const QString& profileDir, const QStringList& inputs);
+    // The kept profile when no other run holds it, else "" for a new one.
+    QString takeProfile(const QString& profileDir);
     void tick();
     qsizetype convertedCount() const;
     void stop();
@@ -92,8 +105,10 @@ private:
     void officeFinished();
     void complete();
 
-    QList<PdfConverter::Letter> m_letters;
+    QList<OfficeConverter::Letter> m_letters;
+    LetterFormat m_format;
     LinkPolicy m_links;
+    std::unique_ptr<QLockFile> m_profileLock;
     std::unique_ptr<QTemporaryDir> m_scratch;
     QStringList m_outputs;
     QStringList m_reasons;

@@ -1,11 +1,11 @@
-#include "fill/core/PdfConverter.h"
+#include "fill/core/OfficeConverter.h"
 
-#include "fill/core/WholePdf.h"
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -19,9 +19,9 @@ namespace scv::fill {
 
 namespace {
 
-const QString ScratchPrefix = QStringLiteral("scvfill-pdf");
+const QString ScratchPrefix = QStringLiteral("scvfill-office");
 constexpr int DefaultIdleLimitSeconds = 120;
-// How often the output folder is looked at for new PDFs.
+// How often the output folder is looked at for new letters.
 constexpr int TickMs = 250;
 // How long LibreOffice gets to end on its own once asked to, before it is killed.
 constexpr int GraceMs = 3000;
@@ -36,36 +36,44 @@ QString lastLine(const QByteArray& output) {
 
 } // namespace
 
-PdfConverter::PdfConverter()
-    : m_program(QStandardPaths::findExecutable(QStringLiteral("soffice"))) {
+OfficeConverter::OfficeConverter(const QString& profileDir)
+    : m_program(QStandardPaths::findExecutable(QStringLiteral("soffice"))),
+      m_profileDir(profileDir) {
     if (m_program.isEmpty())
-        throw ScvError(ErrorNumber::FileNotFound,
-                       QStringLiteral("LibreOffice is needed for PDF and is not installed (no "
-                                      "soffice program on the PATH); install the package ") +
-                           OfficePackage);
+        throw ScvError(
+            ErrorNumber::FileNotFound,
+            QStringLiteral("LibreOffice is needed for PDF, DOCX and ODT and is not installed (no "
+                           "soffice program on the PATH); install the package ") +
+                OfficePackage);
 }
 
-int PdfConverter::idleLimitMs() {
+int OfficeConverter::idleLimitMs() {
     bool ok = false;
     const int seconds = qEnvironmentVariableIntValue(IdleLimitVariable, &ok);
     return 1000 * (ok && seconds > 0 && seconds <= 24 * 3600 ? seconds : DefaultIdleLimitSeconds);
 }
 
-QStringList PdfConverter::convert(const QList<Letter>& letters, LinkPolicy links) const {
-    const std::unique_ptr<PdfConversion> run = start(letters, links);
+QString OfficeConverter::profileBelow(const QString& cacheDir) {
+    return QDir(cacheDir).filePath(QStringLiteral("libreoffice-profile"));
+}
+
+QStringList OfficeConverter::convert(const QList<Letter>& letters, LetterFormat format,
+                                     LinkPolicy links) const {
+    const std::unique_ptr<OfficeConversion> run = start(letters, format, links);
     run->wait();
     return run->reasons();
 }
 
-std::unique_ptr<PdfConversion> PdfConverter::start(const QList<Letter>& letters,
-                                                   LinkPolicy links) const {
-    return std::make_unique<PdfConversion>(m_program, letters, links);
+std::unique_ptr<OfficeConversion>
+OfficeConverter::start(const QList<Letter>& letters, LetterFormat format, LinkPolicy links) const {
+    return std::make_unique<OfficeConversion>(m_program, m_profileDir, letters, format, links);
 }
 
-PdfConversion::PdfConversion(const QString& program, const QList<PdfConverter::Letter>& letters,
-                             LinkPolicy links)
-    : m_letters(letters), m_links(links), m_reasons(letters.size()),
-      m_idleLimitMs(PdfConverter::idleLimitMs()) {
+OfficeConversion::OfficeConversion(const QString& program, const QString& profileDir,
+                                   const QList<OfficeConverter::Letter>& letters,
+                                   LetterFormat format, LinkPolicy links)
+    : m_letters(letters), m_format(format), m_links(links), m_reasons(letters.size()),
+      m_idleLimitMs(OfficeConverter::idleLimitMs()) {
     m_scratch =
         std::make_unique<QTemporaryDir>(ScratchDirTemplate(QDir::tempPath(), ScratchPrefix));
     if (!m_scratch->isValid() || !QDir(m_scratch->path()).mkdir(QStringLiteral("in")) ||
@@ -73,15 +81,16 @@ PdfConversion::PdfConversion(const QString& program, const QList<PdfConverter::L
         throw ScvError(ErrorNumber::PathFileAccess,
                        QStringLiteral("Cannot make a temporary folder for LibreOffice"));
 
-    // LibreOffice names each PDF after its input and takes any argument that starts with "-"
-    // as an option: it gets copies under plain numbered names, and the PDFs are put in place
+    // LibreOffice names each output after its input and takes any argument that starts with "-"
+    // as an option: it gets copies under plain numbered names, and the outputs are put in place
     // under the letters' own names afterwards.
     QStringList inputs;
     for (qsizetype k = 0; k < letters.size(); ++k) {
         const QString base = QString::number(k + 1).rightJustified(6, QLatin1Char('0'));
         const QString input =
             m_scratch->filePath(QStringLiteral("in/") + base + QStringLiteral(".rtf"));
-        m_outputs << m_scratch->filePath(QStringLiteral("out/") + base + QStringLiteral(".pdf"));
+        m_outputs << m_scratch->filePath(QStringLiteral("out/") + base + QLatin1Char('.') +
+                                         LetterFormats::name(format));
         QFile letter(letters.at(k).rtf);
         if (!letter.copy(input)) {
             m_reasons[k] =
@@ -94,10 +103,10 @@ PdfConversion::PdfConversion(const QString& program, const QList<PdfConverter::L
         complete();
         return;
     }
-    launch(program, inputs);
+    launch(program, takeProfile(profileDir), inputs);
 }
 
-PdfConversion::~PdfConversion() {
+OfficeConversion::~OfficeConversion() {
     if (m_state == State::Done)
         return;
     // Nothing is put in place any more: the run is abandoned.
@@ -107,15 +116,30 @@ PdfConversion::~PdfConversion() {
     m_office.waitForFinished(GraceMs);
 }
 
-void PdfConversion::launch(const QString& program, const QStringList& inputs) {
-    const QString profile = QUrl::fromLocalFile(m_scratch->filePath(QStringLiteral("profile")))
-                                .toString(QUrl::FullyEncoded);
+QString OfficeConversion::takeProfile(const QString& profileDir) {
+    if (profileDir.isEmpty() || !QDir().mkpath(QFileInfo(profileDir).path()))
+        return QString();
+    // Two LibreOffices on one profile would hand their work to each other: a run that finds
+    // the profile taken has one of its own.
+    auto lock = std::make_unique<QLockFile>(profileDir + QStringLiteral(".lock"));
+    if (!lock->tryLock(0))
+        return QString();
+    m_profileLock = std::move(lock);
+    return profileDir;
+}
+
+void OfficeConversion::launch(const QString& program, const QString& profileDir,
+                              const QStringList& inputs) {
+    const QString profile =
+        QUrl::fromLocalFile(profileDir.isEmpty() ? m_scratch->filePath(QStringLiteral("profile"))
+                                                 : profileDir)
+            .toString(QUrl::FullyEncoded);
     QStringList arguments{QStringLiteral("-env:UserInstallation=") + profile,
                           QStringLiteral("--headless"),
                           QStringLiteral("--norestore"),
                           QStringLiteral("--nolockcheck"),
                           QStringLiteral("--convert-to"),
-                          QStringLiteral("pdf"),
+                          LetterFormats::name(m_format),
                           QStringLiteral("--outdir"),
                           m_scratch->filePath(QStringLiteral("out"))};
     arguments << inputs;
@@ -128,7 +152,7 @@ void PdfConversion::launch(const QString& program, const QStringList& inputs) {
 #endif
     connect(&m_office, &QProcess::readyRead, this,
             [this] { m_output = (m_output + m_office.readAll()).right(OutputKept); });
-    connect(&m_office, &QProcess::finished, this, &PdfConversion::officeFinished);
+    connect(&m_office, &QProcess::finished, this, &OfficeConversion::officeFinished);
     connect(&m_office, &QProcess::errorOccurred, this, [this, program](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart || m_state == State::Done)
             return;
@@ -136,7 +160,7 @@ void PdfConversion::launch(const QString& program, const QStringList& inputs) {
                            .arg(program, m_office.errorString());
         complete();
     });
-    connect(&m_ticker, &QTimer::timeout, this, &PdfConversion::tick);
+    connect(&m_ticker, &QTimer::timeout, this, &OfficeConversion::tick);
     m_ticker.start(TickMs);
     m_sinceProgress.start();
     m_office.start(program, arguments);
@@ -144,7 +168,7 @@ void PdfConversion::launch(const QString& program, const QStringList& inputs) {
     m_group = m_office.processId();
 }
 
-void PdfConversion::wait() {
+void OfficeConversion::wait() {
     // waitForFinished() hands the process's signals to this object as the event loop would.
     while (m_state != State::Done) {
         if (m_office.state() == QProcess::NotRunning) {
@@ -157,7 +181,7 @@ void PdfConversion::wait() {
     }
 }
 
-void PdfConversion::tick() {
+void OfficeConversion::tick() {
     switch (m_state) {
     case State::Running:
         if (const qsizetype converted = convertedCount(); converted > m_converted) {
@@ -181,30 +205,31 @@ void PdfConversion::tick() {
     }
 }
 
-qsizetype PdfConversion::convertedCount() const {
+qsizetype OfficeConversion::convertedCount() const {
     return QDir(m_scratch->filePath(QStringLiteral("out"))).entryList(QDir::Files).size();
 }
 
-void PdfConversion::stop() {
+void OfficeConversion::stop() {
     terminate(QStringLiteral("LibreOffice converted no letter for %1 seconds and was stopped")
                   .arg(m_idleLimitMs / 1000));
 }
 
-void PdfConversion::cancel() {
+void OfficeConversion::cancel() {
     if (m_state != State::Running)
         return;
     m_cancelled = true;
-    terminate(QStringLiteral("The conversion to PDF was cancelled"));
+    terminate(QStringLiteral("The conversion to %1 was cancelled")
+                  .arg(LetterFormats::name(m_format).toUpper()));
 }
 
-void PdfConversion::terminate(const QString& reason) {
+void OfficeConversion::terminate(const QString& reason) {
     m_runFailure = reason;
     m_state = State::Terminating;
     m_sinceTerminate.start();
     signalGroup(false);
 }
 
-void PdfConversion::signalGroup(bool force) {
+void OfficeConversion::signalGroup(bool force) {
 #ifdef Q_OS_UNIX
     const int number = force ? SIGKILL : SIGTERM;
     // The group outlives its first process while any other of it runs, and its number is not
@@ -221,7 +246,7 @@ void PdfConversion::signalGroup(bool force) {
 #endif
 }
 
-void PdfConversion::officeFinished() {
+void OfficeConversion::officeFinished() {
     // What LibreOffice left running is ended with it.
     signalGroup(true);
     m_output = (m_output + m_office.readAll()).right(OutputKept);
@@ -239,7 +264,7 @@ void PdfConversion::officeFinished() {
     complete();
 }
 
-void PdfConversion::complete() {
+void OfficeConversion::complete() {
     if (m_state == State::Done)
         return;
     m_state = State::Done;
@@ -253,20 +278,21 @@ void PdfConversion::complete() {
             m_reasons[k] = m_runFailure;
             continue;
         }
-        if (!IsWholePdf(m_outputs.at(k))) {
-            m_reasons[k] =
-                QStringLiteral("LibreOffice could not convert %1 to PDF").arg(m_letters.at(k).rtf);
+        if (!LetterFormats::isWhole(m_format, m_outputs.at(k))) {
+            m_reasons[k] = QStringLiteral("LibreOffice could not convert %1 to %2")
+                               .arg(m_letters.at(k).rtf, LetterFormats::name(m_format).toUpper());
             continue;
         }
         try {
-            CopyFileAtomically(m_outputs.at(k), m_letters.at(k).pdf, m_links);
+            CopyFileAtomically(m_outputs.at(k), m_letters.at(k).target, m_links);
         } catch (const ScvError& error) {
             m_reasons[k] = error.description();
         }
     }
     m_scratch.reset();
+    m_profileLock.reset();
     // Told from the event loop: a caller connects after the constructor, which may end here.
-    QMetaObject::invokeMethod(this, &PdfConversion::finished, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &OfficeConversion::finished, Qt::QueuedConnection);
 }
 
 } // namespace scv::fill
