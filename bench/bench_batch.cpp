@@ -1,7 +1,10 @@
 // Letters in bulk against one letter, each a run of the real program: 1,000 letters of the
 // sample form from a CSV file in one --batch run against one --generate (goal: within 3x; also
 // over the letters of an earlier run, where the file system's freeing of the old files counts), and
-// 100 letters to PDF in one run against one letter to PDF (goal: within 2x). Beside the wall
+// 100 letters to PDF in one run against one letter to PDF (goal: within 1.5x), and the same to
+// DOCX (goal: within 2x). LibreOffice keeps its profile in the user's cache (here a private
+// one), made by a first run before the measures, as every run after a user's first finds it.
+// Beside the wall
 // clock, the processor time of the program and its children, which a busy machine does not
 // stretch. The ratios are printed after the table.
 #include <QCoreApplication>
@@ -86,6 +89,16 @@ void BM_Pdf100(benchmark::State& state) {
                        scratch + "/pdf100", "--pdf"});
 }
 
+void BM_DocxOne(benchmark::State& state) {
+    runProgram(state, {"--generate", appDir + "sample.tdf", "--output", scratch + "/one.rtf",
+                       "--format", "docx"});
+}
+
+void BM_Docx100(benchmark::State& state) {
+    runProgram(state, {"--batch", appDir + "sample.tdf", "--data", makeRows(100), "--output-dir",
+                       scratch + "/docx100", "--format", "docx"});
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -113,7 +126,7 @@ public:
         const std::string* r = find(reference);
         if (!o || !r || wall[*r] <= 0)
             return;
-        std::printf("%s: wall %.2fx, processor %.2fx (goal: within %.0fx)\n", label,
+        std::printf("%s: wall %.2fx, processor %.2fx (goal: within %gx)\n", label,
                     wall[*o] / wall[*r], cpu[*r] > 0 ? cpu[*o] / cpu[*r] : 0.0, goal);
     }
     std::map<std::string, double> wall;
@@ -127,12 +140,20 @@ BENCHMARK(BM_Batch1000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTi
 BENCHMARK(BM_Batch1000Again)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_PdfOne)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_Pdf100)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_DocxOne)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Docx100)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     appDir = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/");
     QTemporaryDir dir;
     scratch = dir.path();
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch + QStringLiteral("/cache")));
+    // LibreOffice's kept profile is made here, not in the first measure.
+    QProcess first;
+    first.start(appDir + QStringLiteral("scvfill"),
+                {"--generate", appDir + "sample.tdf", "--output", scratch + "/first.rtf", "--pdf"});
+    first.waitForFinished(-1);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -140,7 +161,8 @@ int main(int argc, char** argv) {
                         "BM_GenerateOne", 3);
     reporter.printRatio("1,000 letters over those of an earlier run / one --generate",
                         "BM_Batch1000Again", "BM_GenerateOne", 3);
-    reporter.printRatio("100 letters to PDF / one letter to PDF", "BM_Pdf100", "BM_PdfOne", 2);
+    reporter.printRatio("100 letters to PDF / one letter to PDF", "BM_Pdf100", "BM_PdfOne", 1.5);
+    reporter.printRatio("100 letters to DOCX / one letter to DOCX", "BM_Docx100", "BM_DocxOne", 2);
     benchmark::Shutdown();
     return 0;
 }

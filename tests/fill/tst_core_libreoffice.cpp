@@ -1,6 +1,8 @@
 // The real LibreOffice: two letters of the sample form to PDF, DOCX and ODT in one run, their
 // text read back with pdftotext (DOCX and ODT through a PDF LibreOffice makes of them), and
 // the two in one combined PDF in row order.
+#include "BatchTestSupport.h"
+#include "FillTestSupport.h"
 #include "TestDir.h"
 
 #include <QDir>
@@ -20,6 +22,8 @@ private slots:
     void twoLettersAsWordAndOpenDocument_data();
     void twoLettersAsWordAndOpenDocument();
     void combinedInRowOrder();
+    void wordAndOpenDocumentTemplates_data();
+    void wordAndOpenDocumentTemplates();
 };
 
 namespace {
@@ -38,19 +42,24 @@ QString pdfText(const QString& pdf, int page = 0) {
     return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
 }
 
-// A document as PDF beside it, by LibreOffice on a profile in the test's folder.
-QString officeToPdf(const TestDir& dir, const QString& document) {
+// A document converted to format by LibreOffice on a profile in the test's folder, into
+// check/.
+QString officeConvert(const TestDir& dir, const QString& document,
+                      const QString& format = QStringLiteral("pdf")) {
     QProcess office;
     office.start(QStringLiteral("soffice"),
                  {QStringLiteral("-env:UserInstallation=") +
                       QUrl::fromLocalFile(dir.filePath(QStringLiteral("check-profile"))).toString(),
-                  QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                  QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                  dir.filePath(QStringLiteral("check")), document});
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
+                  QStringLiteral("--outdir"), dir.filePath(QStringLiteral("check")), document});
     if (!office.waitForFinished(240000))
         return QString();
     return dir.filePath(QStringLiteral("check/") + QFileInfo(document).completeBaseName() +
-                        QStringLiteral(".pdf"));
+                        QLatin1Char('.') + format);
+}
+
+QString officeToPdf(const TestDir& dir, const QString& document) {
+    return officeConvert(dir, document);
 }
 
 bool toolsThere() {
@@ -168,6 +177,61 @@ void TestCoreLibreOffice::combinedInRowOrder() {
     const QString second = pdfText(all, 2);
     QVERIFY2(second.contains(QStringLiteral("Dear Mr. Jones,")) && !second.contains("Smith"),
              qPrintable(second));
+}
+
+void TestCoreLibreOffice::wordAndOpenDocumentTemplates_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("docx") << "docx";
+    QTest::newRow("odt") << "odt";
+}
+
+// A template LibreOffice itself writes as .docx or .odt, merged into letters as RTF, PDF, DOCX
+// and ODT; its conversion is kept and used again, and made anew once the file changes.
+void TestCoreLibreOffice::wordAndOpenDocumentTemplates() {
+    QFETCH(QString, kind);
+    if (!toolsThere())
+        QSKIP(ToolsMissing);
+    BatchDir b;
+    b.dir.write("source.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 "
+                              "Dear [<Name>],\\par The note is [<Note>].\\par}");
+    QVERIFY(QFile::rename(officeConvert(b.dir, b.dir.filePath("source.rtf"), kind),
+                          b.dir.filePath("letter." + kind)));
+    FormContent content;
+    content.variables = {{"Name", scv::tdf::KindMemoInsert, "", ""},
+                         {"Note", scv::tdf::KindMemoInsert, "none", ""}};
+    content.steps = {{"Name", "n"}, {"Note", "t"}};
+    content.templateField = b.dir.filePath("letter." + kind);
+    makeForm(b.dir, "f.tdf", content);
+    b.dir.write("rows.csv", "Name,Note\nAnn Smith,first row\nBo Jones,second row\n");
+
+    for (const QString& format :
+         {QStringLiteral("pdf"), QStringLiteral("docx"), QStringLiteral("odt")}) {
+        const BatchDir::Result result = b.run({"--data", b.dir.filePath("rows.csv"), "--output-dir",
+                                               b.out(), "--name", "<Name>", "--format", format});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.output));
+        const QString letter = b.out() + "/Bo Jones." + format;
+        const QString text = pdfText(format == "pdf" ? letter : officeToPdf(b.dir, letter));
+        QVERIFY2(text.contains("Dear Bo Jones,") && text.contains("The note is second row."),
+                 qPrintable(text));
+        QVERIFY(b.letter("Ann Smith.rtf").contains("Ann Smith"));
+    }
+    // One conversion of the template for all three runs.
+    const QDir cache(b.dir.filePath("cache/scrivana/templates"));
+    const QStringList kept = cache.entryList(QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    const QDateTime made = QFileInfo(cache.filePath(kept.first())).lastModified();
+    QVERIFY(b.run({"--data", b.dir.filePath("rows.csv"), "--output-dir", b.out()}).exitCode == 0);
+    QCOMPARE(QFileInfo(cache.filePath(kept.first())).lastModified(), made);
+    // A changed template is converted anew.
+    QFile::remove(b.dir.filePath("letter." + kind));
+    b.dir.write("source.rtf", "{\\rtf1\\ansi Hello [<Name>]!\\par}");
+    QVERIFY(QFile::rename(officeConvert(b.dir, b.dir.filePath("source.rtf"), kind),
+                          b.dir.filePath("letter." + kind)));
+    const BatchDir::Result changed = b.run({"--data", b.dir.filePath("rows.csv"), "--output-dir",
+                                            b.out(), "--name", "<Name>", "--pdf"});
+    QVERIFY2(changed.exitCode == 0, qPrintable(changed.output));
+    QVERIFY(pdfText(b.out() + "/Ann Smith.pdf").contains("Hello Ann Smith!"));
+    QCOMPARE(cache.entryList(QDir::Files).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestCoreLibreOffice)

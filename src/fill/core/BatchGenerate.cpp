@@ -319,7 +319,7 @@ private:
         for (const AtomicWriteGroup::Failure& failure : m_group.commit())
             failed.insert(failure.path, failure.error);
         for (const Pending& letter : std::as_const(m_pending)) {
-            const auto failure = failed.constFind(letter.files.rtf);
+            const auto failure = failed.constFind(letter.files.source);
             if (failure != failed.constEnd()) {
                 progress.message(letter.label + QStringLiteral(": ") +
                                  errorMessage(LetterError, *failure));
@@ -383,7 +383,7 @@ private:
             }
             QList<OfficeConverter::Letter> letters;
             for (qsizetype k = 0; k < m_letters.size(); ++k)
-                letters.append({m_letters.at(k).rtf,
+                letters.append({m_letters.at(k).source,
                                 scratch.filePath(QString::number(k) + QStringLiteral(".pdf"))});
             const QStringList reasons = convert(letters, LetterFormat::Pdf, progress);
             for (qsizetype k = 0; k < letters.size(); ++k) {

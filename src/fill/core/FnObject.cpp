@@ -4,6 +4,7 @@
 #include "fill/core/FillMessages.h"
 #include "fill/core/LetterMerge.h"
 #include "fill/core/OfficeConverter.h"
+#include "fill/core/OfficeTemplate.h"
 #include "fill/core/RunState.h"
 #include "shared/core/AtomicFile.h"
 #include "shared/core/ScvError.h"
@@ -54,9 +55,11 @@ void FnObject::MergeAndWrite(const QString& path) {
 
 QString FnObject::ReadTemplate() const {
     m_state.TemplatesRst->moveFirst();
+    const QString path = LetterMerge::TemplatePath(m_state.TemplatesRst->text(tdf::TemplateField),
+                                                   m_state.Paths.programDir(), m_state.TDFFilename);
+    // A Word or OpenDocument template is merged as its RTF.
     return LetterMerge::ReadTemplateFile(
-        LetterMerge::TemplatePath(m_state.TemplatesRst->text(tdf::TemplateField),
-                                  m_state.Paths.programDir(), m_state.TDFFilename));
+        OfficeTemplate::rtfFor(path, m_state.Paths.cache(QString())));
 }
 
 QByteArray FnObject::LetterFile(const QString& templateText,

@@ -33,7 +33,8 @@ public:
     // Merges the current values into LetterText and writes it to path (LetterText + CR LF,
     // Windows-1252). Throws ScvError.
     void MergeAndWrite(const QString& path);
-    // The template of the loaded form, read anew (LetterMerge::ReadTemplateFile). Throws
+    // The template of the loaded form, read anew (LetterMerge::ReadTemplateFile; a Word or
+    // OpenDocument one as its RTF, OfficeTemplate::rtfFor). Throws
     // ScvError.
     QString ReadTemplate() const;
     // Merges values into the template text as "&Generate" does, into LetterText, and returns

@@ -3,6 +3,7 @@
 #include "fill/core/WholePdf.h"
 #include "fill/core/WholeZip.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace scv::fill {
@@ -66,7 +67,11 @@ bool LetterFormats::isWhole(LetterFormat format, const QString& path) {
     case LetterFormat::Rtf:
         break;
     }
-    return QFileInfo(path).isFile();
+    // RTF is one group: it ends with the brace that closes the first.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.read(5) != "{\\rtf")
+        return false;
+    return file.seek(qMax<qint64>(0, file.size() - 64)) && file.readAll().trimmed().endsWith('}');
 }
 
 } // namespace scv::fill

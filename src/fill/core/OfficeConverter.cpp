@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -87,14 +88,18 @@ OfficeConversion::OfficeConversion(const QString& program, const QString& profil
     QStringList inputs;
     for (qsizetype k = 0; k < letters.size(); ++k) {
         const QString base = QString::number(k + 1).rightJustified(6, QLatin1Char('0'));
-        const QString input =
-            m_scratch->filePath(QStringLiteral("in/") + base + QStringLiteral(".rtf"));
+        // LibreOffice tells the kind of the input by its extension first.
+        const std::optional<LetterFormat> kind =
+            LetterFormats::named(QFileInfo(letters.at(k).source).suffix());
+        const QString input = m_scratch->filePath(
+            QStringLiteral("in/") + base + QLatin1Char('.') +
+            LetterFormats::name(kind && *kind != LetterFormat::Pdf ? *kind : LetterFormat::Rtf));
         m_outputs << m_scratch->filePath(QStringLiteral("out/") + base + QLatin1Char('.') +
                                          LetterFormats::name(format));
-        QFile letter(letters.at(k).rtf);
+        QFile letter(letters.at(k).source);
         if (!letter.copy(input)) {
-            m_reasons[k] =
-                QStringLiteral("Cannot read %1: %2").arg(letters.at(k).rtf, letter.errorString());
+            m_reasons[k] = QStringLiteral("Cannot read %1: %2")
+                               .arg(letters.at(k).source, letter.errorString());
             continue;
         }
         inputs << input;
@@ -279,8 +284,9 @@ void OfficeConversion::complete() {
             continue;
         }
         if (!LetterFormats::isWhole(m_format, m_outputs.at(k))) {
-            m_reasons[k] = QStringLiteral("LibreOffice could not convert %1 to %2")
-                               .arg(m_letters.at(k).rtf, LetterFormats::name(m_format).toUpper());
+            m_reasons[k] =
+                QStringLiteral("LibreOffice could not convert %1 to %2")
+                    .arg(m_letters.at(k).source, LetterFormats::name(m_format).toUpper());
             continue;
         }
         try {

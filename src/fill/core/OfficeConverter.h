@@ -32,7 +32,7 @@ public:
     static inline const char* const IdleLimitVariable = "SCVFILL_PDF_IDLE_SECONDS";
 
     struct Letter {
-        QString rtf;
+        QString source; // an RTF letter, or a template to convert to RTF
         QString target; // where the converted letter goes
     };
 
