@@ -486,7 +486,7 @@ void TestCoreCommandLine::parseGenerate() {
         for (const auto& [name, value] : values.sets)
             sets << name + "=" + value;
         actual = QStringList{values.tdf, values.ans, values.output, sets.join(","),
-                             fill::LetterFormats::name(values.format)}
+                             LetterFormats::name(values.format)}
                      .join("|");
     } catch (const ScvError& failure) {
         QCOMPARE(failure.number(), ErrorNumber::InvalidArgument);

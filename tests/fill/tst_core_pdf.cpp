@@ -3,9 +3,9 @@
 // cache, failures told per letter; the combined PDF through the real pdfunite.
 #include "BatchTestSupport.h"
 #include "FillTestSupport.h"
-#include "fill/core/OfficeConverter.h"
-#include "fill/core/WholePdf.h"
-#include "fill/core/WholeZip.h"
+#include "shared/office/OfficeConverter.h"
+#include "shared/office/WholePdf.h"
+#include "shared/office/WholeZip.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +21,9 @@ namespace {
 // The idle limit of the runs started while it lives.
 struct IdleLimit {
     explicit IdleLimit(int seconds) {
-        qputenv(fill::OfficeConverter::IdleLimitVariable, QByteArray::number(seconds));
+        qputenv(OfficeConverter::IdleLimitVariable, QByteArray::number(seconds));
     }
-    ~IdleLimit() { qunsetenv(fill::OfficeConverter::IdleLimitVariable); }
+    ~IdleLimit() { qunsetenv(OfficeConverter::IdleLimitVariable); }
 };
 
 } // namespace
@@ -84,7 +84,7 @@ void TestCorePdf::wholePdf() {
     QFETCH(bool, whole);
     TestDir dir;
     dir.write("letter.pdf", bytes);
-    QCOMPARE(fill::IsWholePdf(dir.filePath("letter.pdf")), whole);
+    QCOMPARE(IsWholePdf(dir.filePath("letter.pdf")), whole);
 }
 
 void TestCorePdf::wholeZip_data() {
@@ -107,7 +107,7 @@ void TestCorePdf::wholeZip() {
     QFETCH(bool, whole);
     TestDir dir;
     dir.write("letter.docx", bytes);
-    QCOMPARE(fill::IsWholeZip(dir.filePath("letter.docx")), whole);
+    QCOMPARE(IsWholeZip(dir.filePath("letter.docx")), whole);
 }
 
 void TestCorePdf::standInPdfReads() {
@@ -370,7 +370,7 @@ void TestCorePdf::combined() {
     QVERIFY2(result.output.contains("; 2 of them in " + b.out() + "/all.pdf."),
              qPrintable(result.output));
     QCOMPARE(b.dir.read("fake-office/runs"), runs);
-    QVERIFY(fill::IsWholePdf(b.out() + "/all.pdf"));
+    QVERIFY(IsWholePdf(b.out() + "/all.pdf"));
     QProcess info;
     info.start("pdfinfo", {b.out() + "/all.pdf"});
     QVERIFY(info.waitForFinished(60000));

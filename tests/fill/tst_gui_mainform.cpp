@@ -1,7 +1,7 @@
 #include "BatchTestSupport.h"
 #include "FillTestSupport.h"
 #include "ModalWidget.h"
-#include "fill/core/OfficeConverter.h"
+#include "shared/office/OfficeConverter.h"
 #include "fill/gui/ShapeRect.h"
 #include "shared/text/LineBreaks.h"
 #include "shared/widgets/AboutForm.h"

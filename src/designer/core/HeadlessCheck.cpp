@@ -4,6 +4,7 @@
 #include "designer/core/TemplateChecker.h"
 #include "shared/core/AtomicFile.h"
 #include "shared/core/InputFile.h"
+#include "shared/core/ProgramPaths.h"
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/tdf/TemplateDefinition.h"
@@ -110,7 +111,7 @@ int check(const QString& programDir, const QString& form, bool all) {
             declarations.seek(QStringLiteral("="), name);
             return !declarations.noMatch();
         },
-        all);
+        all, ProgramPaths(programDir).cache(QString()));
     print(report.boxTexts);
     switch (report.status) {
     case CheckReport::Status::Good:

@@ -5,7 +5,7 @@
 #include "fill/core/CsvTable.h"
 #include "fill/core/HeadlessSession.h"
 #include "fill/core/LetterNames.h"
-#include "fill/core/OfficeConverter.h"
+#include "shared/office/OfficeConverter.h"
 #include "fill/core/PdfCombiner.h"
 #include "fill/core/ProgramEnd.h"
 #include "shared/core/AtomicFile.h"

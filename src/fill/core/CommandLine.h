@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fill/core/LetterFormat.h"
+#include "shared/office/LetterFormat.h"
 
 #include <QList>
 #include <QPair>

@@ -8,9 +8,12 @@
 #include <functional>
 #include <memory>
 
+namespace scv {
+class OfficeConversion;
+}
+
 namespace scv::fill {
 
-class OfficeConversion;
 class RunState;
 
 // Generation of the letter and the copying of answer files: "&Generate", the save of the

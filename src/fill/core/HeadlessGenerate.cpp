@@ -3,7 +3,7 @@
 #include "fill/core/CommandLine.h"
 #include "fill/core/FillController.h"
 #include "fill/core/HeadlessSession.h"
-#include "fill/core/OfficeConverter.h"
+#include "shared/office/OfficeConverter.h"
 #include "fill/core/ProgramEnd.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"

@@ -1,6 +1,6 @@
 #include "fill/core/PdfCombiner.h"
 
-#include "fill/core/WholePdf.h"
+#include "shared/office/WholePdf.h"
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 

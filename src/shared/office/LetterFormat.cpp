@@ -1,12 +1,12 @@
-#include "fill/core/LetterFormat.h"
+#include "shared/office/LetterFormat.h"
 
-#include "fill/core/WholePdf.h"
-#include "fill/core/WholeZip.h"
+#include "shared/office/WholePdf.h"
+#include "shared/office/WholeZip.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-namespace scv::fill {
+namespace scv {
 
 namespace {
 
@@ -74,4 +74,4 @@ bool LetterFormats::isWhole(LetterFormat format, const QString& path) {
     return file.seek(qMax<qint64>(0, file.size() - 64)) && file.readAll().trimmed().endsWith('}');
 }
 
-} // namespace scv::fill
+} // namespace scv

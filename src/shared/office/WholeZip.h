@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace scv::fill {
+namespace scv {
 
 // Whether the file at path is a ZIP package (a DOCX or ODT document) written to its end: it
 // starts with a local file header, and its end-of-central-directory record, within the last
@@ -10,4 +10,4 @@ namespace scv::fill {
 // that record. A writer stopped mid-file leaves no such record.
 bool IsWholeZip(const QString& path);
 
-} // namespace scv::fill
+} // namespace scv

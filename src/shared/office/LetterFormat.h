@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace scv::fill {
+namespace scv {
 
 // The kinds of file a letter is written as. The merge always makes RTF; the others are made
 // from it by LibreOffice.
@@ -25,4 +25,4 @@ QString beside(const QString& rtfPath, LetterFormat format);
 bool isWhole(LetterFormat format, const QString& path);
 } // namespace LetterFormats
 
-} // namespace scv::fill
+} // namespace scv

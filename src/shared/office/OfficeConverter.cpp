@@ -1,4 +1,4 @@
-#include "fill/core/OfficeConverter.h"
+#include "shared/office/OfficeConverter.h"
 
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
@@ -16,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-namespace scv::fill {
+namespace scv {
 
 namespace {
 
@@ -301,4 +301,4 @@ void OfficeConversion::complete() {
     QMetaObject::invokeMethod(this, &OfficeConversion::finished, Qt::QueuedConnection);
 }
 
-} // namespace scv::fill
+} // namespace scv

@@ -1,9 +1,9 @@
-#include "fill/core/OfficeTemplate.h"
+#include "shared/office/OfficeTemplate.h"
 
-#include "fill/core/LetterFormat.h"
-#include "fill/core/OfficeConverter.h"
 #include "shared/core/InputFile.h"
 #include "shared/core/ScvError.h"
+#include "shared/office/LetterFormat.h"
+#include "shared/office/OfficeConverter.h"
 #include "shared/text/GrabText.h"
 
 #include <QCryptographicHash>
@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace scv::fill {
+namespace scv {
 
 namespace {
 
@@ -55,4 +55,4 @@ QString OfficeTemplate::rtfFor(const QString& path, const QString& cacheDir) {
     return cached;
 }
 
-} // namespace scv::fill
+} // namespace scv

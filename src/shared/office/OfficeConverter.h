@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fill/core/LetterFormat.h"
 #include "shared/core/AtomicFile.h"
+#include "shared/office/LetterFormat.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -15,7 +15,7 @@
 class QLockFile;
 class QTemporaryDir;
 
-namespace scv::fill {
+namespace scv {
 
 class OfficeConversion;
 
@@ -125,4 +125,4 @@ private:
     bool m_cancelled = false;
 };
 
-} // namespace scv::fill
+} // namespace scv

@@ -1,11 +1,11 @@
-#include "fill/core/WholeZip.h"
+#include "shared/office/WholeZip.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
-namespace scv::fill {
+namespace scv {
 
 namespace {
 
@@ -42,4 +42,4 @@ bool IsWholeZip(const QString& path) {
     return file.read(4) == QByteArray("PK\x01\x02", 4);
 }
 
-} // namespace scv::fill
+} // namespace scv

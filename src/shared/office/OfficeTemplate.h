@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace scv::fill {
+namespace scv {
 
 // Templates kept as Word (.docx) or OpenDocument (.odt) files: merged as the RTF LibreOffice
 // makes of them. The RTF is kept in the user's cache under the file's path, size and
@@ -20,4 +20,4 @@ QString rtfFor(const QString& path, const QString& cacheDir);
 QString cachedPath(const QString& path, const QString& cacheDir);
 } // namespace OfficeTemplate
 
-} // namespace scv::fill
+} // namespace scv
