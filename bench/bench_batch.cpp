@@ -2,11 +2,11 @@
 // sample form from a CSV file in one --batch run against one --generate (goal: within 3x; also
 // over the letters of an earlier run, where the file system's freeing of the old files counts), and
 // 100 letters to PDF in one run against one letter to PDF (goal: within 1.5x), and the same to
-// DOCX (goal: within 2x). LibreOffice keeps its profile in the user's cache (here a private
-// one), made by a first run before the measures, as every run after a user's first finds it.
-// Beside the wall
-// clock, the processor time of the program and its children, which a busy machine does not
-// stretch. The ratios are printed after the table.
+// DOCX (goal: within 2x); one letter from a .docx template whose conversion is kept against
+// the same letter from the RTF template (goal: within 1.2x). LibreOffice keeps its profile in the
+// user's cache (here a private one), made by a first run before the measures, as every run after a
+// user's first finds it. Beside the wall clock, the processor time of the program and its children,
+// which a busy machine does not stretch. The ratios are printed after the table.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -89,6 +89,30 @@ void BM_Pdf100(benchmark::State& state) {
                        scratch + "/pdf100", "--pdf"});
 }
 
+// The sample form with its template as LibreOffice writes it in Word's format.
+QString docxForm() {
+    return scratch + QStringLiteral("/docx.tdf");
+}
+
+void makeDocxForm() {
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://") + scratch + "/make-profile",
+                  "--headless", "--convert-to", "docx", "--outdir", scratch,
+                  appDir + "sample.rtf"});
+    office.waitForFinished(-1);
+    QFile::copy(appDir + "sample.tdf", docxForm());
+    QFile::setPermissions(docxForm(), QFile::ReadOwner | QFile::WriteOwner);
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {docxForm(), "UPDATE Templates SET Template = '" + scratch + "/sample.docx'"});
+    sqlite.waitForFinished(-1);
+}
+
+void BM_GenerateDocxTemplate(benchmark::State& state) {
+    runProgram(state, {"--generate", docxForm(), "--output", scratch + "/from-docx.rtf"});
+}
+
 void BM_DocxOne(benchmark::State& state) {
     runProgram(state, {"--generate", appDir + "sample.tdf", "--output", scratch + "/one.rtf",
                        "--format", "docx"});
@@ -136,6 +160,7 @@ public:
 } // namespace
 
 BENCHMARK(BM_GenerateOne)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_GenerateDocxTemplate)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BM_Batch1000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Batch1000Again)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_PdfOne)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -154,9 +179,17 @@ int main(int argc, char** argv) {
     first.start(appDir + QStringLiteral("scvfill"),
                 {"--generate", appDir + "sample.tdf", "--output", scratch + "/first.rtf", "--pdf"});
     first.waitForFinished(-1);
+    // The template's conversion too is made before the measures, and kept.
+    makeDocxForm();
+    QProcess converting;
+    converting.start(appDir + QStringLiteral("scvfill"),
+                     {"--generate", docxForm(), "--output", scratch + "/from-docx.rtf"});
+    converting.waitForFinished(-1);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("one letter from a kept .docx conversion / from the RTF template",
+                        "BM_GenerateDocxTemplate", "BM_GenerateOne", 1.2);
     reporter.printRatio("1,000 letters in one --batch / one --generate", "BM_Batch1000",
                         "BM_GenerateOne", 3);
     reporter.printRatio("1,000 letters over those of an earlier run / one --generate",
