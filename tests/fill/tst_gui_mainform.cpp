@@ -1,8 +1,8 @@
 #include "BatchTestSupport.h"
 #include "FillTestSupport.h"
 #include "ModalWidget.h"
-#include "shared/office/OfficeConverter.h"
 #include "fill/gui/ShapeRect.h"
+#include "shared/office/OfficeConverter.h"
 #include "shared/text/LineBreaks.h"
 #include "shared/widgets/AboutForm.h"
 #include "shared/widgets/Twips.h"
@@ -271,7 +271,8 @@ void TestGuiMainForm::generatePdf_data() {
         << true;
     QTest::newRow("no LibreOffice")
         << "none"
-        << QStringList{"Error creating generated letter: LibreOffice is needed for PDF, DOCX and ODT and is "
+        << QStringList{"Error creating generated letter: LibreOffice is needed for PDF, DOCX and "
+                       "ODT and is "
                        "not installed (no soffice program on the PATH); install the package "
                        "libreoffice-writer-nogui: 53"}
         << false;

@@ -3,11 +3,11 @@
 #include "fill/core/AutoSaveNaming.h"
 #include "fill/core/FillMessages.h"
 #include "fill/core/LetterMerge.h"
-#include "shared/office/OfficeConverter.h"
-#include "shared/office/OfficeTemplate.h"
 #include "fill/core/RunState.h"
 #include "shared/core/AtomicFile.h"
 #include "shared/core/ScvError.h"
+#include "shared/office/OfficeConverter.h"
+#include "shared/office/OfficeTemplate.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/text/TextDecoding.h"
 

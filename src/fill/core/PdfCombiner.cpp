@@ -1,8 +1,8 @@
 #include "fill/core/PdfCombiner.h"
 
-#include "shared/office/WholePdf.h"
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
+#include "shared/office/WholePdf.h"
 
 #include <QDir>
 #include <QFileInfo>
