@@ -1,15 +1,19 @@
 // Letters in bulk against one letter, each a run of the real program, the two in turns in the
 // same run: 1,000 letters of the sample form from a CSV file in one --batch run against one
 // --generate (goal: within 3x; also over the letters of an earlier run, where the file system's
-// freeing of the old files counts), and 100 letters to PDF in one run against one letter to PDF
-// (goal: within 2x). Each --generate writes a new letter, as a user's run does. Beside the wall
-// clock, the processor time of the program and its children, which a busy machine does not
-// stretch. The ratios are the counters wall_x and cpu_x.
+// freeing of the old files counts), 100 letters to PDF in one run against one letter to PDF
+// (goal: within 1.5x), the same to DOCX (goal: within 2x), and one letter from a .docx template
+// whose conversion is kept against the same letter from the RTF template (goal: within 1.2x).
+// LibreOffice keeps its profile in the user's cache (here a private one), made by a first run
+// before the measures, as every run after a user's first finds it. Each --generate writes a new
+// letter, as a user's run does. Beside the wall clock, the processor time of the program and its
+// children, which a busy machine does not stretch. The ratios are the counters wall_x and cpu_x.
 #include "Interleaved.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -81,18 +85,64 @@ void BM_Pdf100(benchmark::State& state) {
         .run();
 }
 
+void BM_Docx100(benchmark::State& state) {
+    bench::Interleaved(state,
+                       program({"--batch", appDir + "sample.tdf", "--data", makeRows(100),
+                                "--output-dir", scratch + "/docx100-%1", "--format", "docx"}),
+                       generateOne({"--format", "docx"}))
+        .run();
+}
+
+// The sample form with its template as LibreOffice writes it in Word's format.
+QString docxForm() {
+    return scratch + QStringLiteral("/docx.tdf");
+}
+
+void makeDocxForm() {
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://") + scratch + "/make-profile",
+                  "--headless", "--convert-to", "docx", "--outdir", scratch,
+                  appDir + "sample.rtf"});
+    office.waitForFinished(-1);
+    QFile::copy(appDir + "sample.tdf", docxForm());
+    QFile::setPermissions(docxForm(), QFile::ReadOwner | QFile::WriteOwner);
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {docxForm(), "UPDATE Templates SET Template = '" + scratch + "/sample.docx'"});
+    sqlite.waitForFinished(-1);
+}
+
+void BM_GenerateDocxTemplate(benchmark::State& state) {
+    bench::Interleaved(
+        state, program({"--generate", docxForm(), "--output", scratch + "/from-docx-%1.rtf"}),
+        generateOne())
+        .run();
+}
+
 } // namespace
 
-// Each against one --generate (one to PDF for the last).
+// Each against one --generate (of the same format for the PDF and DOCX runs).
 BENCHMARK(BM_Batch1000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_Batch1000Again)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_Pdf100)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Docx100)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GenerateDocxTemplate)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     appDir = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/");
     QTemporaryDir dir;
     scratch = dir.path();
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch + QStringLiteral("/cache")));
+    // LibreOffice's kept profile is made here, not in the first measure.
+    bench::RunChild(
+        appDir + QStringLiteral("scvfill"),
+        {"--generate", appDir + "sample.tdf", "--output", scratch + "/first.rtf", "--pdf"});
+    // The template's conversion too is made before the measures, and kept.
+    makeDocxForm();
+    bench::RunChild(appDir + QStringLiteral("scvfill"),
+                    {"--generate", docxForm(), "--output", scratch + "/from-docx.rtf"});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
+#include <QUrl>
 
 using namespace scv;
 using namespace scv::designer;
@@ -92,6 +94,7 @@ private slots:
     void usageError();
     void checkNeverChangesTheForm();
     void killedCheckLeftOverRemovedByTheNext();
+    void wordTemplateSplitByFormatting();
 
 private:
     // Writes the template with writeTemplate, checks it against a form declaring declared in
@@ -124,6 +127,19 @@ void TestChecker::check_data() {
     QTest::newRow("blanks are part of the name")
         << QByteArray("[< Name>]") << name << false
         << QStringList{"The variable \" Name\" does not exist!\nOn Line: 0"} << 1;
+    QTest::newRow("placeholder split by a group")
+        << QByteArray("\\par [<Na{\\b me}>]") << name << false
+        << QStringList{"The placeholder <Name> is split by formatting (\"<Na{\\b me}>\" in the "
+                       "RTF): retype it in one go, in one font and style.\nOn Line: 1"}
+        << 1;
+    QTest::newRow("placeholder split by control words, all")
+        << QByteArray("[<Name>]\\par\\par [<N\\i0\\fs24 ame>] [<Name>]") << name << true
+        << QStringList{"The placeholder <Name> is split by formatting (\"<N\\i0\\fs24 ame>\" "
+                       "in the RTF): retype it in one go, in one font and style.\nOn Line: 2"}
+        << 1;
+    QTest::newRow("an escaped character is part of the name")
+        << QByteArray("[<Caf\\'e9>]") << name << false
+        << QStringList{"The variable \"Caf\\'e9\" does not exist!\nOn Line: 0"} << 1;
     QTest::newRow("empty name") << QByteArray("\\par [<>]") << name << false
                                 << QStringList{"The variable \"\" does not exist!\nOn Line: 1"}
                                 << 1;
@@ -608,6 +624,42 @@ void TestChecker::killedCheckLeftOverRemovedByTheNext() {
     QCOMPARE(run.readAllStandardOutput(), QByteArray("Look's good.\n"));
     QCOMPARE(QDir(dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+// A Word template LibreOffice itself writes, one of its placeholders in two runs of text (part
+// of it bold): the check reads the RTF LibreOffice makes of it and names the line.
+void TestChecker::wordTemplateSplitByFormatting() {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice is not installed; scripts/deps installs libreoffice-writer-nogui");
+    TestDir dir;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+    dir.write(QStringLiteral("letter.rtf"),
+              "{\\rtf1\\ansi Dear [<Name>],\\par\\par Your [<Na{\\b me}>].\\par}");
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=") +
+                      QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                  QStringLiteral("docx"), QStringLiteral("--outdir"), dir.path(),
+                  dir.filePath(QStringLiteral("letter.rtf"))});
+    QVERIFY(office.waitForFinished(240000));
+    const QString form = dir.filePath(QStringLiteral("form.tdf"));
+    MakeForm(form, {Variable{QStringLiteral("Name")}}, {},
+             dir.filePath(QStringLiteral("letter.docx")));
+    // The line as the check counts lines in the RTF LibreOffice makes: each \\par and \\pard,
+    // its heading's included.
+    const Run run = runProgram({QStringLiteral("--check"), form});
+    const QString out = QString::fromUtf8(run.out);
+    QVERIFY2(out.startsWith(QStringLiteral("The placeholder <Name> is split by formatting (")) &&
+                 out.endsWith(QStringLiteral("retype it in one go, in one font and style.\n"
+                                             "On Line: 5\n")),
+             qPrintable(out + QString::fromUtf8(run.err)));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("cache/scrivana/templates")))
+                 .entryList(QDir::Files)
+                 .size(),
+             1);
+    qunsetenv("XDG_CACHE_HOME");
 }
 
 QTEST_GUILESS_MAIN(TestChecker)

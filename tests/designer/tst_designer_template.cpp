@@ -1,6 +1,7 @@
 // The Template tab: the File Source box, selecting or creating the template from new.rtf,
 // and starting the word processor.
 #include "DesignerTestSupport.h"
+#include "shared/seam/FileDialogFilter.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/LetterLanguage.h"
 #include "shared/tdf/TemplateDefinition.h"
@@ -90,7 +91,13 @@ void TestTemplate::selectFile() {
 
     const ScriptedInteraction::FileDialog dialog = editor.seam.fileDialogs.at(0);
     QCOMPARE(dialog.request.title, QStringLiteral("Open"));
-    QCOMPARE(dialog.request.filter, QStringLiteral("All Files (*.*)|*.*|RTF Files (*.RTF)|*.rtf"));
+    QCOMPARE(dialog.request.filter,
+             QStringLiteral("All Files (*.*)|*.*|RTF Files (*.RTF)|*.rtf|Word and OpenDocument "
+                            "Files (*.DOCX;*.ODT)|*.docx;*.odt|All Templates "
+                            "(*.RTF;*.DOCX;*.ODT)|*.rtf;*.docx;*.odt"));
+    QCOMPARE(QtNameFilters(dialog.request.filter).mid(2),
+             (QStringList{"Word and OpenDocument Files (*.docx *.DOCX *.odt *.ODT)",
+                          "All Templates (*.rtf *.RTF *.docx *.DOCX *.odt *.ODT)"}));
     QCOMPARE(dialog.request.filterIndex, 2);
     QVERIFY(!(dialog.request.flags & FileDialogFlag::FileMustExist));
     if (answer >= 0) {

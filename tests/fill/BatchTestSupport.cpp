@@ -27,6 +27,7 @@ QProcessEnvironment BatchDir::environment(const QString& path) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
     environment.insert("TMPDIR", dir.filePath("tmp"));
+    environment.insert("XDG_CACHE_HOME", dir.filePath("cache"));
     if (!path.isEmpty())
         environment.insert("PATH", path);
     return environment;
@@ -67,13 +68,36 @@ QByteArray WholePdf() {
     return pdf;
 }
 
+QByteArray WholeZip() {
+    // One empty file, stored: its CRC-32 and sizes are 0.
+    const QByteArray name = "mimetype";
+    const auto u16 = [](int v) {
+        QByteArray bytes;
+        bytes.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+        return bytes;
+    };
+    const auto u32 = [&u16](qint64 v) { return u16(int(v & 0xFFFF)) + u16(int(v >> 16)); };
+    QByteArray zip = "PK\x03\x04" + u16(10) + u16(0) + u16(0) + u16(0) + u16(0) + u32(0) + u32(0) +
+                     u32(0) + u16(int(name.size())) + u16(0) + name;
+    const qsizetype directory = zip.size();
+    zip += "PK\x01\x02" + u16(20) + u16(10) + u16(0) + u16(0) + u16(0) + u16(0) + u32(0) + u32(0) +
+           u32(0) + u16(int(name.size())) + u16(0) + u16(0) + u16(0) + u16(0) + u32(0) + u32(0) +
+           name;
+    const qsizetype directorySize = zip.size() - directory;
+    zip += QByteArray("PK\x05\x06", 4) + u16(0) + u16(0) + u16(1) + u16(1) + u32(directorySize) +
+           u32(directory) + u16(0);
+    return zip;
+}
+
 QString MakeFakeOffice(const TestDir& dir) {
     QDir(dir.path()).mkdir("fake-office");
     const QString folder = dir.filePath("fake-office");
-    QFile pdf(folder + "/whole.pdf");
-    pdf.open(QIODevice::WriteOnly);
-    pdf.write(WholePdf());
-    pdf.close();
+    for (const auto& [name, bytes] : {std::pair{"pdf", WholePdf()}, std::pair{"docx", WholeZip()},
+                                      std::pair{"odt", WholeZip()}}) {
+        QFile whole(folder + "/whole." + name);
+        whole.open(QIODevice::WriteOnly);
+        whole.write(bytes);
+    }
     QFile script(folder + "/soffice");
     script.open(QIODevice::WriteOnly);
     script.write(
@@ -84,12 +108,14 @@ QString MakeFakeOffice(const TestDir& dir) {
         "echo $$ > \"$here/child\"\n"
         "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$here/soffice.log\"; done\n"
         "out=.\n"
+        "format=pdf\n"
         "status=0\n"
         "while [ $# -gt 0 ]; do\n"
         "  case \"$1\" in\n"
         "    --outdir) out=$2; shift ;;\n"
+        "    --convert-to) format=$2; shift ;;\n"
         "    *.rtf)\n"
-        "      pdf=\"$out/$(basename \"$1\" .rtf).pdf\"\n"
+        "      pdf=\"$out/$(basename \"$1\" .rtf).$format\"\n"
         "      if grep -q HANG \"$1\"; then\n"
         "        trap '' TERM\n"
         "        sh -c 'trap \"\" TERM; while :; do sleep 1; done' &\n"
@@ -103,8 +129,8 @@ QString MakeFakeOffice(const TestDir& dir) {
         "      fi\n"
         "      grep -q SLOW \"$1\" && sleep 1.5\n"
         "      grep -q CRASH \"$1\" && status=139\n"
-        "      if grep -q CUTSHORT \"$1\"; then head -c 100 \"$here/whole.pdf\" > \"$pdf\"\n"
-        "      elif ! grep -q FAILME \"$1\"; then cp \"$here/whole.pdf\" \"$pdf\"; fi ;;\n"
+        "      if grep -q CUTSHORT \"$1\"; then head -c 100 \"$here/whole.$format\" > \"$pdf\"\n"
+        "      elif ! grep -q FAILME \"$1\"; then cp \"$here/whole.$format\" \"$pdf\"; fi ;;\n"
         "  esac\n"
         "  shift\n"
         "done\n"

@@ -9,7 +9,7 @@
 
 // A scratch directory for runs of the real scvfill --batch: the form f.tdf declares Name
 // (default "") and Note (default "none") and merges "[N=<Name>;][T=<Note>;]"; its scratch
-// files go to tmp/, its letters to out/.
+// files go to tmp/, its letters to out/, the user's cache (LibreOffice's profile) to cache/.
 struct BatchDir {
     BatchDir();
 
@@ -18,6 +18,8 @@ struct BatchDir {
     // The letters in out/ by name, hidden files included.
     QStringList outFiles() const;
     QByteArray letter(const QString& name) const { return dir.read("out/" + name); }
+    // LibreOffice's profile kept between runs.
+    QString profile() const { return dir.filePath("cache/scrivana/libreoffice-profile"); }
 
     struct Result {
         int exitCode = -1;
@@ -34,9 +36,13 @@ struct BatchDir {
 // A small PDF that every reader opens: one blank page.
 QByteArray WholePdf();
 
+// A small ZIP package that every reader opens, as a DOCX or ODT is: one empty file.
+QByteArray WholeZip();
+
 // A stand-in for LibreOffice in a folder of its own (returned as a PATH that finds it first): it
 // records its arguments, one a line, in soffice.log beside itself, a line per run in runs, and
-// writes WholePdf() into --outdir for each .rtf argument. What a letter holds changes that:
+// writes WholePdf() (WholeZip() for --convert-to docx or odt) into --outdir for each .rtf
+// argument, named after it with the format's extension. What a letter holds changes that:
 //   FAILME    no PDF for it;
 //   CUTSHORT  only the first 100 bytes of its PDF;
 //   CRASH     the run ends with status 139 after all PDFs are written;

@@ -386,7 +386,8 @@ void TestCoreBatch::exitCodes_data() {
         << "The output folder %1rows.csv/out cannot be made.";
     QTest::newRow("--pdf without LibreOffice")
         << QStringList{"--data", "%1rows.csv", "--output-dir", "%1out", "--pdf"} << 2
-        << "Error creating generated letter: LibreOffice is needed for PDF and is not installed "
+        << "Error creating generated letter: LibreOffice is needed for PDF, DOCX and ODT and is "
+           "not installed "
            "(no soffice program on the PATH); install the package libreoffice-writer-nogui: 53";
 }
 

@@ -467,14 +467,27 @@ void TestCoreCommandLine::parseWindow() {
 
 void TestCoreCommandLine::parseGenerate_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("parsed"); // tdf|ans|output|name=value,... or the error
-    QTest::newRow("form only") << QStringList{"--generate", "f.tdf"} << "f.tdf|||";
+    // tdf|ans|output|name=value,...|format or the error
+    QTest::addColumn<QString>("parsed");
+    QTest::newRow("form only") << QStringList{"--generate", "f.tdf"} << "f.tdf||||rtf";
     QTest::newRow("everything") << QStringList{"--generate", "f.tdf", "--set", "A=1",
                                                "--answers",  "a.ans", "--set", "B=2=3",
                                                "--output",   "o.rtf"}
-                                << "f.tdf|a.ans|o.rtf|A=1,B=2=3";
+                                << "f.tdf|a.ans|o.rtf|A=1,B=2=3|rtf";
     QTest::newRow("empty value") << QStringList{"--generate", "f.tdf", "--set", "A="}
-                                 << "f.tdf|||A=";
+                                 << "f.tdf|||A=|rtf";
+    QTest::newRow("--pdf") << QStringList{"--generate", "f.tdf", "--pdf"} << "f.tdf||||pdf";
+    QTest::newRow("--format docx")
+        << QStringList{"--generate", "f.tdf", "--format", "docx"} << "f.tdf||||docx";
+    QTest::newRow("--format ODT") << QStringList{"--generate", "f.tdf", "--format=ODT"}
+                                  << "f.tdf||||odt";
+    QTest::newRow("--pdf and --format pdf")
+        << QStringList{"--generate", "f.tdf", "--pdf", "--format", "pdf"} << "f.tdf||||pdf";
+    QTest::newRow("--pdf and --format docx")
+        << QStringList{"--generate", "f.tdf", "--pdf", "--format", "docx"}
+        << "--pdf and --format docx ask for two formats; give one";
+    QTest::newRow("unknown format") << QStringList{"--generate", "f.tdf", "--format", "doc"}
+                                    << "--format needs one of rtf, pdf, docx, odt, not \"doc\"";
     QTest::newRow("no form") << QStringList{"--generate"} << "Missing value after --generate";
     QTest::newRow("empty form") << QStringList{"--generate", ""}
                                 << "--generate needs a template definition file";
@@ -499,7 +512,9 @@ void TestCoreCommandLine::parseGenerate() {
         QStringList sets;
         for (const auto& [name, value] : values.sets)
             sets << name + "=" + value;
-        actual = QStringList{values.tdf, values.ans, values.output, sets.join(",")}.join("|");
+        actual = QStringList{values.tdf, values.ans, values.output, sets.join(","),
+                             LetterFormats::name(values.format)}
+                     .join("|");
     } catch (const ScvError& failure) {
         QCOMPARE(failure.number(), ErrorNumber::InvalidArgument);
         actual = failure.description();

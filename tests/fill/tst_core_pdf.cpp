@@ -1,12 +1,15 @@
-// Letters as PDF from the command line, with a stand-in for LibreOffice that records how it
-// was run: one run for all letters, a private profile, failures told per letter.
+// Letters as PDF, DOCX and ODT from the command line, with a stand-in for LibreOffice that
+// records how it was run: one run for all letters, a profile of its own kept in the user's
+// cache, failures told per letter; the combined PDF through the real pdfunite.
 #include "BatchTestSupport.h"
 #include "FillTestSupport.h"
-#include "fill/core/PdfConverter.h"
-#include "fill/core/WholePdf.h"
+#include "shared/office/OfficeConverter.h"
+#include "shared/office/WholePdf.h"
+#include "shared/office/WholeZip.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -18,9 +21,9 @@ namespace {
 // The idle limit of the runs started while it lives.
 struct IdleLimit {
     explicit IdleLimit(int seconds) {
-        qputenv(fill::PdfConverter::IdleLimitVariable, QByteArray::number(seconds));
+        qputenv(OfficeConverter::IdleLimitVariable, QByteArray::number(seconds));
     }
-    ~IdleLimit() { qunsetenv(fill::PdfConverter::IdleLimitVariable); }
+    ~IdleLimit() { qunsetenv(OfficeConverter::IdleLimitVariable); }
 };
 
 } // namespace
@@ -31,12 +34,20 @@ class TestCorePdf : public QObject {
 private slots:
     void wholePdf_data();
     void wholePdf();
+    void wholeZip_data();
+    void wholeZip();
     void standInPdfReads();
     void brokenPdfsAreNotCounted_data();
     void brokenPdfsAreNotCounted();
+    void hungConverterIsEndedWithItsChildren_data();
     void hungConverterIsEndedWithItsChildren();
     void limitIsOnProgressNotOnLength();
     void batchConvertsInOneRun();
+    void formats_data();
+    void formats();
+    void profileInUseIsLeftAlone();
+    void combined_data();
+    void combined();
     void generate_data();
     void generate();
 };
@@ -73,7 +84,30 @@ void TestCorePdf::wholePdf() {
     QFETCH(bool, whole);
     TestDir dir;
     dir.write("letter.pdf", bytes);
-    QCOMPARE(fill::IsWholePdf(dir.filePath("letter.pdf")), whole);
+    QCOMPARE(IsWholePdf(dir.filePath("letter.pdf")), whole);
+}
+
+void TestCorePdf::wholeZip_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("whole");
+    const QByteArray zip = WholeZip();
+    QTest::newRow("whole") << zip << true;
+    QTest::newRow("a comment after the end record")
+        << QByteArray(zip).replace(zip.size() - 2, 2, QByteArray("\x03\0abc", 5)) << true;
+    QTest::newRow("cut before the end record") << zip.left(zip.size() - 22) << false;
+    QTest::newRow("cut inside the end record") << zip.left(zip.size() - 5) << false;
+    QTest::newRow("cut in the directory") << zip.left(zip.size() - 30) << false;
+    QTest::newRow("not a ZIP") << "PK\x05\x06" + zip.mid(4) << false;
+    QTest::newRow("a PDF") << WholePdf() << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestCorePdf::wholeZip() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, whole);
+    TestDir dir;
+    dir.write("letter.docx", bytes);
+    QCOMPARE(IsWholeZip(dir.filePath("letter.docx")), whole);
 }
 
 void TestCorePdf::standInPdfReads() {
@@ -129,13 +163,24 @@ void TestCorePdf::brokenPdfsAreNotCounted() {
                  qPrintable(result.output));
 }
 
+void TestCorePdf::hungConverterIsEndedWithItsChildren_data() {
+    QTest::addColumn<QStringList>("format");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("PDF") << QStringList{"--pdf"} << "PDF";
+    QTest::newRow("DOCX") << QStringList{"--format", "docx"} << "DOCX";
+    QTest::newRow("ODT") << QStringList{"--format", "odt"} << "ODT";
+}
+
 void TestCorePdf::hungConverterIsEndedWithItsChildren() {
+    QFETCH(QStringList, format);
+    QFETCH(QString, shown);
     BatchDir b;
     b.dir.write("rows.csv", "Name,Note\nAnn,x\nBo,HANG\n");
     const QString office = MakeFakeOffice(b.dir);
     const IdleLimit limit(2);
-    const BatchDir::Result result = b.run({"--data", b.dir.filePath("rows.csv"), "--output-dir",
-                                           b.out(), "--name", "<Name>", "--pdf"},
+    const BatchDir::Result result = b.run(QStringList{"--data", b.dir.filePath("rows.csv"),
+                                                      "--output-dir", b.out(), "--name", "<Name>"} +
+                                              format,
                                           office);
     QVERIFY2(result.exitCode == 1, qPrintable(result.output));
     for (const char* row : {"Row 1", "Row 2"})
@@ -143,7 +188,7 @@ void TestCorePdf::hungConverterIsEndedWithItsChildren() {
                                                        "LibreOffice converted no letter for 2 "
                                                        "seconds and was stopped"),
                  qPrintable(result.output));
-    QVERIFY2(result.output.contains("2 of 2 letters written, 0 of them as PDF."),
+    QVERIFY2(result.output.contains("2 of 2 letters written, 0 of them as " + shown + "."),
              qPrintable(result.output));
     QCOMPARE(b.outFiles(), (QStringList{"Ann.rtf", "Bo.rtf"}));
     // Both the stand-in and the process it started, which ignore SIGTERM, are gone.
@@ -194,23 +239,145 @@ void TestCorePdf::batchConvertsInOneRun() {
     QVERIFY2(result.output.contains("4 of 4 letters written, 2 of them as PDF."),
              qPrintable(result.output));
 
-    // One run for all four letters, on a profile of its own in the run's scratch folder, each
+    // One run for all four letters, on the profile of its own kept in the user's cache, each
     // letter under a name that cannot pass for an option.
     QCOMPARE(b.dir.read("fake-office/runs"), QByteArray("run\n"));
     const QStringList arguments =
         QString::fromUtf8(b.dir.read("fake-office/soffice.log")).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(arguments.size(), 12);
-    QVERIFY2(arguments.at(0).startsWith("-env:UserInstallation=file://" + b.dir.filePath("tmp") +
-                                        "/scvfill-pdf-"),
-             qPrintable(arguments.at(0)));
+    QCOMPARE(arguments.at(0), "-env:UserInstallation=file://" + b.profile());
     QCOMPARE(arguments.mid(1, 5),
              (QStringList{"--headless", "--norestore", "--nolockcheck", "--convert-to", "pdf"}));
     QCOMPARE(arguments.at(6), "--outdir");
     for (const QString& input : arguments.mid(8))
-        QVERIFY2(input.startsWith(b.dir.filePath("tmp") + "/scvfill-pdf-") &&
+        QVERIFY2(input.startsWith(b.dir.filePath("tmp") + "/scvfill-office-") &&
                      input.endsWith(".rtf"),
                  qPrintable(input));
     // The scratch folders went with the run.
+    QCOMPARE(QDir(b.dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void TestCorePdf::formats_data() {
+    QTest::addColumn<QStringList>("format");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("docx") << QStringList{"--format", "docx"} << "docx";
+    QTest::newRow("odt") << QStringList{"--format", "odt"} << "odt";
+    QTest::newRow("pdf") << QStringList{"--format", "pdf"} << "pdf";
+    QTest::newRow("rtf: no LibreOffice") << QStringList{"--format", "rtf"} << "";
+}
+
+void TestCorePdf::formats() {
+    QFETCH(QStringList, format);
+    QFETCH(QString, extension);
+    BatchDir b;
+    b.dir.write("rows.csv", "Name,Note\nAnn,x\nBo,FAILME\nCy,CUTSHORT\n");
+    const BatchDir::Result result = b.run(QStringList{"--data", b.dir.filePath("rows.csv"),
+                                                      "--output-dir", b.out(), "--name", "<Name>"} +
+                                              format,
+                                          MakeFakeOffice(b.dir));
+    QStringList expected{"Ann.rtf", "Bo.rtf", "Cy.rtf"};
+    if (extension.isEmpty()) {
+        QVERIFY2(result.exitCode == 0, qPrintable(result.output));
+        QVERIFY(!QFileInfo::exists(b.dir.filePath("fake-office/runs")));
+        QCOMPARE(b.outFiles(), expected);
+        return;
+    }
+    QVERIFY2(result.exitCode == 1, qPrintable(result.output));
+    expected << "Ann." + extension;
+    expected.sort();
+    QCOMPARE(b.outFiles(), expected);
+    QCOMPARE(b.letter("Ann." + extension), extension == "pdf" ? WholePdf() : WholeZip());
+    QCOMPARE(b.dir.read("fake-office/runs"), QByteArray("run\n"));
+    const QStringList arguments =
+        QString::fromUtf8(b.dir.read("fake-office/soffice.log")).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(arguments.mid(4, 2), (QStringList{"--convert-to", extension}));
+    const QString upper = extension.toUpper();
+    for (const QString& line :
+         {"Row 2: Error creating generated letter: LibreOffice could not convert " + b.out() +
+              "/Bo.rtf to " + upper + "\n",
+          "Row 3: Error creating generated letter: LibreOffice could not convert " + b.out() +
+              "/Cy.rtf to " + upper + "\n",
+          "3 of 3 letters written, 1 of them as " + upper + "."})
+        QVERIFY2(result.output.contains(line), qPrintable(result.output));
+}
+
+void TestCorePdf::profileInUseIsLeftAlone() {
+    // Another run holds the kept profile: this one runs on a new profile of its own, which
+    // goes with it, and the kept one is not touched.
+    BatchDir b;
+    QVERIFY(QDir().mkpath(QFileInfo(b.profile()).path()));
+    QLockFile other(b.profile() + ".lock");
+    QVERIFY(other.tryLock(0));
+    b.dir.write("rows.csv", "Name,Note\nAnn,x\n");
+    const BatchDir::Result result = b.run({"--data", b.dir.filePath("rows.csv"), "--output-dir",
+                                           b.out(), "--name", "<Name>", "--pdf"},
+                                          MakeFakeOffice(b.dir));
+    QVERIFY2(result.exitCode == 0, qPrintable(result.output));
+    const QString first =
+        QString::fromUtf8(b.dir.read("fake-office/soffice.log")).section('\n', 0, 0);
+    QVERIFY2(first.startsWith("-env:UserInstallation=file://" + b.dir.filePath("tmp") +
+                              "/scvfill-office-"),
+             qPrintable(first));
+    QVERIFY(!QFileInfo::exists(b.profile()));
+    QCOMPARE(QDir(b.dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+    // Once it is free again, the next run takes it.
+    other.unlock();
+    QCOMPARE(b.run({"--data", b.dir.filePath("rows.csv"), "--output-dir", b.out(), "--name",
+                    "<Name>", "--pdf"},
+                   MakeFakeOffice(b.dir))
+                 .exitCode,
+             0);
+    QCOMPARE(QString::fromUtf8(b.dir.read("fake-office/soffice.log")).section('\n', 0, 0),
+             "-env:UserInstallation=file://" + b.profile());
+}
+
+void TestCorePdf::combined_data() {
+    QTest::addColumn<QStringList>("format");
+    QTest::addColumn<QByteArray>("runs");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("PDF letters") << QStringList{"--pdf"} << QByteArray("run\n")
+                                 << QStringList{"Ann.pdf", "Ann.rtf", "Bo.rtf",
+                                                "Cy.pdf",  "Cy.rtf",  "all.pdf"};
+    QTest::newRow("RTF letters: their PDFs for it alone")
+        << QStringList() << QByteArray("run\n")
+        << QStringList{"Ann.rtf", "Bo.rtf", "Cy.rtf", "all.pdf"};
+    QTest::newRow("DOCX letters: a second run for the PDFs")
+        << QStringList{"--format", "docx"} << QByteArray("run\nrun\n")
+        << QStringList{"Ann.docx", "Ann.rtf", "Bo.rtf", "Cy.docx", "Cy.rtf", "all.pdf"};
+}
+
+void TestCorePdf::combined() {
+    QFETCH(QStringList, format);
+    QFETCH(QByteArray, runs);
+    QFETCH(QStringList, files);
+    if (QStandardPaths::findExecutable("pdfunite").isEmpty())
+        QSKIP("pdfunite is missing; scripts/deps installs poppler-utils");
+    BatchDir b;
+    b.dir.write("rows.csv", "Name,Note\nAnn,x\nBo,FAILME\nCy,z\n");
+    const BatchDir::Result result = b.run(
+        QStringList{"--data", b.dir.filePath("rows.csv"), "--output-dir", b.out(), "--name",
+                    "<Name>", "--combined", b.out() + "/all.pdf"} +
+            format,
+        MakeFakeOffice(b.dir) + ":" + QFileInfo(QStandardPaths::findExecutable("pdfunite")).path());
+    // The letter LibreOffice could not convert is left out and told.
+    QVERIFY2(result.exitCode == 1, qPrintable(result.output));
+    QCOMPARE(b.outFiles(), files);
+    QVERIFY2(result.output.contains("Row 2: Error creating generated letter: LibreOffice could "
+                                    "not convert"),
+             qPrintable(result.output));
+    QVERIFY2(result.output.contains("; 2 of them in " + b.out() + "/all.pdf."),
+             qPrintable(result.output));
+    QCOMPARE(b.dir.read("fake-office/runs"), runs);
+    QVERIFY(IsWholePdf(b.out() + "/all.pdf"));
+    QProcess info;
+    info.start("pdfinfo", {b.out() + "/all.pdf"});
+    QVERIFY(info.waitForFinished(60000));
+    QVERIFY2(QRegularExpression("\\bPages:\\s+2\\n")
+                 .match(QString::fromUtf8(info.readAllStandardOutput()))
+                 .hasMatch(),
+             "two letters, two pages");
     QCOMPARE(QDir(b.dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
 }
@@ -232,7 +399,8 @@ void TestCorePdf::generate_data() {
            "to PDF";
     QTest::newRow("no LibreOffice: nothing written")
         << "letter.rtf" << false << "x" << 1 << QStringList()
-        << "Error!: Error creating generated letter: LibreOffice is needed for PDF and is not "
+        << "Error!: Error creating generated letter: LibreOffice is needed for PDF, DOCX and ODT "
+           "and is not "
            "installed (no soffice program on the PATH); install the package "
            "libreoffice-writer-nogui: 53";
 }

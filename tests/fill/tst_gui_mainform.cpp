@@ -1,8 +1,8 @@
 #include "BatchTestSupport.h"
 #include "FillTestSupport.h"
 #include "ModalWidget.h"
-#include "fill/core/PdfConverter.h"
 #include "fill/gui/ShapeRect.h"
+#include "shared/office/OfficeConverter.h"
 #include "shared/text/LineBreaks.h"
 #include "shared/widgets/AboutForm.h"
 #include "shared/widgets/Twips.h"
@@ -271,7 +271,8 @@ void TestGuiMainForm::generatePdf_data() {
         << true;
     QTest::newRow("no LibreOffice")
         << "none"
-        << QStringList{"Error creating generated letter: LibreOffice is needed for PDF and is "
+        << QStringList{"Error creating generated letter: LibreOffice is needed for PDF, DOCX and "
+                       "ODT and is "
                        "not installed (no soffice program on the PATH); install the package "
                        "libreoffice-writer-nogui: 53"}
         << false;
@@ -427,11 +428,11 @@ void TestGuiMainForm::hungConversionIsEnded() {
     holdConversion(w, QStringLiteral("HANG"));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", MakeFakeOffice(w.dir).toLocal8Bit());
-    qputenv(PdfConverter::IdleLimitVariable, "2");
+    qputenv(OfficeConverter::IdleLimitVariable, "2");
     QVERIFY(w.start());
     w.trigger("mnuFileItemPDF");
     qputenv("PATH", path);
-    qunsetenv(PdfConverter::IdleLimitVariable);
+    qunsetenv(OfficeConverter::IdleLimitVariable);
     QVERIFY(w.form->controller().Fn.generatingPdf());
     QTRY_VERIFY_WITH_TIMEOUT(!w.form->controller().Fn.generatingPdf(), 60000);
     QCOMPARE(w.ui.boxTexts(), QStringList{"Error creating generated letter: LibreOffice "

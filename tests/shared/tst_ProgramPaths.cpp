@@ -35,6 +35,7 @@ QProcessEnvironment userEnvironment(const QString& root, bool withXdg = true) {
     if (withXdg) {
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
         environment.insert(QStringLiteral("XDG_STATE_HOME"), root + QStringLiteral("/state"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
         QDir().mkpath(root + QStringLiteral("/runtime"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
     }
@@ -74,7 +75,10 @@ void TestProgramPaths::flatWhenSelfContainedAndWritable() {
     QCOMPARE(paths.runStateFile(), dir.filePath(QStringLiteral("OnExec.mdb")));
     QCOMPARE(paths.state(QStringLiteral("temp.rtf")), dir.filePath(QStringLiteral("temp.rtf")));
     QCOMPARE(paths.lockDir(), dir.path());
-    // Nothing is made: no user folder, no copy of the blank run state.
+    // The cache is the user's even here: a flat directory may be shared.
+    QCOMPARE(paths.cache(QStringLiteral("x")),
+             dir.filePath(QStringLiteral("user/cache/scrivana/x")));
+    // Nothing else is made: no user folder, no copy of the blank run state.
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("user/config"))));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("user/state"))));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("OnExec.mdb"))));
@@ -100,8 +104,10 @@ void TestProgramPaths::installedTree() {
     QCOMPARE(paths.state(QStringLiteral("temp.mdb")),
              user + QStringLiteral("/state/scrivana/temp.mdb"));
     QCOMPARE(paths.lockDir(), user + QStringLiteral("/runtime/scrivana/"));
+    QCOMPARE(paths.cache(QStringLiteral("x")), user + QStringLiteral("/cache/scrivana/x"));
     // Each folder made on first use is the user's alone.
     for (const QString& made : {QStringLiteral("config/scrivana"), QStringLiteral("state/scrivana"),
+                                QStringLiteral("cache/scrivana"),
                                 QStringLiteral("runtime/scrivana"), QStringLiteral("config")}) {
         const QFileInfo info(user + QLatin1Char('/') + made);
         QVERIFY2(info.isDir(), qPrintable(made));
@@ -121,6 +127,7 @@ void TestProgramPaths::defaultFoldersBelowHome() {
     QCOMPARE(paths.settingsFile(), user + QStringLiteral("/home/.config/scrivana/settings.txt"));
     QCOMPARE(paths.state(QStringLiteral("temp.rtf")),
              user + QStringLiteral("/home/.local/state/scrivana/temp.rtf"));
+    QCOMPARE(paths.cache(QString()), user + QStringLiteral("/home/.cache/scrivana/"));
     // Without a session's runtime folder the locks stay in the user's state folder.
     QCOMPARE(paths.lockDir(), user + QStringLiteral("/home/.local/state/scrivana/"));
 }

@@ -5,6 +5,7 @@
 #include "designer/core/TemplateWarnings.h"
 #include "shared/core/AtomicFile.h"
 #include "shared/core/InputFile.h"
+#include "shared/core/ProgramPaths.h"
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/tdf/TemplateDefinition.h"
@@ -121,7 +122,7 @@ int check(const QString& programDir, const QString& form, bool all, bool strict)
             declarations.seek(QStringLiteral("="), name);
             return !declarations.noMatch();
         },
-        all, variables ? &*variables : nullptr);
+        all, variables ? &*variables : nullptr, ProgramPaths(programDir).cache(QString()));
     print(report.boxTexts);
     print(report.warnings);
     switch (report.status) {

@@ -46,7 +46,10 @@ void Template::cboLanguage_Click(const QString& tag) {
 
 void Template::cmdSelectFile_Click() {
     FileDialogRequest request;
-    request.filter = QStringLiteral("All Files (*.*)|*.*|RTF Files (*.RTF)|*.rtf");
+    // Word and OpenDocument templates are merged as the RTF LibreOffice makes of them.
+    request.filter = QStringLiteral("All Files (*.*)|*.*|RTF Files (*.RTF)|*.rtf|Word and "
+                                    "OpenDocument Files (*.DOCX;*.ODT)|*.docx;*.odt|All "
+                                    "Templates (*.RTF;*.DOCX;*.ODT)|*.rtf;*.docx;*.odt");
     request.filterIndex = 2;
     request.title = QStringLiteral("Open");
     request.flags = FileDialogFlag::PathMustExist | FileDialogFlag::HideReadOnly;
@@ -108,7 +111,7 @@ CheckReport Template::Check(bool all) const {
             declarations->seek(QStringLiteral("="), name);
             return !declarations->noMatch();
         },
-        all, &form);
+        all, &form, m_designer.Paths.cache(QString()));
 }
 
 void Template::cmdCheck_Click() {

@@ -3,10 +3,12 @@
 #include "designer/core/TemplateWarnings.h"
 
 #include "shared/core/ScvError.h"
+#include "shared/office/OfficeTemplate.h"
 #include "shared/text/GrabText.h"
 #include "shared/text/TextCodecs.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace scv::designer {
 
@@ -122,6 +124,23 @@ QList<TemplateProblem> TemplateChecker::Check(const QString& text, const IsDecla
     }
 }
 
+namespace {
+
+// The name a placeholder split by formatting was typed as: the RTF's braces and control words
+// taken out of it; "" when the name holds none.
+QString SplitName(const QString& name) {
+    // A name may hold an escaped character (\'e9) of its own; a group or a control word is
+    // formatting.
+    static const QRegularExpression formatting(QStringLiteral("[{}]|\\\\[a-zA-Z]"));
+    if (!name.contains(formatting))
+        return QString();
+    static const QRegularExpression rtf(QStringLiteral("\\\\[a-zA-Z]+-?[0-9]* ?|[{}]"));
+    // Line ends in the RTF are no text.
+    return QString(name).remove(rtf).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+}
+
+} // namespace
+
 bool TemplateChecker::CheckVar(const QString& section, qsizetype lbpos,
                                const IsDeclared& isDeclared, bool all,
                                QList<TemplateProblem>& problems) {
@@ -146,7 +165,17 @@ bool TemplateChecker::CheckVar(const QString& section, qsizetype lbpos,
             }
         } else if (previous == Previous::Open) {
             const QString name = section.mid(previousAt + 1, at - previousAt - 1);
-            if (!isDeclared(name)) {
+            if (const QString split = SplitName(name); !split.isEmpty()) {
+                problems << TemplateProblem{
+                    QStringLiteral("The placeholder <%1> is split by formatting (\"<%2>\" in "
+                                   "the RTF): retype it in one go, in one font and style.")
+                        .arg(split, QString(name)
+                                        .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                        .remove(QLatin1Char('\r'))),
+                    lbpos + previousAt + 2};
+                if (!all)
+                    return false;
+            } else if (!isDeclared(name)) {
                 problems << TemplateProblem{QStringLiteral("The variable \"") + name +
                                                 QStringLiteral("\" does not exist!"),
                                             lbpos + previousAt + 2};
@@ -173,7 +202,7 @@ QString TemplateChecker::DoMessedUp(const QString& msg, qsizetype sstart, const 
 }
 
 CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDeclared& isDeclared,
-                              bool all, const FormVariables* form) {
+                              bool all, const FormVariables* form, const QString& cacheDir) {
     CheckReport report;
     // No file chosen (a form without a template names a folder); a pipe or a device is refused
     // by the reading, saying so.
@@ -183,7 +212,8 @@ CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDecl
         return report;
     }
     try {
-        const QString text = GrabText(path);
+        const QString text =
+            GrabText(cacheDir.isEmpty() ? path : OfficeTemplate::rtfFor(path, cacheDir));
         const QList<TemplateProblem> problems = TemplateChecker::Check(text, isDeclared, all);
         if (form) {
             LineCounter lines(text);

@@ -26,7 +26,9 @@ public:
     static QList<TemplateProblem> Check(const QString& text, const IsDeclared& isDeclared,
                                         bool all);
     // The section strictly between a "[" at lbpos and its "]"; appends its problems with
-    // positions in the whole text. False when it found a problem.
+    // positions in the whole text. False when it found a problem. A name that holds RTF's
+    // braces or control words is a placeholder a word processor split with formatting, and
+    // is told as such.
     static bool CheckVar(const QString& section, qsizetype lbpos, const IsDeclared& isDeclared,
                          bool all, QList<TemplateProblem>& problems);
     // How many "\par" begin before position sstart: the line of a problem.
@@ -55,8 +57,10 @@ struct FormVariables;
 // Checks the template file at path (already resolved) against the declarations. A file
 // larger than MaxTemplateBytes is not read: the check fails with the reader's message, "The
 // template PATH is too large: the limit is 64 MiB (67,108,864 bytes)". With form, also the
-// warnings of TemplateWarnings.
+// warnings of TemplateWarnings. With cacheDir, a Word or OpenDocument template is checked as the
+// RTF LibreOffice makes of it (OfficeTemplate::rtfFor), as the fill-in program merges it.
 CheckReport CheckTemplateFile(const QString& path, const TemplateChecker::IsDeclared& isDeclared,
-                              bool all, const FormVariables* form = nullptr);
+                              bool all, const FormVariables* form = nullptr,
+                              const QString& cacheDir = QString());
 
 } // namespace scv::designer

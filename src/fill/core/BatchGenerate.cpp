@@ -6,12 +6,14 @@
 #include "fill/core/CsvReader.h"
 #include "fill/core/HeadlessSession.h"
 #include "fill/core/LetterNames.h"
-#include "fill/core/PdfConverter.h"
+#include "fill/core/PdfCombiner.h"
 #include "fill/core/ProgramEnd.h"
 #include "fill/core/QueryRowSource.h"
 #include "fill/core/SpreadsheetRows.h"
 #include "shared/core/AtomicFile.h"
+#include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
+#include "shared/office/OfficeConverter.h"
 #include "shared/seam/Interaction.h"
 #include "shared/store/KeyFold.h"
 #include "shared/store/WriteBatch.h"
@@ -22,6 +24,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -84,36 +87,47 @@ class Batch {
 public:
     Batch(const ProgramPaths& paths, const CommandLine::BatchArguments& arguments,
           RowMessages& messages)
-        : m_arguments(arguments), m_messages(messages), m_session(paths) {}
+        : m_paths(paths), m_arguments(arguments), m_messages(messages), m_session(paths) {}
 
     int run() {
         if (!prepare())
             return BatchGenerate::CouldNotRun;
         BatchProgress progress(BatchProgress::UnknownTotal);
         makeLetters(progress);
-        if (m_converter)
+        if (converting())
             convertLetters(progress);
+        if (m_combiner)
+            combineLetters(progress);
         QString summary = QStringLiteral("%1 of %2 letters written").arg(m_written).arg(m_rowsRead);
-        if (m_converter)
-            summary += QStringLiteral(", %1 of them as PDF").arg(m_pdfs);
+        if (converting())
+            summary += QStringLiteral(", %1 of them as %2").arg(m_converted).arg(formatName());
+        if (m_combiner)
+            summary += m_combinedWritten ? QStringLiteral("; %1 of them in %2")
+                                               .arg(m_inCombined)
+                                               .arg(m_arguments.combined)
+                                         : QStringLiteral("; no combined PDF");
         progress.finish(summary + QLatin1Char('.'));
-        const bool all =
-            !m_sourceFailed && m_written == m_rowsRead && (!m_converter || m_pdfs == m_written);
+        const bool all = !m_sourceFailed && m_written == m_rowsRead &&
+                         (!converting() || m_converted == m_written) &&
+                         (!m_combiner || (m_combinedWritten && m_inCombined == m_written));
         return all ? BatchGenerate::AllWritten : BatchGenerate::SomeNotWritten;
     }
 
 private:
     FillController& controller() { return m_session.controller(); }
+    bool converting() const { return LetterFormats::converted(m_arguments.format); }
+    QString formatName() const { return LetterFormats::name(m_arguments.format).toUpper(); }
 
     // Everything that can stop the whole run is checked before the first letter is written.
     bool prepare() {
-        if (m_arguments.pdf) {
-            try {
-                m_converter.emplace();
-            } catch (const ScvError& error) {
-                ShowError(errorMessage(LetterError, error));
-                return false;
-            }
+        try {
+            if (converting() || !m_arguments.combined.isEmpty())
+                m_converter.emplace(OfficeConverter::profileBelow(m_paths.cache(QString())));
+            if (!m_arguments.combined.isEmpty())
+                m_combiner.emplace();
+        } catch (const ScvError& error) {
+            ShowError(errorMessage(LetterError, error));
+            return false;
         }
         if (!m_session.start())
             return false;
@@ -359,9 +373,9 @@ private:
                 if (m_messages.clean()) {
                     const QString path = out.filePath(m_names->claim(*name));
                     m_group.add(path + QStringLiteral(".rtf"), letter);
+                    const QString rtf = path + QStringLiteral(".rtf");
                     m_pending.append(
-                        {row.label,
-                         {path + QStringLiteral(".rtf"), path + QStringLiteral(".pdf")}});
+                        {row.label, {rtf, LetterFormats::beside(rtf, m_arguments.format)}});
                 }
             } catch (const ScvError& error) {
                 ShowError(errorMessage(LetterError, error));
@@ -386,7 +400,7 @@ private:
         for (const AtomicWriteGroup::Failure& failure : m_group.commit())
             failed.insert(failure.path, failure.error);
         for (const Pending& letter : std::as_const(m_pending)) {
-            const auto failure = failed.constFind(letter.files.rtf);
+            const auto failure = failed.constFind(letter.files.source);
             if (failure != failed.constEnd()) {
                 progress.message(letter.label + QStringLiteral(": ") +
                                  errorMessage(LetterError, *failure));
@@ -396,7 +410,7 @@ private:
             if (!m_converter)
                 continue;
             try {
-                m_ledger->addLetter({letter.label, letter.files.rtf, letter.files.pdf});
+                m_ledger->addLetter({letter.label, letter.files.source, letter.files.target});
             } catch (const ScvError& error) {
                 progress.message(letter.label + QStringLiteral(": ") +
                                  errorMessage(LetterError, error));
@@ -405,8 +419,42 @@ private:
         m_pending.clear();
     }
 
-    // The letters in place to PDF, a group at a time: the paths of a long run stay on disk.
-    void convertLetters(BatchProgress& progress) {
+    // The letters converted through one LibreOffice; one entry per letter: "" when it was
+    // written, otherwise why not (already reported with its row).
+    QStringList convert(const QList<OfficeConverter::Letter>& letters, const QStringList& labels,
+                        LetterFormat format, BatchProgress& progress) {
+        QStringList reasons;
+        try {
+            reasons = m_converter->convert(letters, format, LinkPolicy::Refuse);
+        } catch (const ScvError& error) {
+            for (qsizetype k = 0; k < letters.size(); ++k)
+                reasons << error.description();
+        }
+        for (qsizetype k = 0; k < letters.size(); ++k) {
+            if (!reasons.at(k).isEmpty())
+                progress.message(labels.at(k) + QStringLiteral(": ") + LetterError + reasons.at(k));
+        }
+        return reasons;
+    }
+
+    // Hands the letters in place to take a group at a time, in row order: the paths of a long
+    // run stay on disk. A failure of the ledger is reported and ends the walk.
+    void forEachGroup(BatchProgress& progress,
+                      const std::function<void(const QList<BatchLedger::Letter>&)>& take) {
+        try {
+            const qint64 count = m_ledger->letterCount();
+            for (qint64 done = 0; done < count; done += ConversionGroupSize)
+                take(m_ledger->letters(done, ConversionGroupSize));
+        } catch (const ScvError& error) {
+            progress.message(errorMessage(LetterError, error));
+        }
+    }
+
+    // Converts the letters in place to format, each as made by target (the letter's path in
+    // the ledger and its number in the run); calls done with each letter converted.
+    void convertAll(BatchProgress& progress, LetterFormat format,
+                    const std::function<QString(const BatchLedger::Letter&, qint64)>& target,
+                    const std::function<void(const QString&)>& done) {
         qint64 count = 0;
         try {
             count = m_ledger->letterCount();
@@ -416,45 +464,77 @@ private:
         }
         if (count == 0)
             return;
-        progress.stage(QStringLiteral("Converting %1 %2 to PDF with LibreOffice...")
+        progress.stage(QStringLiteral("Converting %1 %2 to %3 with LibreOffice...")
                            .arg(count)
-                           .arg(count == 1 ? QStringLiteral("letter") : QStringLiteral("letters")));
-        for (qint64 done = 0; done < count; done += PdfGroupSize) {
-            QList<BatchLedger::Letter> group;
-            try {
-                group = m_ledger->letters(done, PdfGroupSize);
-            } catch (const ScvError& error) {
-                progress.message(errorMessage(LetterError, error));
+                           .arg(count == 1 ? QStringLiteral("letter") : QStringLiteral("letters"))
+                           .arg(LetterFormats::name(format).toUpper()));
+        qint64 number = 0;
+        forEachGroup(progress, [&](const QList<BatchLedger::Letter>& group) {
+            QList<OfficeConverter::Letter> letters;
+            QStringList labels;
+            for (const BatchLedger::Letter& letter : group) {
+                letters.append({letter.rtf, target(letter, number++)});
+                labels << letter.label;
+            }
+            const QStringList reasons = convert(letters, labels, format, progress);
+            for (qsizetype k = 0; k < letters.size(); ++k) {
+                if (reasons.at(k).isEmpty())
+                    done(letters.at(k).target);
+            }
+        });
+    }
+
+    void convertLetters(BatchProgress& progress) {
+        convertAll(
+            progress, m_arguments.format,
+            [](const BatchLedger::Letter& letter, qint64) { return letter.target; },
+            [this](const QString& target) {
+                ++m_converted;
+                if (m_combiner && m_arguments.format == LetterFormat::Pdf)
+                    m_pdfs << target;
+            });
+    }
+
+    // Every letter made as PDF into the one file, in row order. When the letters' own format
+    // is not PDF, their PDFs are made for it in a scratch folder and go with it.
+    void combineLetters(BatchProgress& progress) {
+        QTemporaryDir scratch(
+            ScratchDirTemplate(QDir::tempPath(), QStringLiteral("scvfill-combine-letters")));
+        if (m_arguments.format != LetterFormat::Pdf) {
+            if (!scratch.isValid()) {
+                ShowError(errorMessage(LetterError, ScvError(ErrorNumber::PathFileAccess,
+                                                             QStringLiteral("Cannot make a "
+                                                                            "temporary folder"))));
                 return;
             }
-            convertGroup(group, progress);
+            convertAll(
+                progress, LetterFormat::Pdf,
+                [&scratch](const BatchLedger::Letter&, qint64 number) {
+                    return scratch.filePath(QString::number(number) + QStringLiteral(".pdf"));
+                },
+                [this](const QString& target) { m_pdfs << target; });
         }
-    }
-
-    void convertGroup(const QList<BatchLedger::Letter>& group, BatchProgress& progress) {
-        QList<PdfConverter::Letter> letters;
-        for (const BatchLedger::Letter& letter : group)
-            letters.append({letter.rtf, letter.pdf});
-        QStringList reasons;
+        progress.stage(
+            QStringLiteral("Combining %1 PDF %2 into %3...")
+                .arg(m_pdfs.size())
+                .arg(m_pdfs.size() == 1 ? QStringLiteral("letter") : QStringLiteral("letters"))
+                .arg(m_arguments.combined));
         try {
-            reasons = m_converter->convert(letters, LinkPolicy::Refuse);
+            m_combiner->combine(m_pdfs, m_arguments.combined, LinkPolicy::Refuse);
+            m_combinedWritten = true;
+            m_inCombined = m_pdfs.size();
         } catch (const ScvError& error) {
-            for (qsizetype k = 0; k < letters.size(); ++k)
-                reasons << error.description();
-        }
-        for (qsizetype k = 0; k < letters.size(); ++k) {
-            if (reasons.at(k).isEmpty())
-                ++m_pdfs;
-            else
-                progress.message(group.at(k).label + QStringLiteral(": ") + LetterError +
-                                 reasons.at(k));
+            progress.message(errorMessage(
+                QStringLiteral("Error creating %1: ").arg(m_arguments.combined), error));
         }
     }
 
+    const ProgramPaths& m_paths;
     const CommandLine::BatchArguments& m_arguments;
     RowMessages& m_messages;
     HeadlessSession m_session;
-    std::optional<PdfConverter> m_converter;
+    std::optional<OfficeConverter> m_converter;
+    std::optional<PdfCombiner> m_combiner;
     std::optional<LetterNames> m_names;
     QList<Variable> m_variables;
     QStringList m_values; // of the letter being made, in m_variables' order
@@ -472,18 +552,22 @@ private:
     // Letters written to their temporaries and not yet in place.
     struct Pending {
         QString label;
-        PdfConverter::Letter files;
+        OfficeConverter::Letter files;
     };
     static constexpr qsizetype GroupSize = 250;
     // The output folder may be shared: a link planted there under a letter's name is refused,
     // never written through.
     AtomicWriteGroup m_group{LinkPolicy::Refuse};
     QList<Pending> m_pending;
-    // Letters in place, converted to PDF this many to a LibreOffice run.
-    static constexpr int PdfGroupSize = 1000;
+    // Letters in place, converted this many to a LibreOffice run.
+    static constexpr int ConversionGroupSize = 1000;
     std::optional<BatchLedger> m_ledger;
     qsizetype m_written = 0;
-    qsizetype m_pdfs = 0;
+    qsizetype m_converted = 0;
+    // The letters' PDFs in row order, only for the combined file, which needs them all at once.
+    QStringList m_pdfs;
+    bool m_combinedWritten = false;
+    qsizetype m_inCombined = 0;
 };
 
 } // namespace

@@ -35,7 +35,7 @@ BatchLedger::BatchLedger() {
         run("PRAGMA synchronous = OFF");
         run("CREATE TABLE taken (key TEXT PRIMARY KEY) WITHOUT ROWID");
         run("CREATE TABLE answers (name TEXT PRIMARY KEY COLLATE scv_name) WITHOUT ROWID");
-        run("CREATE TABLE letters (id INTEGER PRIMARY KEY, label TEXT, rtf TEXT, pdf TEXT)");
+        run("CREATE TABLE letters (id INTEGER PRIMARY KEY, label TEXT, rtf TEXT, target TEXT)");
     } catch (const ScvError&) {
         sqlite3_close_v2(m_db);
         throw;
@@ -81,10 +81,10 @@ bool BatchLedger::nextAnswerFile(QString& name) {
 
 void BatchLedger::addLetter(const Letter& letter) {
     SqliteStatement insert(
-        m_db, QStringLiteral("INSERT INTO letters (label, rtf, pdf) VALUES (?1, ?2, ?3)"));
+        m_db, QStringLiteral("INSERT INTO letters (label, rtf, target) VALUES (?1, ?2, ?3)"));
     insert.bind(1, letter.label);
     insert.bind(2, letter.rtf);
-    insert.bind(3, letter.pdf);
+    insert.bind(3, letter.target);
     insert.run();
 }
 
@@ -94,8 +94,10 @@ qint64 BatchLedger::letterCount() {
 }
 
 QList<BatchLedger::Letter> BatchLedger::letters(qint64 skip, int count) {
-    SqliteStatement select(m_db, QStringLiteral("SELECT label, rtf, pdf FROM letters ORDER BY id "
-                                                "LIMIT ?1 OFFSET ?2"));
+    // Letters are numbered from 1 as they are added and never removed: skipping by number reads
+    // only the group, where an OFFSET would step over every letter before it.
+    SqliteStatement select(m_db, QStringLiteral("SELECT label, rtf, target FROM letters WHERE id > "
+                                                "?2 ORDER BY id LIMIT ?1"));
     select.bind(1, count);
     select.bind(2, skip);
     QList<Letter> letters;

@@ -34,7 +34,7 @@ public:
     struct Letter {
         QString label;
         QString rtf;
-        QString pdf;
+        QString target; // the letter in the run's other format
     };
     void addLetter(const Letter& letter);
     qint64 letterCount();

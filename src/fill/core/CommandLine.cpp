@@ -64,6 +64,22 @@ private:
 const QCommandLineOption AnswersOption(QStringLiteral("answers"), QString(),
                                        QStringLiteral("FILE.ans"));
 const QCommandLineOption PdfOption(QStringLiteral("pdf"));
+const QCommandLineOption FormatOption(QStringLiteral("format"), QString(), QStringLiteral("FMT"));
+
+// --pdf or --format FMT; one format per run.
+LetterFormat formatOf(const QCommandLineParser& parsed) {
+    if (!parsed.isSet(FormatOption))
+        return parsed.isSet(PdfOption) ? LetterFormat::Pdf : LetterFormat::Rtf;
+    const QString name = parsed.value(FormatOption);
+    const std::optional<LetterFormat> format = LetterFormats::named(name);
+    if (!format)
+        throw argumentError(QStringLiteral("--format needs one of %1, not \"%2\"")
+                                .arg(LetterFormats::names().join(QStringLiteral(", ")), name));
+    if (parsed.isSet(PdfOption) && *format != LetterFormat::Pdf && *format != LetterFormat::Rtf)
+        throw argumentError(
+            QStringLiteral("--pdf and --format %1 ask for two formats; give one").arg(name));
+    return parsed.isSet(PdfOption) ? LetterFormat::Pdf : *format;
+}
 
 void refuseArguments(const QCommandLineParser& parsed) {
     if (!parsed.positionalArguments().isEmpty())
@@ -128,13 +144,13 @@ CommandLine::GenerateArguments CommandLine::parseGenerate(const QStringList& arg
     const QCommandLineOption output(QStringLiteral("output"), QString(),
                                     QStringLiteral("LETTER.rtf"));
     const QCommandLineOption set(QStringLiteral("set"), QString(), QStringLiteral("NAME=VALUE"));
-    OptionParser options({generate, AnswersOption, output, set, PdfOption});
+    OptionParser options({generate, AnswersOption, output, set, PdfOption, FormatOption});
     const QCommandLineParser& parsed = options.parse(arguments);
     refuseArguments(parsed);
     result.tdf = parsed.value(generate);
     result.ans = parsed.value(AnswersOption);
     result.output = parsed.value(output);
-    result.pdf = parsed.isSet(PdfOption);
+    result.format = formatOf(parsed);
     for (const QString& assignment : parsed.values(set)) {
         const qsizetype equals = assignment.indexOf(QLatin1Char('='));
         if (equals <= 0)
@@ -159,7 +175,10 @@ CommandLine::BatchArguments CommandLine::parseBatch(const QStringList& arguments
     const QCommandLineOption outputDir(QStringLiteral("output-dir"), QString(),
                                        QStringLiteral("OUT"));
     const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("PATTERN"));
-    OptionParser options({batch, data, sheet, db, query, answersDir, outputDir, name, PdfOption});
+    const QCommandLineOption combined(QStringLiteral("combined"), QString(),
+                                      QStringLiteral("FILE.pdf"));
+    OptionParser options({batch, data, sheet, db, query, answersDir, outputDir, name, PdfOption,
+                          FormatOption, combined});
     const QCommandLineParser& parsed = options.parse(arguments);
     refuseArguments(parsed);
     BatchArguments result;
@@ -171,9 +190,12 @@ CommandLine::BatchArguments CommandLine::parseBatch(const QStringList& arguments
     result.answersDir = parsed.value(answersDir);
     result.outputDir = parsed.value(outputDir);
     result.name = parsed.value(name);
-    result.pdf = parsed.isSet(PdfOption);
+    result.format = formatOf(parsed);
+    result.combined = parsed.value(combined);
     if (result.tdf.isEmpty())
         throw argumentError(QStringLiteral("--batch needs a template definition file"));
+    if (parsed.isSet(combined) && result.combined.isEmpty())
+        throw argumentError(QStringLiteral("--combined needs a path"));
     if (int(parsed.isSet(data)) + int(parsed.isSet(answersDir)) + int(parsed.isSet(db)) != 1)
         throw argumentError(QStringLiteral("--batch needs one of --data, --db or --answers-dir"));
     if ((parsed.isSet(data) && result.data.isEmpty()) ||
@@ -205,7 +227,7 @@ QString CommandLine::usage() {
         "      Starts the fill-in window on the form, opening the answer file. Without a\n"
         "      display, or with an unknown option, it says so and exits with status 2.\n"
         "  scvfill --generate FORM.tdf [--answers FILE.ans] [--set NAME=VALUE]...\n"
-        "          [--output LETTER.rtf] [--pdf]\n"
+        "          [--output LETTER.rtf] [--pdf | --format FMT]\n"
         "      Makes the letter without a window: the form's default values (today's date\n"
         "      for dates), then the answer file's values, then each --set value (NAME must be\n"
         "      a declared variable), merged into the form's RTF template with the name and\n"
@@ -213,12 +235,16 @@ QString CommandLine::usage() {
         "      (default: the user's temp.rtf; see \"Where files live\"); no word processor is\n"
         "      started. Every message is printed on standard error. Exit status 0 only when\n"
         "      the letter was written and no message was reported; 1 otherwise; 2 for wrong\n"
-        "      arguments. --pdf also writes the letter as PDF beside it (LETTER.pdf), through\n"
-        "      LibreOffice (package libreoffice-writer-nogui). A date is set as the date\n"
-        "      frame shows it (\"14. Dezember 2026\" where the form's letters are German), in\n"
-        "      the long date form (\"December 14, 2026\") or as yyyy-mm-dd.\n"
+        "      arguments. --format FMT also writes the letter as FMT beside it: pdf\n"
+        "      (LETTER.pdf), docx (Word) or odt (OpenDocument), through LibreOffice (package\n"
+        "      libreoffice-writer-nogui); rtf, the default, writes the RTF alone. --pdf is\n"
+        "      --format pdf. A conversion that ends with no letter or stops converting is\n"
+        "      reported (see the limit below). A date is set as the date frame shows it\n"
+        "      (\"14. Dezember 2026\" where the form's letters are German), in the long date\n"
+        "      form (\"December 14, 2026\") or as yyyy-mm-dd.\n"
         "  scvfill --batch FORM.tdf (--data ROWS [--sheet NAME] | --db SOURCE --query SQL\n"
-        "          | --answers-dir DIR) --output-dir OUT [--name PATTERN] [--pdf]\n"
+        "          | --answers-dir DIR) --output-dir OUT [--name PATTERN]\n"
+        "          [--pdf | --format FMT] [--combined FILE.pdf]\n"
         "      Makes one letter per row of ROWS (a .csv file, or a .ods or .xlsx spreadsheet:\n"
         "      its first sheet or the sheet NAME, read through LibreOffice, package\n"
         "      libreoffice-calc-nogui), per row of the query SQL on SOURCE (a SQLite file or\n"
@@ -236,13 +262,19 @@ QString CommandLine::usage() {
         "      symbolic link there is refused for its row. Each problem is reported with its\n"
         "      row or answer file, and the other letters are still written. Progress and a\n"
         "      summary go to standard error.\n"
-        "      --pdf also writes each letter as PDF beside it, a thousand to a LibreOffice;\n"
-        "      a PDF counts only when it is whole. LibreOffice is ended, with every process\n"
-        "      it started, when it converts no letter for 120 seconds (or as many as the\n"
-        "      environment variable SCVFILL_PDF_IDLE_SECONDS says).\n"
+        "      --format FMT (pdf, docx, odt; --pdf is --format pdf) also writes each letter\n"
+        "      as FMT beside it, a thousand to a LibreOffice; a file counts only when it is\n"
+        "      whole. --combined FILE.pdf also writes every letter of the run into one PDF,\n"
+        "      in row order, each letter starting on a new page (through pdfunite, package\n"
+        "      poppler-utils). LibreOffice is ended, with every process it started, when it\n"
+        "      converts no letter for 120 seconds (or as many as the environment variable\n"
+        "      SCVFILL_PDF_IDLE_SECONDS says). It keeps its profile in the user's cache\n"
+        "      (~/.cache/scrivana/libreoffice-profile, XDG_CACHE_HOME), so that a run after\n"
+        "      the first starts it faster.\n"
         "      Exit status 0 when every letter was written, 1 when some were not, 2 when\n"
         "      nothing could run (wrong arguments, the form, the data, a header or column\n"
-        "      naming no variable of the form, a refused query, no LibreOffice for --pdf).\n"
+        "      naming no variable of the form, a refused query, no LibreOffice for a format,\n"
+        "      no pdfunite for --combined).\n"
         "  scvfill --help | -h\n"
         "      Shows this text.\n"
         "  scvfill --version\n"

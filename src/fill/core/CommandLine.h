@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/office/LetterFormat.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -34,19 +36,22 @@ struct WindowArguments {
 };
 WindowArguments parseWindow(const QStringList& arguments);
 
-// --generate FORM.tdf [--answers FILE.ans] [--set NAME=VALUE]... [--output LETTER.rtf] [--pdf]
+// --generate FORM.tdf [--answers FILE.ans] [--set NAME=VALUE]... [--output LETTER.rtf]
+// [--pdf | --format FMT]
 struct GenerateArguments {
     QString tdf;
     QString ans;
     QList<QPair<QString, QString>> sets;
     QString output; // "" = the user's temp.rtf
-    bool pdf = false;
+    // What LibreOffice makes of the letter beside it (--pdf is --format pdf); RTF alone is
+    // rtf.
+    LetterFormat format = LetterFormat::Rtf;
 };
 // Throws ScvError with a description of what is wrong.
 GenerateArguments parseGenerate(const QStringList& arguments);
 
 // --batch FORM.tdf (--data ROWS [--sheet NAME] | --db SOURCE --query SQL | --answers-dir DIR)
-// --output-dir OUT [--name PATTERN] [--pdf]
+// --output-dir OUT [--name PATTERN] [--pdf | --format FMT] [--combined FILE.pdf]
 struct BatchArguments {
     QString tdf;
     QString data;       // a CSV file or a spreadsheet; "" for the other sources
@@ -56,7 +61,8 @@ struct BatchArguments {
     QString answersDir; // "" for the other sources
     QString outputDir;
     QString name; // "" = the row number
-    bool pdf = false;
+    LetterFormat format = LetterFormat::Rtf;
+    QString combined; // "" = no combined PDF
 };
 // Throws ScvError with a description of what is wrong.
 BatchArguments parseBatch(const QStringList& arguments);

@@ -4,10 +4,11 @@
 #include "fill/core/FillMessages.h"
 #include "fill/core/LetterMerge.h"
 #include "fill/core/LongDate.h"
-#include "fill/core/PdfConverter.h"
 #include "fill/core/RunState.h"
 #include "shared/core/AtomicFile.h"
 #include "shared/core/ScvError.h"
+#include "shared/office/OfficeConverter.h"
+#include "shared/office/OfficeTemplate.h"
 #include "shared/store/KeyFold.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/text/TextDecoding.h"
@@ -56,9 +57,11 @@ void FnObject::MergeAndWrite(const QString& path) {
 
 QString FnObject::ReadTemplate() const {
     m_state.TemplatesRst->moveFirst();
+    const QString path = LetterMerge::TemplatePath(m_state.TemplatesRst->text(tdf::TemplateField),
+                                                   m_state.Paths.programDir(), m_state.TDFFilename);
+    // A Word or OpenDocument template is merged as its RTF.
     return LetterMerge::ReadTemplateFile(
-        LetterMerge::TemplatePath(m_state.TemplatesRst->text(tdf::TemplateField),
-                                  m_state.Paths.programDir(), m_state.TDFFilename));
+        OfficeTemplate::rtfFor(path, m_state.Paths.cache(QString())));
 }
 
 QByteArray FnObject::LetterFile(const QString& templateText,
@@ -113,14 +116,14 @@ void FnObject::GeneratePdf(const std::function<void(bool)>& busy) {
     const QString pdfPath = m_state.Paths.state(QStringLiteral("temp.pdf"));
     try {
         // Before anything is written: without LibreOffice there is nothing to open.
-        PdfConverter converter;
+        OfficeConverter converter(OfficeConverter::profileBelow(m_state.Paths.cache(QString())));
         MergeAndWrite(letterPath);
         m_pdf = converter.start({{letterPath, pdfPath}});
     } catch (const ScvError& error) {
         ShowError(errorMessage(LetterError, error));
         return;
     }
-    QObject::connect(m_pdf.get(), &PdfConversion::finished, m_pdf.get(),
+    QObject::connect(m_pdf.get(), &OfficeConversion::finished, m_pdf.get(),
                      [this, pdfPath, busy] { pdfFinished(pdfPath, busy); });
     busy(true);
 }
@@ -143,7 +146,7 @@ void FnObject::pdfFinished(const QString& pdfPath, const std::function<void(bool
         return;
     }
     try {
-        Interaction::instance().startProgram(PdfConverter::Viewer, {pdfPath});
+        Interaction::instance().startProgram(OfficeConverter::Viewer, {pdfPath});
     } catch (const ScvError& error) {
         // The letter is there all the same: say where, so that it can be opened otherwise.
         ShowError(errorMessage(

@@ -8,9 +8,12 @@
 #include <functional>
 #include <memory>
 
+namespace scv {
+class OfficeConversion;
+}
+
 namespace scv::fill {
 
-class PdfConversion;
 class RunState;
 
 // Generation of the letter and the copying of answer files: "&Generate", the save of the
@@ -33,7 +36,8 @@ public:
     // Merges the current values into LetterText and writes it to path (LetterText + CR LF,
     // Windows-1252). Throws ScvError.
     void MergeAndWrite(const QString& path);
-    // The template of the loaded form, read anew (LetterMerge::ReadTemplateFile). Throws
+    // The template of the loaded form, read anew (LetterMerge::ReadTemplateFile; a Word or
+    // OpenDocument one as its RTF, OfficeTemplate::rtfFor). Throws
     // ScvError.
     QString ReadTemplate() const;
     // Merges values into the template text as "&Generate" does, into LetterText, and returns
@@ -73,7 +77,7 @@ private:
 
     RunState& m_state;
     QString m_lockFile;
-    std::unique_ptr<PdfConversion> m_pdf; // the conversion running, if any
+    std::unique_ptr<OfficeConversion> m_pdf; // the conversion running, if any
 };
 
 } // namespace scv::fill

@@ -4,9 +4,9 @@
 #include "fill/core/FillController.h"
 #include "fill/core/HeadlessSession.h"
 #include "fill/core/LongDate.h"
-#include "fill/core/PdfConverter.h"
 #include "fill/core/ProgramEnd.h"
 #include "shared/core/ScvError.h"
+#include "shared/office/OfficeConverter.h"
 #include "shared/seam/Interaction.h"
 #include "shared/store/KeyFold.h"
 #include "shared/tdf/TemplateDefinition.h"
@@ -30,13 +30,6 @@ private:
     InteractionScope m_scope{&m_console};
 };
 
-// The PDF beside a letter: its name with ".pdf" for ".rtf", or ".pdf" added.
-QString pdfBeside(const QString& letter) {
-    if (letter.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive))
-        return letter.chopped(4) + QStringLiteral(".pdf");
-    return letter + QStringLiteral(".pdf");
-}
-
 // A date answer typed as the date frame shows it in the form's language is stored in the
 // long date form, as the frame stores it; any other text as it stands.
 QString storedDate(const QString& value, const QString& language) {
@@ -44,14 +37,13 @@ QString storedDate(const QString& value, const QString& language) {
         return LongDate::FormatLongDate(*date);
     return ToStoredText(value);
 }
-
 int generate(const ProgramPaths& paths, const CommandLine::GenerateArguments& arguments,
              const ConsoleScope& console) {
-    std::optional<PdfConverter> converter;
-    if (arguments.pdf) {
+    std::optional<OfficeConverter> converter;
+    if (LetterFormats::converted(arguments.format)) {
         // Before anything is written: a missing LibreOffice is a clear error of its own.
         try {
-            converter.emplace();
+            converter.emplace(OfficeConverter::profileBelow(paths.cache(QString())));
         } catch (const ScvError& error) {
             ShowError(errorMessage(QStringLiteral("Error creating generated letter: "), error));
             return 1;
@@ -104,7 +96,11 @@ int generate(const ProgramPaths& paths, const CommandLine::GenerateArguments& ar
     }
     if (written && converter) {
         try {
-            const QString failure = converter->convert({{output, pdfBeside(output)}}).value(0);
+            const QString failure =
+                converter
+                    ->convert({{output, LetterFormats::beside(output, arguments.format)}},
+                              arguments.format)
+                    .value(0);
             if (!failure.isEmpty())
                 ShowError(QStringLiteral("Error creating generated letter: ") + failure);
         } catch (const ScvError& error) {

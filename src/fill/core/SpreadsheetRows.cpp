@@ -1,10 +1,10 @@
 #include "fill/core/SpreadsheetRows.h"
 
 #include "fill/core/CsvReader.h"
-#include "fill/core/PdfConverter.h"
 #include "shared/core/InputFile.h"
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
+#include "shared/office/OfficeConverter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,8 +24,8 @@ const QString ScratchPrefix = QStringLiteral("scvfill-sheet");
 const QString CsvExport =
     QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true,false,false");
 
-PdfConverter::Format csvFormat(const QString& path, const QString& sheet) {
-    PdfConverter::Format format;
+OfficeConverter::Export csvFormat(const QString& path, const QString& sheet) {
+    OfficeConverter::Export format;
     format.inputSuffix = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
     format.name = QStringLiteral("CSV");
     format.convertTo = sheet.isEmpty() ? CsvExport : CsvExport + QStringLiteral(",-1");
@@ -49,14 +49,14 @@ SpreadsheetRows::SpreadsheetRows(const QString& path, const QString& sheet) {
     if (sheet.contains(QLatin1Char('/')) || sheet.contains(QLatin1Char('\\')))
         throw ScvError(ErrorNumber::ItemNotFound,
                        QStringLiteral("The spreadsheet has no sheet \"%1\"").arg(sheet));
-    const PdfConverter office;
+    const OfficeConverter office;
     m_scratch =
         std::make_unique<QTemporaryDir>(ScratchDirTemplate(QDir::tempPath(), ScratchPrefix));
     if (!m_scratch->isValid())
         throw ScvError(ErrorNumber::PathFileAccess,
                        QStringLiteral("Cannot make a temporary folder for LibreOffice"));
     const QString csv = m_scratch->filePath(QStringLiteral("sheet.csv"));
-    const std::unique_ptr<PdfConversion> run =
+    const std::unique_ptr<OfficeConversion> run =
         office.start({{path, csv}}, csvFormat(path, sheet), LinkPolicy::Refuse);
     run->wait();
     const QString reason = run->reasons().value(0);

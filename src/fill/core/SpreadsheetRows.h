@@ -13,7 +13,7 @@ class CsvReader;
 // The rows of one sheet of a spreadsheet (.ods, .xlsx): LibreOffice writes the sheet as CSV,
 // each cell as the spreadsheet shows it (dates and numbers in their formats), into a scratch
 // folder, and the rows are read from there as from any CSV file. The conversion goes through
-// the run of PdfConverter (its own profile, its idle limit, its process group).
+// a run of OfficeConverter (its own profile, its idle limit, its process group).
 class SpreadsheetRows : public RowSource {
 public:
     static inline const QString CalcPackage = QStringLiteral("libreoffice-calc-nogui");

@@ -59,19 +59,30 @@ void seed(const QString& shipped, const QString& path) {
     }
 }
 
+QString cacheFolder(const QProcessEnvironment& environment) {
+    return baseFolder(environment, QStringLiteral("XDG_CACHE_HOME"), QStringLiteral(".cache")) +
+           QLatin1Char('/') + Suffix;
+}
+
 } // namespace
 
-ProgramPaths::ProgramPaths(const QString& programDir) : m_shipped(withSeparator(programDir)) {}
+ProgramPaths::ProgramPaths(const QString& programDir)
+    : m_shipped(withSeparator(programDir)),
+      m_cache(cacheFolder(QProcessEnvironment::systemEnvironment())) {}
 
 ProgramPaths ProgramPaths::forExecutableDirectory(const QString& executableDir,
                                                   const QProcessEnvironment& environment) {
     const QString own = withSeparator(QDir::cleanPath(executableDir));
     const bool holdsData = QFileInfo(own + BlankForm).isFile();
-    if (holdsData && QFileInfo(own).isWritable())
-        return ProgramPaths(own);
+    if (holdsData && QFileInfo(own).isWritable()) {
+        ProgramPaths flat(own);
+        flat.m_cache = cacheFolder(environment);
+        return flat;
+    }
 
     ProgramPaths paths;
     paths.m_flat = false;
+    paths.m_cache = cacheFolder(environment);
     paths.m_shipped =
         holdsData ? own
                   : withSeparator(QDir::cleanPath(own + QStringLiteral("../share/") + Suffix));
@@ -101,6 +112,10 @@ QString ProgramPaths::config(const QString& name) const {
 
 QString ProgramPaths::state(const QString& name) const {
     return m_flat ? m_shipped + name : inUserFolder(m_state, name);
+}
+
+QString ProgramPaths::cache(const QString& name) const {
+    return inUserFolder(m_cache, name);
 }
 
 QString ProgramPaths::lockDir() const {

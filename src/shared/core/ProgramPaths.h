@@ -17,6 +17,9 @@ namespace scv {
 //   OnExec.mdb, temp.rtf, temp.pdf,     $XDG_STATE_HOME/scrivana/ (OnExec.mdb copied from the
 //   temp.mdb (the editor's working copy)   shipped blank)
 //   the single-instance locks           $XDG_RUNTIME_DIR/scrivana/ (the state folder without it)
+//   LibreOffice's profile, templates      $XDG_CACHE_HOME/scrivana/ (also for a flat directory:
+//   converted to RTF                      the cache is the user's and the machine's, and a
+//                                         flat directory may be shared by several users)
 // The run state and the working copy go to the state folder, not the cache: they must outlive
 // a cleaned cache while the program runs and hold the last form's answers between runs.
 class ProgramPaths {
@@ -40,6 +43,9 @@ public:
     // The user's files; the folder is made on first use.
     QString config(const QString& name) const;
     QString state(const QString& name) const;
+    // What the user's programs keep to go faster, below $XDG_CACHE_HOME/scrivana/ in every
+    // case; the folder is made on first use.
+    QString cache(const QString& name) const;
     // The folder of the single-instance locks, with a trailing separator; made on first use.
     QString lockDir() const;
 
@@ -54,6 +60,7 @@ private:
     QString m_config;
     QString m_state;
     QString m_runtime;
+    QString m_cache;
 };
 
 } // namespace scv

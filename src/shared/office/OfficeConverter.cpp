@@ -1,11 +1,12 @@
-#include "fill/core/PdfConverter.h"
+#include "shared/office/OfficeConverter.h"
 
-#include "fill/core/WholePdf.h"
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -15,13 +16,13 @@
 #include <unistd.h>
 #endif
 
-namespace scv::fill {
+namespace scv {
 
 namespace {
 
-const QString ScratchPrefix = QStringLiteral("scvfill-pdf");
+const QString ScratchPrefix = QStringLiteral("scvfill-office");
 constexpr int DefaultIdleLimitSeconds = 120;
-// How often the output folder is looked at for new PDFs.
+// How often the output folder is looked at for new letters.
 constexpr int TickMs = 250;
 // How long LibreOffice gets to end on its own once asked to, before it is killed.
 constexpr int GraceMs = 3000;
@@ -36,43 +37,58 @@ QString lastLine(const QByteArray& output) {
 
 } // namespace
 
-PdfConverter::PdfConverter()
-    : m_program(QStandardPaths::findExecutable(QStringLiteral("soffice"))) {
+OfficeConverter::OfficeConverter(const QString& profileDir)
+    : m_program(QStandardPaths::findExecutable(QStringLiteral("soffice"))),
+      m_profileDir(profileDir) {
     if (m_program.isEmpty())
-        throw ScvError(ErrorNumber::FileNotFound,
-                       QStringLiteral("LibreOffice is needed for PDF and is not installed (no "
-                                      "soffice program on the PATH); install the package ") +
-                           OfficePackage);
+        throw ScvError(
+            ErrorNumber::FileNotFound,
+            QStringLiteral("LibreOffice is needed for PDF, DOCX and ODT and is not installed (no "
+                           "soffice program on the PATH); install the package ") +
+                OfficePackage);
 }
 
-int PdfConverter::idleLimitMs() {
+int OfficeConverter::idleLimitMs() {
     bool ok = false;
     const int seconds = qEnvironmentVariableIntValue(IdleLimitVariable, &ok);
     return 1000 * (ok && seconds > 0 && seconds <= 24 * 3600 ? seconds : DefaultIdleLimitSeconds);
 }
 
-QStringList PdfConverter::convert(const QList<Letter>& letters, LinkPolicy links) const {
-    const std::unique_ptr<PdfConversion> run = start(letters, links);
+QString OfficeConverter::profileBelow(const QString& cacheDir) {
+    return QDir(cacheDir).filePath(QStringLiteral("libreoffice-profile"));
+}
+
+QStringList OfficeConverter::convert(const QList<Letter>& letters, LetterFormat format,
+                                     LinkPolicy links) const {
+    const std::unique_ptr<OfficeConversion> run = start(letters, format, links);
     run->wait();
     return run->reasons();
 }
 
-std::unique_ptr<PdfConversion> PdfConverter::start(const QList<Letter>& letters,
-                                                   LinkPolicy links) const {
-    return std::make_unique<PdfConversion>(m_program, letters, links);
+OfficeConverter::Export OfficeConverter::exportOf(LetterFormat format) {
+    Export result;
+    result.convertTo = LetterFormats::name(format);
+    result.outputSuffix = QLatin1Char('.') + LetterFormats::name(format);
+    result.name = LetterFormats::name(format).toUpper();
+    result.whole = [format](const QString& path) { return LetterFormats::isWhole(format, path); };
+    return result;
 }
 
-std::unique_ptr<PdfConversion> PdfConverter::start(const QList<Letter>& inputs,
-                                                   const Format& format, LinkPolicy links) const {
-    return std::make_unique<PdfConversion>(m_program, inputs, links, format);
+std::unique_ptr<OfficeConversion>
+OfficeConverter::start(const QList<Letter>& letters, LetterFormat format, LinkPolicy links) const {
+    return start(letters, exportOf(format), links);
 }
 
-PdfConversion::PdfConversion(const QString& program, const QList<PdfConverter::Letter>& letters,
-                             LinkPolicy links, const PdfConverter::Format& format)
-    : m_letters(letters), m_links(links), m_format(format), m_missing(letters.size(), false),
-      m_reasons(letters.size()), m_idleLimitMs(PdfConverter::idleLimitMs()) {
-    if (!m_format.whole)
-        m_format.whole = IsWholePdf;
+std::unique_ptr<OfficeConversion>
+OfficeConverter::start(const QList<Letter>& inputs, const Export& format, LinkPolicy links) const {
+    return std::make_unique<OfficeConversion>(m_program, m_profileDir, inputs, format, links);
+}
+
+OfficeConversion::OfficeConversion(const QString& program, const QString& profileDir,
+                                   const QList<OfficeConverter::Letter>& letters,
+                                   const OfficeConverter::Export& format, LinkPolicy links)
+    : m_letters(letters), m_format(format), m_links(links), m_missing(letters.size(), false),
+      m_reasons(letters.size()), m_idleLimitMs(OfficeConverter::idleLimitMs()) {
     m_scratch =
         std::make_unique<QTemporaryDir>(ScratchDirTemplate(QDir::tempPath(), ScratchPrefix));
     if (!m_scratch->isValid() || !QDir(m_scratch->path()).mkdir(QStringLiteral("in")) ||
@@ -80,19 +96,27 @@ PdfConversion::PdfConversion(const QString& program, const QList<PdfConverter::L
         throw ScvError(ErrorNumber::PathFileAccess,
                        QStringLiteral("Cannot make a temporary folder for LibreOffice"));
 
-    // LibreOffice names each PDF after its input and takes any argument that starts with "-"
-    // as an option: it gets copies under plain numbered names, and the PDFs are put in place
+    // LibreOffice names each output after its input and takes any argument that starts with "-"
+    // as an option: it gets copies under plain numbered names, and the outputs are put in place
     // under the letters' own names afterwards.
     QStringList inputs;
     for (qsizetype k = 0; k < letters.size(); ++k) {
         const QString base = QString::number(k + 1).rightJustified(6, QLatin1Char('0'));
-        const QString input =
-            m_scratch->filePath(QStringLiteral("in/") + base + m_format.inputSuffix);
-        m_outputs << m_scratch->filePath(QStringLiteral("out/") + base + m_format.outputSuffix);
-        QFile letter(letters.at(k).rtf);
+        // LibreOffice tells the kind of the input by its extension first.
+        const std::optional<LetterFormat> kind =
+            LetterFormats::named(QFileInfo(letters.at(k).source).suffix());
+        const QString suffix =
+            !format.inputSuffix.isEmpty()
+                ? format.inputSuffix
+                : QLatin1Char('.') + LetterFormats::name(kind && *kind != LetterFormat::Pdf
+                                                             ? *kind
+                                                             : LetterFormat::Rtf);
+        const QString input = m_scratch->filePath(QStringLiteral("in/") + base + suffix);
+        m_outputs << m_scratch->filePath(QStringLiteral("out/") + base + format.outputSuffix);
+        QFile letter(letters.at(k).source);
         if (!letter.copy(input)) {
-            m_reasons[k] =
-                QStringLiteral("Cannot read %1: %2").arg(letters.at(k).rtf, letter.errorString());
+            m_reasons[k] = QStringLiteral("Cannot read %1: %2")
+                               .arg(letters.at(k).source, letter.errorString());
             continue;
         }
         inputs << input;
@@ -101,10 +125,10 @@ PdfConversion::PdfConversion(const QString& program, const QList<PdfConverter::L
         complete();
         return;
     }
-    launch(program, inputs);
+    launch(program, takeProfile(profileDir), inputs);
 }
 
-PdfConversion::~PdfConversion() {
+OfficeConversion::~OfficeConversion() {
     if (m_state == State::Done)
         return;
     // Nothing is put in place any more: the run is abandoned.
@@ -114,9 +138,24 @@ PdfConversion::~PdfConversion() {
     m_office.waitForFinished(GraceMs);
 }
 
-void PdfConversion::launch(const QString& program, const QStringList& inputs) {
-    const QString profile = QUrl::fromLocalFile(m_scratch->filePath(QStringLiteral("profile")))
-                                .toString(QUrl::FullyEncoded);
+QString OfficeConversion::takeProfile(const QString& profileDir) {
+    if (profileDir.isEmpty() || !QDir().mkpath(QFileInfo(profileDir).path()))
+        return QString();
+    // Two LibreOffices on one profile would hand their work to each other: a run that finds
+    // the profile taken has one of its own.
+    auto lock = std::make_unique<QLockFile>(profileDir + QStringLiteral(".lock"));
+    if (!lock->tryLock(0))
+        return QString();
+    m_profileLock = std::move(lock);
+    return profileDir;
+}
+
+void OfficeConversion::launch(const QString& program, const QString& profileDir,
+                              const QStringList& inputs) {
+    const QString profile =
+        QUrl::fromLocalFile(profileDir.isEmpty() ? m_scratch->filePath(QStringLiteral("profile"))
+                                                 : profileDir)
+            .toString(QUrl::FullyEncoded);
     QStringList arguments{QStringLiteral("-env:UserInstallation=") + profile,
                           QStringLiteral("--headless"),
                           QStringLiteral("--norestore"),
@@ -135,7 +174,7 @@ void PdfConversion::launch(const QString& program, const QStringList& inputs) {
 #endif
     connect(&m_office, &QProcess::readyRead, this,
             [this] { m_output = (m_output + m_office.readAll()).right(OutputKept); });
-    connect(&m_office, &QProcess::finished, this, &PdfConversion::officeFinished);
+    connect(&m_office, &QProcess::finished, this, &OfficeConversion::officeFinished);
     connect(&m_office, &QProcess::errorOccurred, this, [this, program](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart || m_state == State::Done)
             return;
@@ -143,7 +182,7 @@ void PdfConversion::launch(const QString& program, const QStringList& inputs) {
                            .arg(program, m_office.errorString());
         complete();
     });
-    connect(&m_ticker, &QTimer::timeout, this, &PdfConversion::tick);
+    connect(&m_ticker, &QTimer::timeout, this, &OfficeConversion::tick);
     m_ticker.start(TickMs);
     m_sinceProgress.start();
     m_office.start(program, arguments);
@@ -151,7 +190,7 @@ void PdfConversion::launch(const QString& program, const QStringList& inputs) {
     m_group = m_office.processId();
 }
 
-void PdfConversion::wait() {
+void OfficeConversion::wait() {
     // waitForFinished() hands the process's signals to this object as the event loop would.
     while (m_state != State::Done) {
         if (m_office.state() == QProcess::NotRunning) {
@@ -164,7 +203,7 @@ void PdfConversion::wait() {
     }
 }
 
-void PdfConversion::tick() {
+void OfficeConversion::tick() {
     switch (m_state) {
     case State::Running:
         if (const qsizetype converted = convertedCount(); converted > m_converted) {
@@ -188,30 +227,30 @@ void PdfConversion::tick() {
     }
 }
 
-qsizetype PdfConversion::convertedCount() const {
+qsizetype OfficeConversion::convertedCount() const {
     return QDir(m_scratch->filePath(QStringLiteral("out"))).entryList(QDir::Files).size();
 }
 
-void PdfConversion::stop() {
+void OfficeConversion::stop() {
     terminate(QStringLiteral("LibreOffice converted no letter for %1 seconds and was stopped")
                   .arg(m_idleLimitMs / 1000));
 }
 
-void PdfConversion::cancel() {
+void OfficeConversion::cancel() {
     if (m_state != State::Running)
         return;
     m_cancelled = true;
-    terminate(QStringLiteral("The conversion to PDF was cancelled"));
+    terminate(QStringLiteral("The conversion to %1 was cancelled").arg(m_format.name));
 }
 
-void PdfConversion::terminate(const QString& reason) {
+void OfficeConversion::terminate(const QString& reason) {
     m_runFailure = reason;
     m_state = State::Terminating;
     m_sinceTerminate.start();
     signalGroup(false);
 }
 
-void PdfConversion::signalGroup(bool force) {
+void OfficeConversion::signalGroup(bool force) {
 #ifdef Q_OS_UNIX
     const int number = force ? SIGKILL : SIGTERM;
     // The group outlives its first process while any other of it runs, and its number is not
@@ -228,7 +267,7 @@ void PdfConversion::signalGroup(bool force) {
 #endif
 }
 
-void PdfConversion::officeFinished() {
+void OfficeConversion::officeFinished() {
     // What LibreOffice left running is ended with it.
     signalGroup(true);
     m_output = (m_output + m_office.readAll()).right(OutputKept);
@@ -246,7 +285,7 @@ void PdfConversion::officeFinished() {
     complete();
 }
 
-void PdfConversion::complete() {
+void OfficeConversion::complete() {
     if (m_state == State::Done)
         return;
     m_state = State::Done;
@@ -263,18 +302,19 @@ void PdfConversion::complete() {
         if (!m_format.whole(m_outputs.at(k))) {
             m_missing[k] = !QFile::exists(m_outputs.at(k));
             m_reasons[k] = QStringLiteral("LibreOffice could not convert %1 to %2")
-                               .arg(m_letters.at(k).rtf, m_format.name);
+                               .arg(m_letters.at(k).source, m_format.name);
             continue;
         }
         try {
-            CopyFileAtomically(m_outputs.at(k), m_letters.at(k).pdf, m_links);
+            CopyFileAtomically(m_outputs.at(k), m_letters.at(k).target, m_links);
         } catch (const ScvError& error) {
             m_reasons[k] = error.description();
         }
     }
     m_scratch.reset();
+    m_profileLock.reset();
     // Told from the event loop: a caller connects after the constructor, which may end here.
-    QMetaObject::invokeMethod(this, &PdfConversion::finished, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &OfficeConversion::finished, Qt::QueuedConnection);
 }
 
-} // namespace scv::fill
+} // namespace scv

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace scv::fill {
+namespace scv {
 
 // Whether the file at path is a PDF written to its end: it starts with "%PDF-", its last
 // kilobyte ends with "%%EOF" after a "startxref" whose offset points at a cross-reference
@@ -10,4 +10,4 @@ namespace scv::fill {
 // file that starts right and fails here.
 bool IsWholePdf(const QString& path);
 
-} // namespace scv::fill
+} // namespace scv

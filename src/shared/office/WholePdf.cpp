@@ -1,11 +1,11 @@
-#include "fill/core/WholePdf.h"
+#include "shared/office/WholePdf.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <cctype>
 
-namespace scv::fill {
+namespace scv {
 
 namespace {
 
@@ -67,4 +67,4 @@ bool IsWholePdf(const QString& path) {
     return target.startsWith("xref") || startsWithObject(target);
 }
 
-} // namespace scv::fill
+} // namespace scv

@@ -1,0 +1,58 @@
+#include "shared/office/OfficeTemplate.h"
+
+#include "shared/core/InputFile.h"
+#include "shared/core/ScvError.h"
+#include "shared/office/LetterFormat.h"
+#include "shared/office/OfficeConverter.h"
+#include "shared/text/GrabText.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace scv {
+
+namespace {
+
+const QString Kind = QStringLiteral("template");
+
+} // namespace
+
+bool OfficeTemplate::isOffice(const QString& path) {
+    const std::optional<LetterFormat> format = LetterFormats::named(QFileInfo(path).suffix());
+    return format == LetterFormat::Docx || format == LetterFormat::Odt;
+}
+
+QString OfficeTemplate::cachedPath(const QString& path, const QString& cacheDir) {
+    const QFileInfo info(path);
+    const QByteArray key = QFile::encodeName(info.absoluteFilePath()) + '\n' +
+                           QByteArray::number(info.size()) + '\n' +
+                           QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+    return QDir(cacheDir).filePath(
+        QStringLiteral("templates/") +
+        QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex()) +
+        QStringLiteral(".rtf"));
+}
+
+QString OfficeTemplate::rtfFor(const QString& path, const QString& cacheDir) {
+    // What is not there is reported by the reader as for every template.
+    if (!isOffice(path) || !CheckInputFile(path, Kind, MaxTemplateBytes))
+        return path;
+    const QString cached = cachedPath(path, cacheDir);
+    if (LetterFormats::isWhole(LetterFormat::Rtf, cached))
+        return cached;
+    if (!QDir().mkpath(QFileInfo(cached).path()))
+        throw ScvError(ErrorNumber::PathFileAccess,
+                       QStringLiteral("Cannot make the folder %1").arg(QFileInfo(cached).path()));
+    const OfficeConverter converter(OfficeConverter::profileBelow(cacheDir));
+    const QString failure =
+        converter.convert({{path, cached}}, LetterFormat::Rtf, LinkPolicy::Refuse).value(0);
+    if (!failure.isEmpty())
+        throw ScvError(
+            ErrorNumber::PathFileAccess,
+            QStringLiteral("The template %1 could not be made RTF: %2").arg(path, failure));
+    return cached;
+}
+
+} // namespace scv
