@@ -32,6 +32,8 @@ public:
             return std::nullopt;
         return *a / *b;
     }
+    // A benchmark's time per iteration (the median of its repetitions); nothing when it did not
+    // run.
     std::optional<double> time(const std::string& name) const {
         const auto found = m_times.find(name);
         if (found == m_times.end() || found->second.empty())
@@ -40,12 +42,6 @@ public:
         std::sort(times.begin(), times.end());
         const size_t middle = times.size() / 2;
         return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-    }
-
-    // A benchmark's time per iteration; nothing when it did not run.
-    std::optional<double> time(const std::string& name) const {
-        const auto found = m_times.find(name);
-        return found == m_times.end() ? std::nullopt : std::optional<double>(found->second);
     }
 
 private:
