@@ -51,6 +51,15 @@ public:
         return path;
     }
     QString title() const { return form->windowTitle(); }
+    // Adds an auto-save entry for this variable through the chooser.
+    bool addAutoSave(const QString& name) {
+        seam.onDialog([name](QDialog& dialog) {
+            Choose(dialog, "cbxASD", name);
+            Click(dialog, "cmdDone");
+            return dialog.result();
+        });
+        return Click(*form, "cmdASAdd");
+    }
 
     TestDir dir;
     ScriptedInteraction seam;
@@ -302,14 +311,8 @@ void TestTabForm::buttonsFollowTheSelection() {
     TabForm& form = *window.form;
     Control<QTabWidget>(form, "SSTab")->setCurrentIndex(tab);
     if (tab == 3) {
-        for (const QString& name : {QStringLiteral("Zed"), QStringLiteral("Foo")}) {
-            window.seam.onDialog([name](QDialog& dialog) {
-                Choose(dialog, "cbxASD", name);
-                Click(dialog, "cmdDone");
-                return dialog.result();
-            });
-            QVERIFY(Click(form, "cmdASAdd"));
-        }
+        QVERIFY(window.addAutoSave(QStringLiteral("Zed")));
+        QVERIFY(window.addAutoSave(QStringLiteral("Foo")));
     }
     auto* lines = Control<QListWidget>(form, qPrintable(list));
     const auto buttonsAre = [&](bool enabled) {
@@ -374,14 +377,8 @@ void TestTabForm::autoSaveTab() {
     QVERIFY(!directories->isHidden());
     QVERIFY(!Control<QComboBox>(form, "XDrive")->isHidden());
     // Two entries through the chooser, then ordered with the arrows.
-    for (const QString& name : {QStringLiteral("Zed"), QStringLiteral("Foo")}) {
-        window.seam.onDialog([name](QDialog& dialog) {
-            Choose(dialog, "cbxASD", name);
-            Click(dialog, "cmdDone");
-            return dialog.result();
-        });
-        QVERIFY(Click(form, "cmdASAdd"));
-    }
+    QVERIFY(window.addAutoSave(QStringLiteral("Zed")));
+    QVERIFY(window.addAutoSave(QStringLiteral("Foo")));
     QCOMPARE(Lines(form, "lbxAutoSave"), (QStringList{"Zed", "Foo"}));
     QVERIFY(Click(form, "imgASUp"));
     QCOMPARE(Lines(form, "lbxAutoSave"), (QStringList{"Foo", "Zed"}));

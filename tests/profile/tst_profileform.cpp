@@ -128,19 +128,6 @@ private:
     }
 };
 
-// A file dialog that, like a real one, may leave the process in another directory.
-class WanderingInteraction : public ScriptedInteraction {
-public:
-    QString wanderTo;
-
-protected:
-    std::optional<QString> chooseFile(FileDialogKind kind,
-                                      const FileDialogRequest& request) override {
-        QDir::setCurrent(wanderTo);
-        return ScriptedInteraction::chooseFile(kind, request);
-    }
-};
-
 } // namespace
 
 class ProfileFormTest : public QObject {
@@ -460,71 +447,52 @@ void ProfileFormTest::malformedHotKeyIsDroppedOnSave() {
              settingsFile("Jane", "2A<referenced to>x\r\n51<referenced to>y"));
 }
 
+// The request itself and the working directory are the core's (tst_profilecore); here each
+// button reaches its chooser with its box's text and puts a choice into that box.
 void ProfileFormTest::fileChooser_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("preset"); // the box's text before the click
-    QTest::addColumn<QString>("filter");
-    QTest::addColumn<int>("filterIndex");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("initialDir"); // "<program>": the program directory
-    QTest::addColumn<bool>("executablesOnly");
     QTest::addColumn<QString>("chosen"); // empty: cancelled
     QTest::addColumn<QString>("result");
-    // Programs have no extension on this platform: the chooser lists what can be run.
-    const QString editorFilter = QStringLiteral("Wordprocessors|*");
-    const QString tdfFilter = QStringLiteral("All Files (*.*)|*.*|TDF Files (*.TDF)|*.tdf");
     const QString editorTitle = QStringLiteral("Select a text editor that supports RTF");
     const QString tdfTitle = QStringLiteral("Select the default TDF File");
-    QTest::newRow("editor cancelled")
-        << "cmdGetFile"
-        << "tbxEditorFilename"
-        << "/usr/bin/editor" << editorFilter << 1 << editorTitle << "/usr/bin" << true << ""
-        << "/usr/bin/editor";
+    QTest::newRow("editor cancelled") << "cmdGetFile"
+                                      << "tbxEditorFilename"
+                                      << "/usr/bin/editor" << editorTitle << ""
+                                      << "/usr/bin/editor";
     QTest::newRow("editor chosen") << "cmdGetFile"
                                    << "tbxEditorFilename"
-                                   << "/usr/bin/editor" << editorFilter << 1 << editorTitle
-                                   << "/usr/bin" << true << "/opt/writer/writer.exe"
+                                   << "/usr/bin/editor" << editorTitle << "/opt/writer/writer.exe"
                                    << "/opt/writer/writer.exe";
-    QTest::newRow("editor without preset")
-        << "cmdGetFile"
-        << "tbxEditorFilename"
-        << "" << editorFilter << 1 << editorTitle << "/usr/bin" << true << "/usr/bin/lowriter"
-        << "/usr/bin/lowriter";
-    QTest::newRow("tdf cancelled")
-        << "cmdGetTDF"
-        << "tbxTDFFilename"
-        << "/letters/offer.tdf" << tdfFilter << 2 << tdfTitle << "<program>" << false << ""
-        << "/letters/offer.tdf";
+    QTest::newRow("editor without preset") << "cmdGetFile"
+                                           << "tbxEditorFilename"
+                                           << "" << editorTitle << "/usr/bin/lowriter"
+                                           << "/usr/bin/lowriter";
+    QTest::newRow("tdf cancelled") << "cmdGetTDF"
+                                   << "tbxTDFFilename"
+                                   << "/letters/offer.tdf" << tdfTitle << ""
+                                   << "/letters/offer.tdf";
     QTest::newRow("tdf chosen") << "cmdGetTDF"
                                 << "tbxTDFFilename"
-                                << "/letters/offer.tdf" << tdfFilter << 2 << tdfTitle << "<program>"
-                                << false << "/letters/quote.tdf"
+                                << "/letters/offer.tdf" << tdfTitle << "/letters/quote.tdf"
                                 << "/letters/quote.tdf";
-    QTest::newRow("tdf without preset")
-        << "cmdGetTDF"
-        << "tbxTDFFilename"
-        << "" << tdfFilter << 2 << tdfTitle << "<program>" << false << ""
-        << "";
+    QTest::newRow("tdf without preset") << "cmdGetTDF"
+                                        << "tbxTDFFilename"
+                                        << "" << tdfTitle << ""
+                                        << "";
 }
 
 void ProfileFormTest::fileChooser() {
     QFETCH(QString, button);
     QFETCH(QString, box);
     QFETCH(QString, preset);
-    QFETCH(QString, filter);
-    QFETCH(int, filterIndex);
     QFETCH(QString, title);
-    QFETCH(QString, initialDir);
-    QFETCH(bool, executablesOnly);
     QFETCH(QString, chosen);
     QFETCH(QString, result);
-    QTemporaryDir elsewhere;
-    ProfileWindow<WanderingInteraction> window(settingsFile("Jane", ThreeHotKeys));
+    ProfileWindow window(settingsFile("Jane", ThreeHotKeys));
     auto& [interaction, dir, form] = window;
-    interaction.wanderTo = elsewhere.path();
-    const QString workingDir = QDir::currentPath();
-    QVERIFY(workingDir != QDir(elsewhere.path()).canonicalPath());
     auto* text = control<QLineEdit>(form, qPrintable(box));
     text->setText(preset);
     if (chosen.isEmpty())
@@ -534,20 +502,9 @@ void ProfileFormTest::fileChooser() {
     click(form, qPrintable(button));
 
     QCOMPARE(interaction.fileDialogs.size(), 1);
-    const FileDialogRequest& request = interaction.fileDialogs[0].request;
-    QVERIFY(!interaction.fileDialogs[0].save);
-    QCOMPARE(request.filter, filter);
-    QCOMPARE(request.filterIndex, filterIndex);
-    QCOMPARE(request.title, title);
-    QCOMPARE(request.fileName, preset);
-    if (initialDir == QLatin1String("<program>"))
-        initialDir = QDir::cleanPath(dir.path());
-    QCOMPARE(request.initialDir, initialDir);
-    QCOMPARE(request.executablesOnly, executablesOnly);
-    QCOMPARE(request.flags, FileDialogFlag::FileMustExist | FileDialogFlag::PathMustExist |
-                                FileDialogFlag::HideReadOnly);
+    QCOMPARE(interaction.fileDialogs[0].request.title, title);
+    QCOMPARE(interaction.fileDialogs[0].request.fileName, preset);
     QCOMPARE(text->text(), result);
-    QCOMPARE(QDir::currentPath(), workingDir);
     QVERIFY(interaction.boxes.isEmpty());
     QVERIFY(interaction.unexpected.isEmpty());
 }
