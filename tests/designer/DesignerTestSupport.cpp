@@ -37,6 +37,16 @@ void ScriptedView::showDfChoicesForm(DfChoicesForm& form) {
         form.cmdDone_Click(form.Data);
 }
 
+ScriptedView::Script<scv::designer::GenList> ChooseEntry(int index, const QStringList& lines) {
+    return [index, lines](scv::designer::GenList& chooser) {
+        if (!lines.isEmpty())
+            QCOMPARE(chooser.cbxList, lines);
+        if (index >= 0)
+            chooser.cbxList_Click(index);
+        chooser.cmdOk_Click();
+    };
+}
+
 void ScriptedView::showGenList(GenList& form) {
     genListCaptions << form.Caption;
     if (!runScript(genLists, form, unexpected, "GenList"))

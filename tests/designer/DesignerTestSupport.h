@@ -36,6 +36,11 @@ public:
     void showAsDForm(scv::designer::AsDForm& form) override;
 };
 
+// A script for the next list chooser (database type, table or field): checks the lines when
+// given, chooses the entry at index (-1: the one already chosen) and presses Ok.
+ScriptedView::Script<scv::designer::GenList> ChooseEntry(int index = -1,
+                                                         const QStringList& lines = {});
+
 struct Variable {
     Variable(const QString& name_, const QString& kind_ = QStringLiteral("Memo Insert"))
         : name(name_), kind(kind_) {}

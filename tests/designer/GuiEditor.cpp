@@ -58,6 +58,20 @@ void DoubleClick(QWidget& form, const char* name) {
     emit list->itemDoubleClicked(list->currentItem());
 }
 
+void AnswerChooser(scv::ScriptedInteraction& seam, const QString& title, const QStringList& lines,
+                   const QString& pick) {
+    seam.onDialog([title, lines, pick](QDialog& dialog) {
+        [&] {
+            QCOMPARE(dialog.windowTitle(), title);
+            QCOMPARE(Lines(dialog, "cbxList"), lines);
+            if (!pick.isEmpty())
+                QVERIFY(Choose(dialog, "cbxList", pick));
+        }();
+        Click(dialog, "cmdOk");
+        return dialog.result();
+    });
+}
+
 QStringList Lines(QWidget& form, const char* name) {
     QStringList lines;
     if (auto* list = form.findChild<QListWidget*>(QLatin1String(name))) {

@@ -46,6 +46,10 @@ bool Choose(QWidget& form, const char* name, const QString& text);
 // Double-clicks the selected line of a list box.
 void DoubleClick(QWidget& form, const char* name);
 QStringList Lines(QWidget& form, const char* name);
+// Answers the next list chooser of the editor (database type, table or field): checks its
+// title and lines, chooses the line pick (none: the one already chosen) and presses Ok.
+void AnswerChooser(scv::ScriptedInteraction& seam, const QString& title, const QStringList& lines,
+                   const QString& pick = QString());
 
 // A field of the declaration of this variable in a form; a null text when there is none.
 QString DeclaredField(const QString& path, const QString& variable, const QString& field);

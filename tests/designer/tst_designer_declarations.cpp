@@ -351,13 +351,9 @@ void TestDeclarations::dbaseLink() {
     QDir(editor.dir.path()).mkdir(QStringLiteral("data"));
     MakeClientsTable(editor.dir.filePath(QStringLiteral("data/CLIENTS.DBF")));
     editor.view.variableForms << [&](VariableForm& form) {
-        editor.view.genLists << [](GenList& types) { types.cmdOk_Click(); }; // "DBASE IV"
+        editor.view.genLists << ChooseEntry(); // "DBASE IV"
         editor.seam.chooseFileName(editor.dir.filePath(QStringLiteral("data/CLIENTS.DBF")));
-        editor.view.genLists << [](GenList& fields) {
-            QCOMPARE(fields.cbxList, (QStringList{"CITY", "LASTNAME"}));
-            fields.cbxList_Click(1);
-            fields.cmdOk_Click();
-        };
+        editor.view.genLists << ChooseEntry(1, {"CITY", "LASTNAME"});
         form.cmdSetupDB_Click();
         form.cmdDone_Click();
     };
@@ -406,15 +402,11 @@ void TestDeclarations::lookupDatabaseFile() {
     const QString firstPath = editor.dir.filePath(first);
     editor.view.variableForms << [&](VariableForm& form) {
         form.chbDBUseCurrent = useCurrent;
-        editor.view.genLists << [](GenList& types) {
-            types.cbxList_Click(1); // "Jet"
-            types.cmdOk_Click();
-        };
+        editor.view.genLists << ChooseEntry(1); // "Jet"
         editor.seam.chooseFileName(firstPath);
         if (!role.isEmpty()) // refused: the dialog again
             editor.seam.chooseFileName(editor.dir.filePath(QStringLiteral("lookup.db")));
-        editor.view.genLists << [](GenList& tables) { tables.cmdOk_Click(); };
-        editor.view.genLists << [](GenList& fields) { fields.cmdOk_Click(); };
+        editor.view.genLists << ChooseEntry() << ChooseEntry();
         form.cmdSetupDB_Click();
         form.cmdDone_Click();
     };

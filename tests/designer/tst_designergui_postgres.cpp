@@ -26,19 +26,6 @@ void TypeInto(QLineEdit* box, const QString& text) {
         QTest::keyClicks(box, text);
 }
 
-// The type chooser, answered with POSTGRESQL.
-void ChoosePostgres(ScriptedInteraction& seam) {
-    seam.onDialog([](QDialog& dialog) {
-        [&] {
-            QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter database type: "));
-            QCOMPARE(Lines(dialog, "cbxList"), (QStringList{"DBASE IV", "Jet", "POSTGRESQL"}));
-            QVERIFY(Choose(dialog, "cbxList", QStringLiteral("POSTGRESQL")));
-        }();
-        Click(dialog, "cmdOk");
-        return dialog.result();
-    });
-}
-
 } // namespace
 
 class TestDesignerPostgres : public QObject {
@@ -92,27 +79,14 @@ void TestDesignerPostgres::linkToServer() {
         }();
         return dialog.result();
     });
-    ChoosePostgres(editor.seam);
-    ChoosePostgres(editor.seam);
-    ChoosePostgres(editor.seam);
-    editor.seam.onDialog([](QDialog& dialog) {
-        [&] {
-            QCOMPARE(dialog.windowTitle(), QStringLiteral("Get Table"));
-            QCOMPARE(Lines(dialog, "cbxList"), (QStringList{"clients", "orders"}));
-            QVERIFY(Choose(dialog, "cbxList", QStringLiteral("clients")));
-        }();
-        Click(dialog, "cmdOk");
-        return dialog.result();
-    });
-    editor.seam.onDialog([](QDialog& dialog) {
-        [&] {
-            QCOMPARE(dialog.windowTitle(), QStringLiteral("Get Field"));
-            QCOMPARE(Lines(dialog, "cbxList"), (QStringList{"City", "Name", "Since"}));
-            QVERIFY(Choose(dialog, "cbxList", QStringLiteral("Name")));
-        }();
-        Click(dialog, "cmdOk");
-        return dialog.result();
-    });
+    // The type chooser opens once for each press of Setup database.
+    for (int press = 0; press < 3; ++press)
+        AnswerChooser(editor.seam, QStringLiteral("Enter database type: "),
+                      {"DBASE IV", "Jet", "POSTGRESQL"}, QStringLiteral("POSTGRESQL"));
+    AnswerChooser(editor.seam, QStringLiteral("Get Table"), QStringList{"clients", "orders"},
+                  QStringLiteral("clients"));
+    AnswerChooser(editor.seam, QStringLiteral("Get Field"), QStringList{"City", "Name", "Since"},
+                  QStringLiteral("Name"));
     editor.seam.onDialog([](QDialog& dialog) {
         [&] {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Database Update"));

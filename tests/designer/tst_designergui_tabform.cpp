@@ -51,6 +51,15 @@ public:
         return path;
     }
     QString title() const { return form->windowTitle(); }
+    // Adds an auto-save entry for this variable through the chooser.
+    bool addAutoSave(const QString& name) {
+        seam.onDialog([name](QDialog& dialog) {
+            Choose(dialog, "cbxASD", name);
+            Click(dialog, "cmdDone");
+            return dialog.result();
+        });
+        return Click(*form, "cmdASAdd");
+    }
 
     TestDir dir;
     ScriptedInteraction seam;
@@ -78,6 +87,8 @@ private slots:
     void openCancelledKeepsEverything();
     void declarationsButtons();
     void fieldOrderButtons();
+    void buttonsFollowTheSelection_data();
+    void buttonsFollowTheSelection();
     void templateTab();
     void letterLanguageList();
     void autoSaveTab();
@@ -270,6 +281,59 @@ void TestTabForm::fieldOrderButtons() {
     QVERIFY(window.seam.unexpected.isEmpty());
 }
 
+void TestTabForm::buttonsFollowTheSelection_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("remove");
+    QTest::addColumn<bool>("asks"); // Remove asks before it removes
+    QTest::newRow("variables") << 0 << "lbxDecVariables"
+                               << "cmdDecEdit"
+                               << "cmdDecRemove" << true;
+    QTest::newRow("steps") << 1 << "lbxFOFormOrder"
+                           << "cmdFOEdit"
+                           << "cmdFORemove" << true;
+    QTest::newRow("auto-save entries") << 3 << "lbxAutoSave"
+                                       << "cmdASEdit"
+                                       << "cmdASRemove" << false;
+}
+
+// After every change of a list, its Edit and Remove buttons are enabled exactly while a line
+// is selected.
+void TestTabForm::buttonsFollowTheSelection() {
+    QFETCH(int, tab);
+    QFETCH(QString, list);
+    QFETCH(QString, edit);
+    QFETCH(QString, remove);
+    QFETCH(bool, asks);
+    Window window;
+    QVERIFY(window.start());
+    window.openFooForm();
+    TabForm& form = *window.form;
+    Control<QTabWidget>(form, "SSTab")->setCurrentIndex(tab);
+    if (tab == 3) {
+        QVERIFY(window.addAutoSave(QStringLiteral("Zed")));
+        QVERIFY(window.addAutoSave(QStringLiteral("Foo")));
+    }
+    auto* lines = Control<QListWidget>(form, qPrintable(list));
+    const auto buttonsAre = [&](bool enabled) {
+        return Control<QPushButton>(form, qPrintable(edit))->isEnabled() == enabled &&
+               Control<QPushButton>(form, qPrintable(remove))->isEnabled() == enabled;
+    };
+    QCOMPARE(lines->count(), 2);
+    QVERIFY(buttonsAre(!lines->selectedItems().isEmpty()));
+    while (lines->count() > 0) {
+        QVERIFY(Choose(form, qPrintable(list), lines->item(0)->text()));
+        QVERIFY(buttonsAre(true));
+        if (asks)
+            window.seam.answer(MessageResult::Yes);
+        QVERIFY(Click(form, qPrintable(remove)));
+        QVERIFY(buttonsAre(!lines->selectedItems().isEmpty()));
+    }
+    QVERIFY(buttonsAre(false));
+    QVERIFY(window.seam.unexpected.isEmpty());
+}
+
 void TestTabForm::templateTab() {
     Window window;
     QVERIFY(window.start());
@@ -345,14 +409,8 @@ void TestTabForm::autoSaveTab() {
     QVERIFY(!directories->isHidden());
     QVERIFY(!Control<QComboBox>(form, "XDrive")->isHidden());
     // Two entries through the chooser, then ordered with the arrows.
-    for (const QString& name : {QStringLiteral("Zed"), QStringLiteral("Foo")}) {
-        window.seam.onDialog([name](QDialog& dialog) {
-            Choose(dialog, "cbxASD", name);
-            Click(dialog, "cmdDone");
-            return dialog.result();
-        });
-        QVERIFY(Click(form, "cmdASAdd"));
-    }
+    QVERIFY(window.addAutoSave(QStringLiteral("Zed")));
+    QVERIFY(window.addAutoSave(QStringLiteral("Foo")));
     QCOMPARE(Lines(form, "lbxAutoSave"), (QStringList{"Zed", "Foo"}));
     QVERIFY(Click(form, "imgASUp"));
     QCOMPARE(Lines(form, "lbxAutoSave"), (QStringList{"Foo", "Zed"}));

@@ -229,24 +229,11 @@ void TestVariableFormDialog::dbaseLinkWithUpdatePair() {
         }();
         return dialog.result();
     });
-    editor.seam.onDialog([](QDialog& dialog) {
-        [&] {
-            QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter database type: "));
-            QCOMPARE(Lines(dialog, "cbxList"), (QStringList{"DBASE IV", "Jet", "POSTGRESQL"}));
-        }();
-        Click(dialog, "cmdOk");
-        return dialog.result();
-    });
+    AnswerChooser(editor.seam, QStringLiteral("Enter database type: "),
+                  QStringList{"DBASE IV", "Jet", "POSTGRESQL"});
     editor.seam.chooseFileName(table);
-    editor.seam.onDialog([](QDialog& dialog) {
-        [&] {
-            QCOMPARE(dialog.windowTitle(), QStringLiteral("Get Field"));
-            QCOMPARE(Lines(dialog, "cbxList"), (QStringList{"CITY", "LASTNAME"}));
-            QVERIFY(Choose(dialog, "cbxList", QStringLiteral("CITY")));
-        }();
-        Click(dialog, "cmdOk");
-        return dialog.result();
-    });
+    AnswerChooser(editor.seam, QStringLiteral("Get Field"), QStringList{"CITY", "LASTNAME"},
+                  QStringLiteral("CITY"));
     editor.seam.onDialog([](QDialog& dialog) {
         [&] {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Database Update"));

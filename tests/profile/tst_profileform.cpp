@@ -105,16 +105,26 @@ void chooseKey(HKForm& form, const QString& key) {
     list->setCurrentItem(list->findItems(key, Qt::MatchExactly).constFirst());
 }
 
-// A file dialog that, like a real one, may leave the process in another directory.
-class WanderingInteraction : public ScriptedInteraction {
+// A scratch program directory, the seam and the settings window on them; the window reads
+// settings (no file when null) as it is made.
+template <typename Seam = ScriptedInteraction> class ProfileWindow {
 public:
-    QString wanderTo;
+    explicit ProfileWindow(const QByteArray& settings = QByteArray()) : form(written(settings)) {}
+    // Shows the window; returns whether it came on screen.
+    bool show() {
+        form.show();
+        return QTest::qWaitForWindowExposed(&form);
+    }
 
-protected:
-    std::optional<QString> chooseFile(FileDialogKind kind,
-                                      const FileDialogRequest& request) override {
-        QDir::setCurrent(wanderTo);
-        return ScriptedInteraction::chooseFile(kind, request);
+    Seam interaction;
+    TestDir dir;
+    ScrivanaProfileForm form;
+
+private:
+    QString written(const QByteArray& settings) {
+        if (!settings.isNull())
+            dir.write("settings.txt", settings);
+        return dir.path();
     }
 };
 
@@ -200,11 +210,9 @@ void ProfileFormTest::controls() {
     QFETCH(QString, caption);
     QFETCH(QRect, twips);
     QFETCH(bool, pushedRight);
-    ScriptedInteraction interaction;
-    TestDir dir;
-    ScrivanaProfileForm form(dir.path());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ProfileWindow window;
+    auto& [interaction, dir, form] = window;
+    QVERIFY(window.show());
     QCOMPARE(form.objectName(), QStringLiteral("ScrivanaProfileForm"));
     QCOMPARE(form.windowTitle(), Title);
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -242,12 +250,9 @@ void ProfileFormTest::controls() {
 }
 
 void ProfileFormTest::loadsTheSettings() {
-    ScriptedInteraction interaction;
-    TestDir dir;
-    dir.write(
-        "settings.txt",
+    ProfileWindow window(
         settingsFile(QStringLiteral("Jane |||CODEQUOTE|||JD|||CODEQUOTE||| Doe"), ThreeHotKeys));
-    ScrivanaProfileForm form(dir.path());
+    auto& [interaction, dir, form] = window;
     QCOMPARE(control<QLineEdit>(form, "tbxName")->text(), QStringLiteral("Jane \"JD\" Doe"));
     QCOMPARE(control<QPlainTextEdit>(form, "tbxSalutation")->toPlainText(),
              QStringLiteral("Yours sincerely,\nJane Doe"));
@@ -264,9 +269,8 @@ void ProfileFormTest::loadsTheSettings() {
 }
 
 void ProfileFormTest::missingFileStartsEmpty() {
-    ScriptedInteraction interaction;
-    TestDir dir;
-    ScrivanaProfileForm form(dir.path());
+    ProfileWindow window;
+    auto& [interaction, dir, form] = window;
     QVERIFY(control<QLineEdit>(form, "tbxName")->text().isEmpty());
     QVERIFY(lines(form).isEmpty());
     QVERIFY(!enabled(form, "cmdEdit"));
@@ -276,10 +280,8 @@ void ProfileFormTest::missingFileStartsEmpty() {
 }
 
 void ProfileFormTest::addThenCancel() {
-    ScriptedInteraction interaction;
-    TestDir dir;
-    dir.write("settings.txt", settingsFile("Jane", ThreeHotKeys));
-    ScrivanaProfileForm form(dir.path());
+    ProfileWindow window(settingsFile("Jane", ThreeHotKeys));
+    auto& [interaction, dir, form] = window;
     form.show();
     QStringList linesWhileOpen;
     QStringList seen;
@@ -302,9 +304,8 @@ void ProfileFormTest::addThenCancel() {
 }
 
 void ProfileFormTest::addThenOk() {
-    ScriptedInteraction interaction;
-    TestDir dir;
-    ScrivanaProfileForm form(dir.path());
+    ProfileWindow window;
+    auto& [interaction, dir, form] = window;
     form.show();
     interaction.onDialog(hotKeyDialog(
         [](HKForm& hk) {
@@ -324,12 +325,9 @@ void ProfileFormTest::addThenOk() {
 }
 
 void ProfileFormTest::editAndDoubleClick() {
-    ScriptedInteraction interaction;
-    TestDir dir;
-    dir.write("settings.txt", settingsFile("Jane", ThreeHotKeys));
-    ScrivanaProfileForm form(dir.path());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ProfileWindow window(settingsFile("Jane", ThreeHotKeys));
+    auto& [interaction, dir, form] = window;
+    QVERIFY(window.show());
 
     // Cancel changes nothing.
     interaction.onDialog(
@@ -355,12 +353,9 @@ void ProfileFormTest::editAndDoubleClick() {
 }
 
 void ProfileFormTest::removeFirstOfThree() {
-    ScriptedInteraction interaction;
-    TestDir dir;
-    dir.write("settings.txt", settingsFile("Jane", ThreeHotKeys));
-    ScrivanaProfileForm form(dir.path());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ProfileWindow window(settingsFile("Jane", ThreeHotKeys));
+    auto& [interaction, dir, form] = window;
+    QVERIFY(window.show());
     click(form, "cmdRemove");
     QCOMPARE(lines(form), (QStringList{"Shift + Alt + 1", "Ctrl + Shift + Alt + Z"}));
     QCOMPARE(form.hotKeys().at(0).Left, QStringLiteral("51"));
@@ -378,10 +373,8 @@ void ProfileFormTest::removeFirstOfThree() {
 }
 
 void ProfileFormTest::removeTheOnlyOne() {
-    ScriptedInteraction interaction;
-    TestDir dir;
-    dir.write("settings.txt", settingsFile("Jane", "2A<referenced to>Kind regards"));
-    ScrivanaProfileForm form(dir.path());
+    ProfileWindow window(settingsFile("Jane", "2A<referenced to>Kind regards"));
+    auto& [interaction, dir, form] = window;
     form.show();
     click(form, "cmdRemove");
     QVERIFY(lines(form).isEmpty());
@@ -411,13 +404,10 @@ void ProfileFormTest::closing() {
     QFETCH(bool, byExitButton);
     QFETCH(bool, closed);
     QFETCH(bool, written);
-    ScriptedInteraction interaction;
-    TestDir dir;
     const QByteArray original = settingsFile("Jane", ThreeHotKeys);
-    dir.write("settings.txt", original);
-    ScrivanaProfileForm form(dir.path());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ProfileWindow window(original);
+    auto& [interaction, dir, form] = window;
+    QVERIFY(window.show());
     auto* name = control<QLineEdit>(form, "tbxName");
     name->clear();
     QTest::keyClicks(name, "Joan");
@@ -447,11 +437,8 @@ void ProfileFormTest::closing() {
 }
 
 void ProfileFormTest::malformedHotKeyIsDroppedOnSave() {
-    ScriptedInteraction interaction;
-    TestDir dir;
-    dir.write("settings.txt",
-              settingsFile("Jane", "2A<referenced to>x\r\njunk\r\n51<referenced to>y"));
-    ScrivanaProfileForm form(dir.path());
+    ProfileWindow window(settingsFile("Jane", "2A<referenced to>x\r\njunk\r\n51<referenced to>y"));
+    auto& [interaction, dir, form] = window;
     QCOMPARE(interaction.boxTexts(), QStringList{"Error loading hotkey entry"});
     QCOMPARE(lines(form), (QStringList{"Ctrl + A", "Shift + Alt + 1"}));
     interaction.answer(MessageResult::Yes);
@@ -460,73 +447,52 @@ void ProfileFormTest::malformedHotKeyIsDroppedOnSave() {
              settingsFile("Jane", "2A<referenced to>x\r\n51<referenced to>y"));
 }
 
+// The request itself and the working directory are the core's (tst_profilecore); here each
+// button reaches its chooser with its box's text and puts a choice into that box.
 void ProfileFormTest::fileChooser_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("preset"); // the box's text before the click
-    QTest::addColumn<QString>("filter");
-    QTest::addColumn<int>("filterIndex");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("initialDir"); // "<program>": the program directory
-    QTest::addColumn<bool>("executablesOnly");
     QTest::addColumn<QString>("chosen"); // empty: cancelled
     QTest::addColumn<QString>("result");
-    // Programs have no extension on this platform: the chooser lists what can be run.
-    const QString editorFilter = QStringLiteral("Wordprocessors|*");
-    const QString tdfFilter = QStringLiteral("All Files (*.*)|*.*|TDF Files (*.TDF)|*.tdf");
     const QString editorTitle = QStringLiteral("Select a text editor that supports RTF");
     const QString tdfTitle = QStringLiteral("Select the default TDF File");
-    QTest::newRow("editor cancelled")
-        << "cmdGetFile"
-        << "tbxEditorFilename"
-        << "/usr/bin/editor" << editorFilter << 1 << editorTitle << "/usr/bin" << true << ""
-        << "/usr/bin/editor";
+    QTest::newRow("editor cancelled") << "cmdGetFile"
+                                      << "tbxEditorFilename"
+                                      << "/usr/bin/editor" << editorTitle << ""
+                                      << "/usr/bin/editor";
     QTest::newRow("editor chosen") << "cmdGetFile"
                                    << "tbxEditorFilename"
-                                   << "/usr/bin/editor" << editorFilter << 1 << editorTitle
-                                   << "/usr/bin" << true << "/opt/writer/writer.exe"
+                                   << "/usr/bin/editor" << editorTitle << "/opt/writer/writer.exe"
                                    << "/opt/writer/writer.exe";
-    QTest::newRow("editor without preset")
-        << "cmdGetFile"
-        << "tbxEditorFilename"
-        << "" << editorFilter << 1 << editorTitle << "/usr/bin" << true << "/usr/bin/lowriter"
-        << "/usr/bin/lowriter";
-    QTest::newRow("tdf cancelled")
-        << "cmdGetTDF"
-        << "tbxTDFFilename"
-        << "/letters/offer.tdf" << tdfFilter << 2 << tdfTitle << "<program>" << false << ""
-        << "/letters/offer.tdf";
+    QTest::newRow("editor without preset") << "cmdGetFile"
+                                           << "tbxEditorFilename"
+                                           << "" << editorTitle << "/usr/bin/lowriter"
+                                           << "/usr/bin/lowriter";
+    QTest::newRow("tdf cancelled") << "cmdGetTDF"
+                                   << "tbxTDFFilename"
+                                   << "/letters/offer.tdf" << tdfTitle << ""
+                                   << "/letters/offer.tdf";
     QTest::newRow("tdf chosen") << "cmdGetTDF"
                                 << "tbxTDFFilename"
-                                << "/letters/offer.tdf" << tdfFilter << 2 << tdfTitle << "<program>"
-                                << false << "/letters/quote.tdf"
+                                << "/letters/offer.tdf" << tdfTitle << "/letters/quote.tdf"
                                 << "/letters/quote.tdf";
-    QTest::newRow("tdf without preset")
-        << "cmdGetTDF"
-        << "tbxTDFFilename"
-        << "" << tdfFilter << 2 << tdfTitle << "<program>" << false << ""
-        << "";
+    QTest::newRow("tdf without preset") << "cmdGetTDF"
+                                        << "tbxTDFFilename"
+                                        << "" << tdfTitle << ""
+                                        << "";
 }
 
 void ProfileFormTest::fileChooser() {
     QFETCH(QString, button);
     QFETCH(QString, box);
     QFETCH(QString, preset);
-    QFETCH(QString, filter);
-    QFETCH(int, filterIndex);
     QFETCH(QString, title);
-    QFETCH(QString, initialDir);
-    QFETCH(bool, executablesOnly);
     QFETCH(QString, chosen);
     QFETCH(QString, result);
-    WanderingInteraction interaction;
-    QTemporaryDir elsewhere;
-    interaction.wanderTo = elsewhere.path();
-    TestDir dir;
-    dir.write("settings.txt", settingsFile("Jane", ThreeHotKeys));
-    ScrivanaProfileForm form(dir.path());
-    const QString workingDir = QDir::currentPath();
-    QVERIFY(workingDir != QDir(elsewhere.path()).canonicalPath());
+    ProfileWindow window(settingsFile("Jane", ThreeHotKeys));
+    auto& [interaction, dir, form] = window;
     auto* text = control<QLineEdit>(form, qPrintable(box));
     text->setText(preset);
     if (chosen.isEmpty())
@@ -536,20 +502,9 @@ void ProfileFormTest::fileChooser() {
     click(form, qPrintable(button));
 
     QCOMPARE(interaction.fileDialogs.size(), 1);
-    const FileDialogRequest& request = interaction.fileDialogs[0].request;
-    QVERIFY(!interaction.fileDialogs[0].save);
-    QCOMPARE(request.filter, filter);
-    QCOMPARE(request.filterIndex, filterIndex);
-    QCOMPARE(request.title, title);
-    QCOMPARE(request.fileName, preset);
-    if (initialDir == QLatin1String("<program>"))
-        initialDir = QDir::cleanPath(dir.path());
-    QCOMPARE(request.initialDir, initialDir);
-    QCOMPARE(request.executablesOnly, executablesOnly);
-    QCOMPARE(request.flags, FileDialogFlag::FileMustExist | FileDialogFlag::PathMustExist |
-                                FileDialogFlag::HideReadOnly);
+    QCOMPARE(interaction.fileDialogs[0].request.title, title);
+    QCOMPARE(interaction.fileDialogs[0].request.fileName, preset);
     QCOMPARE(text->text(), result);
-    QCOMPARE(QDir::currentPath(), workingDir);
     QVERIFY(interaction.boxes.isEmpty());
     QVERIFY(interaction.unexpected.isEmpty());
 }
@@ -572,10 +527,8 @@ void ProfileFormTest::realChoosersStart() {
     QFETCH(QString, box);
     QFETCH(QString, startsIn);
     QFETCH(bool, executablesOnly);
-    ScriptedInteraction scripted;
-    TestDir dir;
-    dir.write("settings.txt", settingsFile("Jane", ThreeHotKeys));
-    ScrivanaProfileForm form(dir.path());
+    ProfileWindow window(settingsFile("Jane", ThreeHotKeys));
+    auto& [scripted, dir, form] = window;
     if (startsIn == QLatin1String("<program>"))
         startsIn = QDir::cleanPath(dir.path());
     control<QLineEdit>(form, qPrintable(box))->clear();
@@ -628,9 +581,8 @@ void ProfileFormTest::realChoosersStart() {
 }
 
 void ProfileFormTest::help() {
-    ScriptedInteraction interaction;
-    TestDir dir;
-    ScrivanaProfileForm form(dir.path());
+    ProfileWindow window;
+    auto& [interaction, dir, form] = window;
     click(form, "cmdHelp");
     QCOMPARE(interaction.helpRequests.size(), 1);
     QCOMPARE(interaction.helpRequests[0].helpFile, dir.filePath("SCVPROF.html"));
@@ -646,11 +598,9 @@ void ProfileFormTest::damagedFile_data() {
 
 void ProfileFormTest::damagedFile() {
     QFETCH(int, answer);
-    ScriptedInteraction interaction;
-    TestDir dir;
     const QByteArray damaged("\"Jane Doe\"\r\n\"Yours sincerely,\r\nJane Doe\r\n");
-    dir.write("settings.txt", damaged);
-    ScrivanaProfileForm form(dir.path());
+    ProfileWindow window(damaged);
+    auto& [interaction, dir, form] = window;
     QCOMPARE(interaction.boxes.size(), 1);
     QCOMPARE(interaction.boxes[0].title, QStringLiteral("Error!"));
     QCOMPARE(interaction.boxes[0].icon, MessageIcon::Stop);
@@ -675,12 +625,9 @@ void ProfileFormTest::damagedFile() {
 }
 
 void ProfileFormTest::failedWriteKeepsTheWindowOpen() {
-    ScriptedInteraction interaction;
-    TestDir dir;
-    dir.write("settings.txt", settingsFile("Jane", ThreeHotKeys));
-    ScrivanaProfileForm form(dir.path());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ProfileWindow window(settingsFile("Jane", ThreeHotKeys));
+    auto& [interaction, dir, form] = window;
+    QVERIFY(window.show());
     // Something else now stands where the file must go.
     QVERIFY(QFile::remove(dir.filePath("settings.txt")));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("settings.txt")));
@@ -713,12 +660,9 @@ void ProfileFormTest::roundTrip_data() {
 
 void ProfileFormTest::roundTrip() {
     QFETCH(bool, geometryChangedMeanwhile);
-    ScriptedInteraction interaction;
-    TestDir dir;
-    dir.write("settings.txt", settingsFile("Jane", "2A<referenced to>Kind regards"));
-    ScrivanaProfileForm form(dir.path());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ProfileWindow window(settingsFile("Jane", "2A<referenced to>Kind regards"));
+    auto& [interaction, dir, form] = window;
+    QVERIFY(window.show());
 
     auto* name = control<QLineEdit>(form, "tbxName");
     name->clear();
@@ -767,13 +711,10 @@ void ProfileFormTest::roundTrip() {
 }
 
 void ProfileFormTest::fullDiskOnExitIsNoSave() {
-    ScriptedInteraction interaction;
-    TestDir dir;
     const QByteArray original = settingsFile("Jane", ThreeHotKeys);
-    dir.write("settings.txt", original);
-    ScrivanaProfileForm form(dir.path());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ProfileWindow window(original);
+    auto& [interaction, dir, form] = window;
+    QVERIFY(window.show());
     auto* name = control<QLineEdit>(form, "tbxName");
     name->clear();
     QTest::keyClicks(name, "Joan");
@@ -798,13 +739,10 @@ void ProfileFormTest::fullDiskOnExitIsNoSave() {
 }
 
 void ProfileFormTest::fullDiskWithTheRealBoxes() {
-    WidgetInteraction real;
-    TestDir dir;
     const QByteArray original = settingsFile("Jane", ThreeHotKeys);
-    dir.write("settings.txt", original);
-    ScrivanaProfileForm form(dir.path());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ProfileWindow<WidgetInteraction> window(original);
+    auto& [real, dir, form] = window;
+    QVERIFY(window.show());
     QTest::keyClicks(control<QLineEdit>(form, "tbxName"), " Doe");
 
     // Answers each box as it opens: Yes to the question, OK to anything else.
@@ -871,15 +809,12 @@ void ProfileFormTest::everyCharacterKept() {
     QFETCH(QString, salutation);
     QFETCH(QString, typed);
     QFETCH(QString, saved);
-    ScriptedInteraction interaction;
-    TestDir dir;
     const QString hotKeys = "2A<referenced to>Kind" + QString(QChar(0x00a0)) + "regards";
     SettingsRecords records;
     records.texts = {name, salutation, hotKeys, QStringLiteral("/usr/bin/editor"), QString()};
-    dir.write("settings.txt", FormatSettingsRecords(records));
-    ScrivanaProfileForm form(dir.path());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ProfileWindow window(FormatSettingsRecords(records));
+    auto& [interaction, dir, form] = window;
+    QVERIFY(window.show());
     if (!typed.isEmpty()) {
         auto* box = control<QPlainTextEdit>(form, "tbxSalutation");
         box->selectAll();

@@ -1,13 +1,18 @@
 #include "designer/core/HeadlessCheck.h"
-#include "designer/gui/TabForm.h"
 #include "shared/core/DisplayCheck.h"
 #include "shared/core/ProgramPaths.h"
 #include "shared/core/StandardOptions.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+#ifdef SCV_WIDGETS
+#include "designer/gui/TabForm.h"
 #include "shared/widgets/ProgramIcon.h"
 #include "shared/widgets/WidgetInteraction.h"
 
 #include <QApplication>
-#include <cstdio>
+#endif
 
 using scv::designer::HeadlessCheck;
 
@@ -28,6 +33,13 @@ int main(int argc, char* argv[]) {
         QCoreApplication application(argc, argv);
         return HeadlessCheck::run(scv::ProgramPaths::forThisProgram().programDir(), arguments);
     }
+#ifndef SCV_WIDGETS
+    std::fputs(qUtf8Printable(program + QStringLiteral(": built without the window; only "
+                                                       "--check FORM.tdf [--all], --help and "
+                                                       "--version run here.\n")),
+               stderr);
+    return HeadlessCheck::CouldNotRun;
+#else
     if (!scv::DisplayAvailable(given, QProcessEnvironment::systemEnvironment())) {
         std::fputs(
             qUtf8Printable(scv::NoDisplayMessage(program) +
@@ -45,4 +57,5 @@ int main(int argc, char* argv[]) {
         return 0;
     form.show();
     return application.exec();
+#endif
 }

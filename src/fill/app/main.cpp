@@ -1,15 +1,20 @@
 #include "fill/core/BatchGenerate.h"
 #include "fill/core/CommandLine.h"
 #include "fill/core/HeadlessGenerate.h"
-#include "fill/gui/MainForm.h"
 #include "shared/core/DisplayCheck.h"
 #include "shared/core/ProgramPaths.h"
 #include "shared/core/ScvError.h"
 #include "shared/core/StandardOptions.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+#ifdef SCV_WIDGETS
+#include "fill/gui/MainForm.h"
 #include "shared/widgets/WidgetInteraction.h"
 
 #include <QApplication>
-#include <cstdio>
+#endif
 
 namespace CommandLine = scv::fill::CommandLine;
 
@@ -47,6 +52,13 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
+#ifndef SCV_WIDGETS
+    std::fputs(qUtf8Printable(program + QStringLiteral(": built without the window; only "
+                                                       "--generate and --batch run here, see "
+                                                       "scvfill --help.\n")),
+               stderr);
+    return 2;
+#else
     if (!scv::DisplayAvailable(given, QProcessEnvironment::systemEnvironment())) {
         std::fputs(qUtf8Printable(scv::NoDisplayMessage(program) +
                                   QStringLiteral("scvfill --generate makes a letter without a "
@@ -61,4 +73,5 @@ int main(int argc, char* argv[]) {
     if (!form.start(arguments))
         return 0;
     return application.exec();
+#endif
 }

@@ -1,7 +1,6 @@
 #include "profile/gui/ScrivanaProfileForm.h"
 
 #include "profile/gui/HKForm.h"
-#include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
 #include "shared/widgets/AboutForm.h"
 #include "shared/widgets/ControlPlacement.h"
@@ -9,7 +8,6 @@
 #include "shared/widgets/Twips.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,19 +17,13 @@
 
 namespace scv::profile {
 
-namespace {
-
-const QString Title = QStringLiteral("Scrivana Profile");
-
-} // namespace
-
 ScrivanaProfileForm::ScrivanaProfileForm(const ProgramPaths& paths, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_paths(paths), m_settings(paths) {
+      m_core(paths) {
     setObjectName(QStringLiteral("ScrivanaProfileForm"));
-    setWindowTitle(Title);
+    setWindowTitle(ProfileController::Title);
     setWindowIcon(ProgramIcon(ProgramEmblem::Key));
     buildControls();
     Form_Load();
@@ -100,31 +92,20 @@ void ScrivanaProfileForm::buildControls() {
     connect(m_cmdGetFile, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdGetFile_Click);
     connect(m_cmdGetTDF, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdGetTDF_Click);
     connect(m_cmdUpdate, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdUpdate_Click);
-    connect(m_cmdHelp, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdHelp_Click);
+    connect(m_cmdHelp, &QPushButton::clicked, this, [this] { m_core.showHelp(); });
     connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void ScrivanaProfileForm::Form_Load() {
     m_lblVersion->setText(ProgramVersionText());
     PlaceControl(m_lblVersion, 240, 5196, 2052, 216);
-    try {
-        m_settings.load();
-    } catch (const ScvError& error) {
-        // The window still opens, empty; the damaged file stays as it is unless the user
-        // chooses to save on closing.
-        ShowError(errorMessage(QStringLiteral("Error loading settings: "), error) +
-                  QStringLiteral("\n\nThe window starts with empty settings. ") +
-                  m_settings.path() +
-                  QStringLiteral(" is replaced only if you choose to save settings when "
-                                 "closing."));
-    }
-    const UserSettings& settings = m_settings.settings();
+    m_core.load();
+    const UserSettings& settings = m_core.loaded();
     m_tbxName->setText(settings.Name);
     m_salutation.setStoredText(settings.Salutation);
-    m_hotKeys = HotKeyList(settings.HotKeys);
     m_syncingList = true;
     m_lbxHotKeys->clear();
-    m_lbxHotKeys->addItems(m_hotKeys.lines());
+    m_lbxHotKeys->addItems(m_core.hotKeys().lines());
     m_syncingList = false;
     showSelection();
     m_tbxEditorFilename->setText(settings.EditorFilename);
@@ -133,7 +114,7 @@ void ScrivanaProfileForm::Form_Load() {
 
 void ScrivanaProfileForm::showSelection() {
     m_syncingList = true;
-    const int selected = m_hotKeys.selected();
+    const int selected = m_core.hotKeys().selected();
     if (selected >= 0) {
         m_lbxHotKeys->setCurrentRow(selected);
     } else {
@@ -149,24 +130,24 @@ void ScrivanaProfileForm::lbxHotKeys_SelectionChanged() {
     if (m_syncingList)
         return;
     const QModelIndexList rows = m_lbxHotKeys->selectionModel()->selectedRows();
-    m_hotKeys.select(rows.isEmpty() ? -1 : rows.constFirst().row());
-    m_cmdEdit->setEnabled(m_hotKeys.hasSelection());
-    m_cmdRemove->setEnabled(m_hotKeys.hasSelection());
+    m_core.hotKeys().select(rows.isEmpty() ? -1 : rows.constFirst().row());
+    m_cmdEdit->setEnabled(m_core.hotKeys().hasSelection());
+    m_cmdRemove->setEnabled(m_core.hotKeys().hasSelection());
 }
 
 bool ScrivanaProfileForm::editHotKey(int index) {
-    const Pair& pair = m_hotKeys.at(index);
+    const Pair& pair = m_core.hotKeys().at(index);
     HKForm dialog(pair.Left, pair.Right, this);
     Interaction::instance().execDialog(dialog);
     if (dialog.keydata.isEmpty())
         return false;
-    m_hotKeys.store(index, dialog.keydata, dialog.textdata);
+    m_core.hotKeys().store(index, dialog.keydata, dialog.textdata);
     m_lbxHotKeys->item(index)->setText(HotKeyList::Parsed(dialog.keydata));
     return true;
 }
 
 void ScrivanaProfileForm::cmdAdd_Click() {
-    const int index = m_hotKeys.add();
+    const int index = m_core.hotKeys().add();
     m_syncingList = true;
     m_lbxHotKeys->addItem(HotKeyList::NewHotKeyLine);
     m_syncingList = false;
@@ -176,12 +157,12 @@ void ScrivanaProfileForm::cmdAdd_Click() {
 }
 
 void ScrivanaProfileForm::cmdEdit_Click() {
-    if (m_hotKeys.hasSelection())
-        editHotKey(m_hotKeys.selected());
+    if (m_core.hotKeys().hasSelection())
+        editHotKey(m_core.hotKeys().selected());
 }
 
 void ScrivanaProfileForm::cmdRemove_Click() {
-    const int removed = m_hotKeys.removeSelected();
+    const int removed = m_core.hotKeys().removeSelected();
     if (removed < 0)
         return;
     m_syncingList = true;
@@ -190,89 +171,31 @@ void ScrivanaProfileForm::cmdRemove_Click() {
     showSelection();
 }
 
-void ScrivanaProfileForm::chooseFile(QLineEdit* target, FileDialogRequest& request) {
-    request.fileName = target->text();
-    request.flags = FileDialogFlag::FileMustExist | FileDialogFlag::PathMustExist |
-                    FileDialogFlag::HideReadOnly;
-    request.cancelError = false;
-    // The dialog may change the working directory; the program's own must stay.
-    const QString workingDir = QDir::currentPath();
-    const QString chosen = Interaction::instance().openFileName(request);
-    QDir::setCurrent(workingDir);
-    if (!chosen.isEmpty())
-        target->setText(QDir::toNativeSeparators(chosen));
-}
-
 void ScrivanaProfileForm::cmdGetFile_Click() {
-    FileDialogRequest request;
-#ifdef Q_OS_WIN
-    request.filter = QStringLiteral("Wordprocessors (*.EXE)|*.exe");
-#else
-    // Programs have no extension here: the dialog lists the files that can be run, starting
-    // where installed programs are.
-    request.filter = QStringLiteral("Wordprocessors|*");
-    request.executablesOnly = true;
-    request.initialDir = QStringLiteral("/usr/bin");
-#endif
-    request.filterIndex = 1;
-    request.title = QStringLiteral("Select a text editor that supports RTF");
-    chooseFile(m_tbxEditorFilename, request);
+    if (const auto chosen = m_core.chooseEditor(m_tbxEditorFilename->text()))
+        m_tbxEditorFilename->setText(*chosen);
 }
 
 void ScrivanaProfileForm::cmdGetTDF_Click() {
-    FileDialogRequest request;
-    request.filter = QStringLiteral("All Files (*.*)|*.*|TDF Files (*.TDF)|*.tdf");
-    request.filterIndex = 2;
-    request.title = QStringLiteral("Select the default TDF File");
-    // Without a preset the dialog starts beside the program, not wherever the last one was.
-    request.initialDir = QDir::cleanPath(m_paths.programDir());
-    chooseFile(m_tbxTDFFilename, request);
+    if (const auto chosen = m_core.chooseTemplate(m_tbxTDFFilename->text()))
+        m_tbxTDFFilename->setText(*chosen);
 }
 
-bool ScrivanaProfileForm::cmdUpdate_Click() {
+UserSettings ScrivanaProfileForm::texts() const {
     UserSettings texts;
     texts.Name = m_tbxName->text();
     texts.Salutation = m_salutation.storedText();
-    texts.HotKeys = m_hotKeys.pairs();
     texts.EditorFilename = m_tbxEditorFilename->text();
     texts.TDFFilename = m_tbxTDFFilename->text();
-    try {
-        m_settings.save(texts);
-    } catch (const ScvError& error) {
-        ShowError(errorMessage(QStringLiteral("Error saving settings: "), error) +
-                  QStringLiteral("\n\nThe settings were not saved; the window stays open."));
-        return false;
-    }
-    Interaction::instance().messageBox(QStringLiteral("Settings saved."), Title,
-                                       MessageIcon::Information, MessageButtons::Ok);
-    return true;
+    return texts;
 }
 
-void ScrivanaProfileForm::cmdHelp_Click() {
-    Interaction::instance().showHelp(m_paths.shipped(QStringLiteral("SCVPROF.html")),
-                                     HelpCommand::Contents, QString());
+void ScrivanaProfileForm::cmdUpdate_Click() {
+    m_core.save(texts());
 }
 
 void ScrivanaProfileForm::closeEvent(QCloseEvent* event) {
-    const MessageResult answer = Interaction::instance().messageBox(
-        QStringLiteral("Do you wish to save settings first?"), Title, MessageIcon::Question,
-        MessageButtons::YesNoCancel);
-    switch (answer) {
-    case MessageResult::Yes:
-        // A save that fails keeps the window open so nothing typed is lost.
-        if (cmdUpdate_Click())
-            event->accept();
-        else
-            event->ignore();
-        return;
-    case MessageResult::No:
-        event->accept();
-        return;
-    case MessageResult::Cancel:
-    case MessageResult::Ok:
-        break;
-    }
-    event->ignore();
+    event->setAccepted(m_core.mayClose(texts()));
 }
 
 } // namespace scv::profile

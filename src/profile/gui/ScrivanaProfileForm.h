@@ -1,7 +1,6 @@
 #pragma once
 
-#include "profile/core/HotKeyList.h"
-#include "profile/core/ProfileSettings.h"
+#include "profile/core/ProfileController.h"
 #include "profile/gui/StoredTextBox.h"
 
 #include <QWidget>
@@ -13,21 +12,18 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace scv {
-struct FileDialogRequest;
-}
-
 namespace scv::profile {
 
 // The settings window: name, salutation, hot keys, word processor and default template
 // definition file of the installation's user, read from settings.txt in the program directory
-// when the window is made and saved there only when the user agrees on closing.
+// when the window is made and saved there only when the user agrees on closing. It binds its
+// controls to ProfileController and forwards their events; the hot-key dialog is its own.
 class ScrivanaProfileForm : public QWidget {
     Q_OBJECT
 public:
     explicit ScrivanaProfileForm(const ProgramPaths& paths, QWidget* parent = nullptr);
 
-    const HotKeyList& hotKeys() const { return m_hotKeys; }
+    const HotKeyList& hotKeys() const { return m_core.hotKeys(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -41,20 +37,17 @@ private:
     void cmdRemove_Click();
     void cmdGetFile_Click();
     void cmdGetTDF_Click();
-    // Returns whether the settings were written.
-    bool cmdUpdate_Click();
-    void cmdHelp_Click();
+    void cmdUpdate_Click();
 
     // Shows the hot key at index in HKForm and stores what it returns; returns whether the
     // user confirmed the dialog.
     bool editHotKey(int index);
     // Shows the model's selection in the list box and enables the buttons that need one.
     void showSelection();
-    void chooseFile(QLineEdit* target, FileDialogRequest& request);
+    // The four texts the window holds, for a save.
+    UserSettings texts() const;
 
-    ProgramPaths m_paths;
-    ProfileSettings m_settings;
-    HotKeyList m_hotKeys;
+    ProfileController m_core;
     // Set while the list box is changed from the model, whose selection then stays the truth.
     bool m_syncingList = false;
 
