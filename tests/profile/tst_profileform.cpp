@@ -287,8 +287,8 @@ void ProfileFormTest::addThenCancel() {
     QStringList seen;
     interaction.onDialog(hotKeyDialog(
         [&](HKForm& hk) {
-            linesWhileOpen = lines(form);
-            QCOMPARE(selectedRow(form), 3);
+            linesWhileOpen = lines(window.form);
+            QCOMPARE(selectedRow(window.form), 3);
             hk.findChild<QCheckBox*>(QStringLiteral("chkAlt"))->setChecked(true);
         },
         "cmdCancel", &seen));
