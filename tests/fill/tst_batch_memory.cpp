@@ -1,6 +1,7 @@
 // The memory of a bulk run does not grow with its rows: the peak resident size of scvfill
 // --batch over a CSV file of many rows against one of few, each row carrying a long text.
 #include "BatchTestSupport.h"
+#include "Sanitizers.h"
 
 #include <QFile>
 #include <QTest>
@@ -68,6 +69,9 @@ long TestBatchMemory::peakKib(const BatchDir& b, int count) {
 }
 
 void TestBatchMemory::flatInTheNumberOfRows() {
+    // The sanitizer holds freed blocks back from reuse, so the peak grows with the work done.
+    if (AddressSanitized)
+        QSKIP("peak memory means nothing under the address sanitizer");
     BatchDir b;
     qputenv("TMPDIR", QFile::encodeName(b.dir.filePath("tmp")));
     const long few = peakKib(b, 500);

@@ -5,6 +5,7 @@
 // wait or read for ever fails the test instead of hanging it or exhausting the machine.
 #include "BatchTestSupport.h"
 #include "FillTestSupport.h"
+#include "Sanitizers.h"
 #include "fill/core/CsvReader.h"
 
 #include <QDir>
@@ -54,21 +55,6 @@ struct Run {
     QString output;    // standard output and standard error
 };
 
-// The address sanitizer reserves terabytes of address space for its shadow as a program
-// starts, so under it no program could start within an address-space limit: there the time
-// limit alone bounds a run.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool AddressSanitized = true;
-#else
-constexpr bool AddressSanitized = false;
-#endif
-#else
-constexpr bool AddressSanitized = false;
-#endif
-
 Run runProgram(const QString& program, const QStringList& arguments, const TestDir& dir) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -78,6 +64,8 @@ Run runProgram(const QString& program, const QStringList& arguments, const TestD
     environment.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("tmp")));
     process.setProcessEnvironment(environment);
     process.setChildProcessModifier([] {
+        // The address sanitizer reserves terabytes of address space for its shadow as a
+        // program starts: under it the time limit alone bounds a run.
         if (AddressSanitized)
             return;
         const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
