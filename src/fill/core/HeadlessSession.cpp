@@ -18,8 +18,8 @@ const QStringList RunStateFiles{QStringLiteral("OnExec.mdb"), QStringLiteral("On
 
 // In the suite's own scratch folder, where the look for killed runs' folders is short; in the
 // system's temporary folder where that cannot be had.
-QString scratchTemplate() {
-    QString parent = PrivateScratchParent();
+QString scratchTemplate(const ProgramPaths& paths) {
+    QString parent = PrivateScratchParent(paths.cache(QString()));
     if (parent.isEmpty())
         parent = QDir::tempPath();
     RemoveStaleScratchDirs(parent, ScratchPrefix, RunStateFiles);
@@ -29,7 +29,7 @@ QString scratchTemplate() {
 } // namespace
 
 HeadlessSession::HeadlessSession(const ProgramPaths& paths)
-    : m_paths(paths), m_scratch(scratchTemplate()), m_controller(m_view, paths) {}
+    : m_paths(paths), m_scratch(scratchTemplate(paths)), m_controller(m_view, paths) {}
 
 bool HeadlessSession::start() {
     if (!m_scratch.isValid()) {

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
@@ -93,11 +92,10 @@ void RemoveStaleScratchFilesIn(const QString& directory) {
     }
 }
 
-QString PrivateScratchParent() {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty())
+QString PrivateScratchParent(const QString& cacheDir) {
+    if (cacheDir.isEmpty())
         return {};
-    const QString parent = cache + QStringLiteral("/scrivana/scratch");
+    const QString parent = QDir(cacheDir).filePath(QStringLiteral("scratch"));
     const QFileInfo existing(parent);
     if (existing.isDir())
         return parent;

@@ -22,10 +22,11 @@ void RemoveStaleScratchFiles(const QString& path);
 // The same for the temporaries of every file in directory, in one look.
 void RemoveStaleScratchFilesIn(const QString& directory);
 
-// The folder of the user's scratch folders that only the suite writes to (in the user's cache),
-// made private when new; "" when it cannot be had. Looking for what killed runs left there
-// reads nothing of other programs, unlike a look through the system's temporary folder.
-QString PrivateScratchParent();
+// The folder of the user's scratch folders that only the suite writes to ("scratch" in the
+// user's cache folder cacheDir), made private when new; "" when it cannot be had. Looking for
+// what killed runs left there reads nothing of other programs, unlike a look through the
+// system's temporary folder.
+QString PrivateScratchParent(const QString& cacheDir);
 
 // A QTemporaryDir template for a scratch folder in parent: "<prefix>-<pid>-XXXXXX".
 QString ScratchDirTemplate(const QString& parent, const QString& prefix);

@@ -1,8 +1,8 @@
 #include "shared/office/WholePdf.h"
 
+#include "shared/office/FileEnds.h"
+
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <cctype>
 
 namespace scv {
@@ -33,19 +33,10 @@ bool startsWithObject(const QByteArray& bytes) {
 } // namespace
 
 bool IsWholePdf(const QString& path) {
-    if (!QFileInfo(path).isFile())
+    const std::optional<FileEnds> ends = ReadFileEnds(path, QByteArrayLiteral("%PDF-"), TailSize);
+    if (!ends)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.read(5) != "%PDF-")
-        return false;
-    const qint64 size = file.size();
-    const qint64 tailStart = qMax<qint64>(0, size - TailSize);
-    if (!file.seek(tailStart))
-        return false;
-    const QByteArray tail = file.read(size - tailStart);
-    if (tail.size() != size - tailStart)
-        return false;
-
+    const QByteArray& tail = ends->tail;
     const qsizetype eof = tail.lastIndexOf("%%EOF");
     if (eof < 0)
         return false;
@@ -59,11 +50,11 @@ bool IsWholePdf(const QString& path) {
     const qsizetype numberStart = startxref + 9;
     bool ok = false;
     const qint64 offset = tail.mid(numberStart, eof - numberStart).trimmed().toLongLong(&ok);
-    if (!ok || offset <= 0 || offset >= tailStart + startxref)
+    if (!ok || offset <= 0 || offset >= ends->tailStart + startxref)
         return false;
-    if (!file.seek(offset))
+    if (!ends->file->seek(offset))
         return false;
-    const QByteArray target = file.read(32);
+    const QByteArray target = ends->file->read(32);
     return target.startsWith("xref") || startsWithObject(target);
 }
 

@@ -1,8 +1,8 @@
 #include "shared/office/WholeZip.h"
 
+#include "shared/office/FileEnds.h"
+
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 namespace scv {
@@ -20,26 +20,19 @@ quint32 littleEndian32(const QByteArray& bytes, qsizetype at) {
 } // namespace
 
 bool IsWholeZip(const QString& path) {
-    if (!QFileInfo(path).isFile())
+    const std::optional<FileEnds> ends = ReadFileEnds(path, QByteArray("PK\x03\x04", 4), TailSize);
+    if (!ends)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.read(4) != QByteArray("PK\x03\x04", 4))
-        return false;
-    const qint64 size = file.size();
-    const qint64 tailStart = qMax<qint64>(0, size - TailSize);
-    if (!file.seek(tailStart))
-        return false;
-    const QByteArray tail = file.read(size - tailStart);
-    if (tail.size() != size - tailStart)
-        return false;
+    const QByteArray& tail = ends->tail;
     const qsizetype record = tail.lastIndexOf(QByteArray("PK\x05\x06", 4));
     if (record < 0 || tail.size() - record < EndRecordSize)
         return false;
     const qint64 directorySize = littleEndian32(tail, record + 12);
     const qint64 directoryStart = littleEndian32(tail, record + 16);
-    if (directoryStart + directorySize != tailStart + record || !file.seek(directoryStart))
+    if (directoryStart + directorySize != ends->tailStart + record ||
+        !ends->file->seek(directoryStart))
         return false;
-    return file.read(4) == QByteArray("PK\x01\x02", 4);
+    return ends->file->read(4) == QByteArray("PK\x01\x02", 4);
 }
 
 } // namespace scv
