@@ -2,6 +2,7 @@
 
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
+#include "shared/office/OfficeProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,11 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <unistd.h>
-#endif
 
 namespace scv {
 
@@ -28,12 +24,6 @@ constexpr int TickMs = 250;
 constexpr int GraceMs = 3000;
 // The end of LibreOffice's output kept, for the last line.
 constexpr qsizetype OutputKept = 4096;
-
-// The last line LibreOffice wrote, to say why a run failed.
-QString lastLine(const QByteArray& output) {
-    const QList<QByteArray> lines = output.trimmed().split('\n');
-    return lines.isEmpty() ? QString() : QString::fromLocal8Bit(lines.constLast()).trimmed();
-}
 
 } // namespace
 
@@ -139,15 +129,9 @@ OfficeConversion::~OfficeConversion() {
 }
 
 QString OfficeConversion::takeProfile(const QString& profileDir) {
-    if (profileDir.isEmpty() || !QDir().mkpath(QFileInfo(profileDir).path()))
-        return QString();
-    // Two LibreOffices on one profile would hand their work to each other: a run that finds
-    // the profile taken has one of its own.
-    auto lock = std::make_unique<QLockFile>(profileDir + QStringLiteral(".lock"));
-    if (!lock->tryLock(0))
-        return QString();
-    m_profileLock = std::move(lock);
-    return profileDir;
+    // A run that finds the profile taken has one of its own.
+    m_profileLock = LockKeptProfile(profileDir);
+    return m_profileLock ? profileDir : QString();
 }
 
 void OfficeConversion::launch(const QString& program, const QString& profileDir,
@@ -167,11 +151,7 @@ void OfficeConversion::launch(const QString& program, const QString& profileDir,
     arguments << inputs;
 
     m_office.setProcessChannelMode(QProcess::MergedChannels);
-#ifdef Q_OS_UNIX
-    // A session and process group of its own: the processes LibreOffice starts stay in it,
-    // and ending the group ends them all.
-    m_office.setChildProcessModifier([] { ::setsid(); });
-#endif
+    RunInOwnSession(m_office);
     connect(&m_office, &QProcess::readyRead, this,
             [this] { m_output = (m_output + m_office.readAll()).right(OutputKept); });
     connect(&m_office, &QProcess::finished, this, &OfficeConversion::officeFinished);
@@ -251,20 +231,13 @@ void OfficeConversion::terminate(const QString& reason) {
 }
 
 void OfficeConversion::signalGroup(bool force) {
-#ifdef Q_OS_UNIX
-    const int number = force ? SIGKILL : SIGTERM;
-    // The group outlives its first process while any other of it runs, and its number is not
-    // given to a new process meanwhile.
-    if (m_group > 0)
-        ::kill(-pid_t(m_group), number);
-    if (m_office.state() != QProcess::NotRunning && m_office.processId() > 0)
-        ::kill(pid_t(m_office.processId()), number);
-#else
-    if (force)
-        m_office.kill();
-    else
-        m_office.terminate();
-#endif
+    SignalProcessGroup(m_group, force);
+    if (m_office.state() != QProcess::NotRunning) {
+        if (force)
+            m_office.kill();
+        else
+            m_office.terminate();
+    }
 }
 
 void OfficeConversion::officeFinished() {
@@ -278,7 +251,7 @@ void OfficeConversion::officeFinished() {
             m_runFailure =
                 QStringLiteral("LibreOffice ended with status %1").arg(m_office.exitCode());
         }
-        const QString why = lastLine(m_output);
+        const QString why = LastOutputLine(m_output);
         if (!m_runFailure.isEmpty() && !why.isEmpty())
             m_runFailure += QStringLiteral(": ") + why;
     }

@@ -1,57 +1,289 @@
 #include "shared/office/OfficeSession.h"
 
+#include "shared/core/ProgramPaths.h"
+#include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/office/OfficeConverter.h"
+#include "shared/office/OfficeProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUuid>
 
 namespace scv {
 
+namespace {
+
+const QString ScratchPrefix = QStringLiteral("scvoffice");
+// How long the bridge gets to end LibreOffice on its own when the session ends.
+constexpr int GraceMs = 3000;
+// The end of the bridge's messages kept, for the last line.
+constexpr qsizetype MessagesKept = 4096;
+
+// LibreOffice's export filter for each format.
+QString filterFor(LetterFormat format) {
+    switch (format) {
+    case LetterFormat::Rtf:
+        return QStringLiteral("Rich Text Format");
+    case LetterFormat::Pdf:
+        return QStringLiteral("writer_pdf_Export");
+    case LetterFormat::Docx:
+        return QStringLiteral("MS Word 2007 XML");
+    case LetterFormat::Odt:
+        return QStringLiteral("writer8");
+    }
+    return QString();
+}
+
+} // namespace
+
 OfficeSession::OfficeSession(const QString& cacheDir, QObject* parent)
-    : QObject(parent), m_cacheDir(cacheDir) {}
+    : OfficeSession(cacheDir, ProgramPaths::forThisProgram().shipped(BridgeScript), parent) {}
 
-OfficeSession::~OfficeSession() = default;
+OfficeSession::OfficeSession(const QString& cacheDir, const QString& bridgeScript, QObject* parent)
+    : QObject(parent), m_cacheDir(cacheDir), m_bridgeScript(bridgeScript) {
+    m_limit.setSingleShot(true);
+    connect(&m_limit, &QTimer::timeout, this, &OfficeSession::timedOut);
+    m_bridge.setProcessChannelMode(QProcess::SeparateChannels);
+    connect(&m_bridge, &QProcess::readyReadStandardOutput, this, &OfficeSession::bridgeAnswered);
+    connect(&m_bridge, &QProcess::readyReadStandardError, this, [this] {
+        m_messages = (m_messages + m_bridge.readAllStandardError()).right(MessagesKept);
+    });
+    connect(&m_bridge, &QProcess::finished, this, &OfficeSession::bridgeEnded);
+    connect(&m_bridge, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            bridgeEnded();
+    });
+}
 
-quint64 OfficeSession::convert(const QString& source, const QString& target, LetterFormat format) {
-    // Before anything is queued: without LibreOffice no request can be answered.
-    OfficeConverter check;
-    m_queue.enqueue({++m_lastId, source, target, format});
-    if (!m_running)
-        next();
-    return m_lastId;
+OfficeSession::~OfficeSession() {
+    m_once.reset();
+    stopBridge();
+}
+
+quint64 OfficeSession::convert(const QString& source, const QString& target, LetterFormat format,
+                               LinkPolicy links) {
+    if (m_program.isEmpty())
+        m_program = OfficeConverter().program(); // throws, naming the package, when missing
+    Request request;
+    request.id = ++m_lastId;
+    request.source = source;
+    request.target = target;
+    request.format = format;
+    request.links = links;
+    m_queue.enqueue(request);
+    if (m_current.id == 0)
+        QMetaObject::invokeMethod(this, &OfficeSession::next, Qt::QueuedConnection);
+    return request.id;
 }
 
 void OfficeSession::cancel(quint64 id) {
     m_queue.removeIf([id](const Request& request) { return request.id == id; });
-    if (m_running && m_runningId == id) {
-        m_running.reset();
-        m_runningId = 0;
+    if (m_current.id != id || id == 0)
+        return;
+    if (m_once) {
+        // A LibreOffice started for this request alone is of no further use.
+        m_once.reset();
+        m_current = Request();
         next();
+        return;
     }
+    // The kept LibreOffice finishes the letter it has begun; its answer is then dropped.
+    m_current.dropped = true;
 }
 
 bool OfficeSession::busy() const {
-    return m_running || !m_queue.isEmpty();
+    return m_current.id != 0 || !m_queue.isEmpty();
+}
+
+bool OfficeSession::officeRunning() const {
+    return m_bridge.state() == QProcess::Running && m_bridgeServed;
 }
 
 void OfficeSession::next() {
-    while (!m_running && !m_queue.isEmpty()) {
-        const Request request = m_queue.dequeue();
-        try {
-            OfficeConverter converter(OfficeConverter::profileBelow(m_cacheDir));
-            m_running = converter.start({{request.source, request.target}}, request.format);
-            m_runningId = request.id;
-            connect(m_running.get(), &OfficeConversion::finished, this, &OfficeSession::finished);
-        } catch (const ScvError& error) {
-            emit converted(request.id, error.description());
+    while (m_current.id == 0 && !m_queue.isEmpty()) {
+        Request request = m_queue.dequeue();
+        if (!prepare(request))
+            continue;
+        m_current = request;
+        if (m_oneShot) {
+            runOnce(request);
+            return;
         }
+        if (m_bridge.state() == QProcess::NotRunning)
+            startBridge();
+        send(request);
+        return;
     }
 }
 
-void OfficeSession::finished() {
-    const QString failure = m_running->reasons().value(0);
-    const quint64 id = m_runningId;
-    m_running.release()->deleteLater();
-    m_runningId = 0;
-    emit converted(id, failure);
+bool OfficeSession::prepare(Request& request) {
+    if (!m_scratch) {
+        const QString parent = PrivateScratchParent(m_cacheDir);
+        m_scratch = std::make_unique<QTemporaryDir>(
+            ScratchDirTemplate(parent.isEmpty() ? QDir::tempPath() : parent, ScratchPrefix));
+        if (!m_scratch->isValid()) {
+            m_scratch.reset();
+            emit converted(request.id,
+                           QStringLiteral("Cannot make a temporary folder for LibreOffice"));
+            return false;
+        }
+    }
+    // LibreOffice tells a document's kind by its extension first; the copy also keeps the
+    // user's file out of LibreOffice's reach.
+    const std::optional<LetterFormat> kind =
+        LetterFormats::named(QFileInfo(request.source).suffix());
+    const QString base = QString::number(++m_count);
+    request.input = m_scratch->filePath(
+        base + QStringLiteral("-in.") +
+        LetterFormats::name(kind && *kind != LetterFormat::Pdf ? *kind : LetterFormat::Rtf));
+    request.output =
+        m_scratch->filePath(base + QStringLiteral("-out.") + LetterFormats::name(request.format));
+    QFile source(request.source);
+    if (!source.copy(request.input)) {
+        emit converted(
+            request.id,
+            QStringLiteral("Cannot read %1: %2").arg(request.source, source.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void OfficeSession::startBridge() {
+    QString profile = OfficeConverter::profileBelow(m_cacheDir);
+    m_profileLock = LockKeptProfile(profile);
+    if (!m_profileLock)
+        profile = m_scratch->filePath(QStringLiteral("profile"));
+    // The pipe's name cannot be guessed, and only this user may connect to it (the bridge
+    // makes it private).
+    const QString pipe = QStringLiteral("scvoffice-") + QUuid::createUuid().toString(QUuid::Id128);
+    m_answers.clear();
+    m_messages.clear();
+    m_bridgeServed = false;
+    RunInOwnSession(m_bridge);
+    m_bridge.start(Python, {m_bridgeScript, m_program,
+                            QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded), pipe});
+    m_group = m_bridge.processId();
+}
+
+void OfficeSession::send(const Request& request) {
+    QJsonObject line;
+    line.insert(QStringLiteral("id"), QString::number(request.id));
+    line.insert(QStringLiteral("source"), request.input);
+    line.insert(QStringLiteral("target"), request.output);
+    line.insert(QStringLiteral("filter"), filterFor(request.format));
+    m_bridge.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    m_limit.start(OfficeConverter::idleLimitMs());
+}
+
+void OfficeSession::bridgeAnswered() {
+    m_answers += m_bridge.readAllStandardOutput();
+    qsizetype end = 0;
+    while ((end = m_answers.indexOf('\n')) >= 0) {
+        const QJsonObject answer = QJsonDocument::fromJson(m_answers.left(end)).object();
+        m_answers.remove(0, end + 1);
+        if (m_current.id == 0 ||
+            answer.value(QStringLiteral("id")).toString() != QString::number(m_current.id))
+            continue;
+        m_bridgeServed = true;
+        m_limit.stop();
+        const QString error = answer.value(QStringLiteral("error")).toString();
+        finish(error.isEmpty() ? QString()
+                               : QStringLiteral("LibreOffice could not convert %1 to %2: %3")
+                                     .arg(m_current.source,
+                                          LetterFormats::name(m_current.format).toUpper(), error));
+    }
+}
+
+void OfficeSession::bridgeEnded() {
+    m_messages = (m_messages + m_bridge.readAllStandardError()).right(MessagesKept);
+    SignalProcessGroup(m_group, true);
+    m_group = 0;
+    m_profileLock.reset();
+    if (m_current.id == 0)
+        return;
+    m_limit.stop();
+    if (!m_bridgeServed) {
+        // The bridge could not serve even one request (no Python or no UNO binding, say):
+        // LibreOffice runs once per request from now on.
+        m_oneShot = true;
+        runOnce(m_current);
+        return;
+    }
+    const QString why = LastOutputLine(m_messages);
+    finish(QStringLiteral("LibreOffice ended while converting %1%2")
+               .arg(m_current.source, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+}
+
+void OfficeSession::timedOut() {
+    if (m_current.id == 0)
+        return;
+    const QString source = m_current.source;
+    stopBridge();
+    finish(QStringLiteral("LibreOffice did not convert %1 within %2 seconds and was stopped")
+               .arg(source)
+               .arg(OfficeConverter::idleLimitMs() / 1000));
+}
+
+void OfficeSession::stopBridge() {
+    // Its end is ours, not a failure of the request running.
+    const QSignalBlocker quiet(m_bridge);
+    if (m_bridge.state() != QProcess::NotRunning) {
+        // The end of its input asks the bridge to end LibreOffice cleanly.
+        m_bridge.closeWriteChannel();
+        if (!m_bridge.waitForFinished(GraceMs)) {
+            SignalProcessGroup(m_group, true);
+            m_bridge.kill();
+            m_bridge.waitForFinished(GraceMs);
+        }
+    }
+    // Whatever LibreOffice left running is ended with it.
+    SignalProcessGroup(m_group, true);
+    m_group = 0;
+    m_profileLock.reset();
+}
+
+void OfficeSession::runOnce(const Request& request) {
+    try {
+        const OfficeConverter converter(OfficeConverter::profileBelow(m_cacheDir));
+        m_once =
+            converter.start({{request.input, request.output}}, request.format, LinkPolicy::Follow);
+    } catch (const ScvError& error) {
+        finish(error.description());
+        return;
+    }
+    connect(m_once.get(), &OfficeConversion::finished, this, [this] {
+        const QString failure = m_once->reasons().value(0);
+        m_once.release()->deleteLater();
+        finish(failure.isEmpty() ? QString()
+                                 : QString(failure).replace(m_current.input, m_current.source));
+    });
+}
+
+void OfficeSession::finish(QString failure) {
+    const Request request = m_current;
+    m_current = Request();
+    if (failure.isEmpty() && !LetterFormats::isWhole(request.format, request.output))
+        failure = QStringLiteral("LibreOffice could not convert %1 to %2")
+                      .arg(request.source, LetterFormats::name(request.format).toUpper());
+    if (failure.isEmpty() && !request.dropped) {
+        try {
+            CopyFileAtomically(request.output, request.target, request.links);
+        } catch (const ScvError& error) {
+            failure = error.description();
+        }
+    }
+    QFile::remove(request.input);
+    QFile::remove(request.output);
+    if (!request.dropped)
+        emit converted(request.id, failure);
     next();
 }
 
