@@ -1,5 +1,6 @@
 #include "ModalWidget.h"
 #include "shared/core/ScvError.h"
+#include "shared/office/OfficeTemplate.h"
 #include "shared/widgets/WidgetInteraction.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <memory>
 
@@ -60,6 +62,7 @@ private slots:
     void pathMustExist();
     void executablesOnly();
     void columnsShowTheirTexts();
+    void templateConversionKeepsTheWindowAlive();
 
 private:
     // A fresh scratch folder per test.
@@ -326,6 +329,57 @@ void WidgetInteractionTest::columnsShowTheirTexts() {
                 QStringLiteral("column %1: %2 < %3").arg(k + 1).arg(sections[k]).arg(needed[k])));
     QVERIFY2(columnsWidth <= viewWidth,
              qPrintable(QStringLiteral("%1 > %2").arg(columnsWidth).arg(viewWidth)));
+}
+
+// A Word template's first conversion by a LibreOffice that never answers: the window repaints
+// and takes timers meanwhile, Escape ends the conversion and every process of it, and the
+// failure says so.
+void WidgetInteractionTest::templateConversionKeepsTheWindowAlive() {
+    const QString folder = m_dir->filePath("office");
+    QVERIFY(QDir().mkpath(folder));
+    makeFile(folder + "/soffice",
+             "#!/bin/sh\n"
+             "echo $$ > \"$(dirname \"$0\")/pid\"\n"
+             "trap '' TERM\n"
+             "while :; do sleep 1; done\n",
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    makeFile(m_dir->filePath("letter.docx"), "PK not really", QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder) + ":/usr/bin:/bin");
+
+    WidgetInteraction interaction;
+    QWidget window;
+    window.show();
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    // Escape once the stand-in runs, as a user who has waited long enough.
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (QFile::exists(folder + "/pid"))
+            QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    escape.start(100);
+    QString failure;
+    try {
+        OfficeTemplate::rtfFor(m_dir->filePath("letter.docx"), m_dir->filePath("cache"));
+    } catch (const ScvError& error) {
+        failure = error.description();
+    }
+    qputenv("PATH", path);
+    QCOMPARE(failure, "The template " + m_dir->filePath("letter.docx") +
+                          " could not be made RTF: The conversion to RTF was cancelled");
+    QVERIFY2(ticks > 5, qPrintable(QString::number(ticks)));
+    QFile pid(folder + "/pid");
+    QVERIFY(pid.open(QIODevice::ReadOnly));
+    const QString statPath = "/proc/" + pid.readAll().trimmed() + "/stat";
+    // Gone, or ended and waiting to be reaped.
+    const auto gone = [&statPath] {
+        QFile stat(statPath);
+        return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    };
+    QTRY_VERIFY(gone());
 }
 
 QTEST_MAIN(WidgetInteractionTest)

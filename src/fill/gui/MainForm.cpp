@@ -6,7 +6,6 @@
 #include "fill/gui/DBForm.h"
 #include "fill/gui/DefaultForm.h"
 #include "fill/gui/FileForm.h"
-#include "fill/gui/LongWork.h"
 #include "fill/gui/ShapeRect.h"
 #include "fill/gui/TooManyForm.h"
 #include "shared/core/ScvError.h"
@@ -15,6 +14,7 @@
 #include "shared/text/LineBreaks.h"
 #include "shared/widgets/AboutForm.h"
 #include "shared/widgets/ControlPlacement.h"
+#include "shared/widgets/LongWork.h"
 #include "shared/widgets/ProgramIcon.h"
 #include "shared/widgets/Twips.h"
 

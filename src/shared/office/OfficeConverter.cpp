@@ -3,6 +3,7 @@
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/office/OfficeProcess.h"
+#include "shared/store/CancelFlag.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,9 +50,9 @@ QString OfficeConverter::profileBelow(const QString& cacheDir) {
 }
 
 QStringList OfficeConverter::convert(const QList<Letter>& letters, LetterFormat format,
-                                     LinkPolicy links) const {
+                                     LinkPolicy links, const CancelFlag* cancel) const {
     const std::unique_ptr<OfficeConversion> run = start(letters, format, links);
-    run->wait();
+    run->wait(cancel);
     return run->reasons();
 }
 
@@ -170,9 +171,11 @@ void OfficeConversion::launch(const QString& program, const QString& profileDir,
     m_group = m_office.processId();
 }
 
-void OfficeConversion::wait() {
+void OfficeConversion::wait(const CancelFlag* cancel) {
     // waitForFinished() hands the process's signals to this object as the event loop would.
     while (m_state != State::Done) {
+        if (cancel && cancel->requested())
+            this->cancel();
         if (m_office.state() == QProcess::NotRunning) {
             m_runFailure =
                 QStringLiteral("LibreOffice could not be started: %1").arg(m_office.errorString());

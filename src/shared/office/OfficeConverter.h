@@ -18,6 +18,7 @@ class QTemporaryDir;
 
 namespace scv {
 
+class CancelFlag;
 class OfficeConversion;
 
 // Letters as PDF, DOCX or ODT through LibreOffice without a window: every letter of a run goes
@@ -59,9 +60,11 @@ public:
     QString program() const { return m_program; }
 
     // Converts the letters to format and writes each atomically at its place, waiting for the
-    // end. Returns one entry per letter: "" when it was written, otherwise why not.
+    // end, or until cancel is requested. Returns one entry per letter: "" when it was written,
+    // otherwise why not.
     QStringList convert(const QList<Letter>& letters, LetterFormat format = LetterFormat::Pdf,
-                        LinkPolicy links = LinkPolicy::Follow) const;
+                        LinkPolicy links = LinkPolicy::Follow,
+                        const CancelFlag* cancel = nullptr) const;
     // The same without waiting: the conversion runs on under the caller's event loop and
     // signals its end. Throws ScvError when its scratch folder cannot be made.
     std::unique_ptr<OfficeConversion> start(const QList<Letter>& letters,
@@ -100,8 +103,9 @@ public:
     // Ends a run still going at the user's request, every process of it; finished() follows.
     void cancel();
     bool cancelled() const { return m_cancelled; }
-    // Blocks until the run has ended (for the programs without a window).
-    void wait();
+    // Blocks until the run has ended (for the programs without a window, or on a thread of a
+    // window's long work); a request on cancel cancels it.
+    void wait(const CancelFlag* cancel = nullptr);
     // One entry per letter once the run has ended: "" when its PDF was written, else why not.
     QStringList reasons() const { return m_reasons; }
     // Whether LibreOffice ended normally without writing the output of input k at all.

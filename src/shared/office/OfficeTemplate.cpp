@@ -4,6 +4,8 @@
 #include "shared/core/ScvError.h"
 #include "shared/office/LetterFormat.h"
 #include "shared/office/OfficeConverter.h"
+#include "shared/seam/Interaction.h"
+#include "shared/store/CancelFlag.h"
 #include "shared/text/GrabText.h"
 
 #include <QCryptographicHash>
@@ -46,8 +48,17 @@ QString OfficeTemplate::rtfFor(const QString& path, const QString& cacheDir) {
         throw ScvError(ErrorNumber::PathFileAccess,
                        QStringLiteral("Cannot make the folder %1").arg(QFileInfo(cached).path()));
     const OfficeConverter converter(OfficeConverter::profileBelow(cacheDir));
-    const QString failure =
-        converter.convert({{path, cached}}, LetterFormat::Rtf, LinkPolicy::Refuse).value(0);
+    // The first letter after a change of the file waits for LibreOffice: a window stays alive
+    // meanwhile, and Escape ends the conversion.
+    QString failure;
+    CancelFlag cancel;
+    Interaction::instance().runLongWork(
+        [&] {
+            failure =
+                converter.convert({{path, cached}}, LetterFormat::Rtf, LinkPolicy::Refuse, &cancel)
+                    .value(0);
+        },
+        [&cancel] { cancel.request(); });
     if (!failure.isEmpty())
         throw ScvError(
             ErrorNumber::PathFileAccess,

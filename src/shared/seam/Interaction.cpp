@@ -14,6 +14,10 @@ Interaction* installed = nullptr;
 
 Interaction::~Interaction() = default;
 
+void Interaction::runLongWork(const std::function<void()>& work, const std::function<void()>&) {
+    work();
+}
+
 Interaction& Interaction::instance() {
     static ConsoleInteraction console;
     return installed ? *installed : console;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -48,6 +49,12 @@ public:
     virtual void showHelp(const QString& helpFile, HelpCommand command, const QString& keyword) = 0;
     // Starts a program without waiting for it and without a shell; throws ScvError.
     virtual void startProgram(const QString& program, const QStringList& arguments) = 0;
+    // Runs work that may wait long (LibreOffice, a server) and returns when it has ended; what
+    // work throws comes out here. A window stays alive meanwhile, shows that it is busy, takes
+    // no other input, and Escape calls cancel while work goes on. work touches no widget.
+    // Without a window, work simply runs.
+    virtual void runLongWork(const std::function<void()>& work,
+                             const std::function<void()>& cancel);
 
     // The chosen path; on cancel throws the cancel error (32755) when request.cancelError,
     // else returns "". request.fileName and request.filterIndex are updated.

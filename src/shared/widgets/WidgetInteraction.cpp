@@ -4,6 +4,7 @@
 #include "shared/seam/FileDialogFilter.h"
 #include "shared/widgets/ControlPlacement.h"
 #include "shared/widgets/HelpViewer.h"
+#include "shared/widgets/LongWork.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -285,6 +286,11 @@ void WidgetInteraction::showHelp(const QString& helpFile, HelpCommand command,
     m_helpViewer->activateWindow();
     if (command == HelpCommand::Search)
         m_helpViewer->startSearch(keyword);
+}
+
+void WidgetInteraction::runLongWork(const std::function<void()>& work,
+                                    const std::function<void()>& cancel) {
+    RunLongWork(work, cancel);
 }
 
 void WidgetInteraction::startProgram(const QString& program, const QStringList& arguments) {

@@ -20,6 +20,8 @@ public:
     int execDialog(QDialog& dialog) override;
     void showHelp(const QString& helpFile, HelpCommand command, const QString& keyword) override;
     void startProgram(const QString& program, const QStringList& arguments) override;
+    void runLongWork(const std::function<void()>& work,
+                     const std::function<void()>& cancel) override;
 
 protected:
     std::optional<QString> chooseFile(FileDialogKind kind,

@@ -1,4 +1,4 @@
-#include "fill/gui/LongWork.h"
+#include "shared/widgets/LongWork.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -7,7 +7,7 @@
 #include <exception>
 #include <memory>
 
-namespace scv::fill {
+namespace scv {
 
 namespace {
 
@@ -85,4 +85,4 @@ void RunLongWork(const std::function<void()>& work, const std::function<void()>&
         std::rethrow_exception(failure);
 }
 
-} // namespace scv::fill
+} // namespace scv

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace scv::fill {
+namespace scv {
 
 // Runs work on a thread of its own while the program's windows stay alive: they repaint and
 // the window manager can move them, the cursor shows that the program is busy, every other
@@ -10,4 +10,4 @@ namespace scv::fill {
 // what work threw is thrown here.
 void RunLongWork(const std::function<void()>& work, const std::function<void()>& cancel);
 
-} // namespace scv::fill
+} // namespace scv
