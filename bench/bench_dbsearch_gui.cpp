@@ -85,10 +85,16 @@ void LookupToDialog(benchmark::State& state, bool dbase, const char* text,
         QElapsedTimer timer;
         double seconds = 0;
         rows = -1;
-        QTimer::singleShot(0, qApp, [&] {
+        // Polled: the search runs in its own thread while the window's events go on, so a
+        // single check at the first pass of the event loop comes before the dialog and the
+        // dialog would then wait for ever.
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             auto* choices = qobject_cast<TooManyForm*>(modal);
             if (choices) {
+                poll.stop();
                 choices->repaint();
                 seconds = double(timer.nsecsElapsed()) / 1e9;
                 rows = choices->findChild<QListView*>(QStringLiteral("lbxChoices"))
@@ -99,8 +105,10 @@ void LookupToDialog(benchmark::State& state, bool dbase, const char* text,
                 modal->close();
             }
         });
+        poll.start();
         timer.start();
         core.Memo.Search.cmdApprox_Click();
+        poll.stop();
         state.SetIterationTime(seconds);
     }
     state.counters["rows"] = rows;

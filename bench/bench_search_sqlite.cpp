@@ -2,11 +2,14 @@
 // same GLOB pattern (prepare, bind, step every row reading its columns), side by side; the
 // ratio of their times is printed at the end. Also the first look-up of a fresh process, every
 // row, against the bare query in a fresh process, the two in turns: the time each takes (as the
-// process itself measures it) and the process's peak memory (counters wall_x and mem_x).
+// process itself measures it) and the process's peak memory (counters wall_x and mem_x). And
+// the whole look-up of 100,000 matches, one of them not ASCII, with its list sorted as shown,
+// against the bare query (counters wall_x and cpu_x).
 #include "Interleaved.h"
 #include "RatioReporter.h"
 #include "SearchFixtures.h"
 #include "shared/store/RecordStore.h"
+#include "shared/text/ListOrder.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +24,7 @@ namespace {
 
 constexpr int RowCount = 1000000;
 QString g_path;
+QString g_umlautPath; // the same rows and one Smith more whose name is not ASCII
 
 void SearchPrefix(benchmark::State& state, const char* text) {
     scv::Database db;
@@ -129,8 +133,36 @@ void FirstLookupFreshProcess(benchmark::State& state) {
     state.counters["mem_x"] = barePeak > 0 ? oursPeak / barePeak : 0;
 }
 
+// The whole look-up of a memo step without its window: the search, every match read as the
+// choice list reads it (its searched field as text), and the list put in the order it is
+// shown in; beside the bare query of the same pattern, the two in turns. "smi" finds 100,000
+// rows, one of them not ASCII, which the sort must meet.
+void WholeLookupOneUmlaut(benchmark::State& state) {
+    scv::Database db;
+    db.openExternal(g_umlautPath, QStringLiteral(";"));
+    sqlite3* bare = nullptr;
+    sqlite3_open_v2(QFile::encodeName(g_umlautPath).constData(), &bare, SQLITE_OPEN_READONLY,
+                    nullptr);
+    const QString text = QStringLiteral("smi");
+    bench::Interleaved(
+        state,
+        [&] {
+            auto rs = db.searchPrefix(QStringLiteral("People"), QStringLiteral("Last Name"), text);
+            QStringList names;
+            names.reserve(rs->recordCount());
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+                names.append(rs->text(QStringLiteral("Last Name")));
+            const std::vector<qsizetype> order = scv::ListBoxOrder(names);
+            return order.size() == 100001;
+        },
+        [&] { return BareSqliteSearch(bare, text) == 100001; })
+        .run();
+    sqlite3_close(bare);
+}
+
 } // namespace
 
+BENCHMARK(WholeLookupOneUmlaut)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(FirstLookupFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(SearchPrefix, smi, "smi")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareSqlite, smi, "smi")->Unit(benchmark::kMillisecond);
@@ -149,6 +181,15 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     g_path = dir.filePath(QStringLiteral("lookup.db"));
     MakeSqliteSearchFixture(g_path, RowCount);
+    g_umlautPath = dir.filePath(QStringLiteral("umlaut.db"));
+    QFile::copy(g_path, g_umlautPath);
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(g_umlautPath).constData(), &db);
+        sqlite3_exec(db, "INSERT INTO People VALUES ('Smith \xc3\x84rger', 'City 1', 40)", nullptr,
+                     nullptr, nullptr);
+        sqlite3_close(db);
+    }
     // The first search of a process, as a user's single click meets it: no memory of an
     // earlier result to reuse (the file is read once before, so both find it cached).
     {

@@ -70,6 +70,8 @@ private slots:
     void keysDifferingInCaseAreOne_data();
     void keysDifferingInCaseAreOne();
     void oldFilesFoldEveryLetter();
+    void fieldNamesAreTheCursorsOwn_data();
+    void fieldNamesAreTheCursorsOwn();
     void sqliteToolReadsAndChangesFiles();
     void onlyTablesAreRead_data();
     void onlyTablesAreRead();
@@ -626,6 +628,35 @@ void TestRecordStore::oldFilesFoldEveryLetter() {
     QCOMPARE(rs->recordCount(), 2);
 }
 
+void TestRecordStore::fieldNamesAreTheCursorsOwn_data() {
+    QTest::addColumn<bool>("oldSchema");
+    QTest::addColumn<bool>("external");
+    QTest::newRow("own file") << false << false;
+    QTest::newRow("file without the folded key") << true << false;
+    QTest::newRow("look-up database") << false << true;
+}
+
+void TestRecordStore::fieldNamesAreTheCursorsOwn() {
+    // Read without the rows, the names are those a cursor on the table shows.
+    QFETCH(bool, oldSchema);
+    QFETCH(bool, external);
+    TestDir dir;
+    const QString path = onExecutionWith(dir, {QStringLiteral("a")}, oldSchema);
+    Database db;
+    if (external)
+        db.openExternal(path, QStringLiteral(";"));
+    else
+        db.open(path);
+    const auto rs = db.openTable(QStringLiteral("on execution"));
+    QStringList shown;
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        shown.append(rs->fieldName(i));
+    QCOMPARE(db.fieldNames(QStringLiteral("on execution")), shown);
+    QCOMPARE(shown.contains(QStringLiteral("_Key")), external);
+    QCOMPARE(errorOf([&] { db.fieldNames(QStringLiteral("missing")); }),
+             ErrorNumber::CannotFindTable);
+}
+
 void TestRecordStore::sqliteToolReadsAndChangesFiles() {
     TestDir dir;
     const QString path =
@@ -706,6 +737,8 @@ void TestRecordStore::onlyTablesAreRead() {
         QCOMPARE(errorOf([&] { db.openTable(tdf::OnExecutionTable); }),
                  ErrorNumber::OperationNotSupported);
         QCOMPARE(errorOf([&] { db.openRecordset(QStringLiteral("SELECT * FROM [On Execution]")); }),
+                 ErrorNumber::OperationNotSupported);
+        QCOMPARE(errorOf([&] { db.fieldNames(tdf::OnExecutionTable); }),
                  ErrorNumber::OperationNotSupported);
     }
     // An external look-up database may offer a view to search.

@@ -376,7 +376,7 @@ void FillController::OpenTDF(const QString& path) {
         }
         batch.commit();
         declarations.moveFirst();
-        State.OnExecutionRst->requery();
+        // The cursor holds the rows just added; choosing the index below reads them again.
         State.OnExecutionRst->moveFirst();
         State.FormOrderRst->moveLast();
         State.FormOrderRst->moveFirst();

@@ -172,6 +172,7 @@ void Recordset::reload(bool keepPosition) const {
         (oldCount > 0 && !atBof && !atEof && !wasDeleted) ? m_rows.rowid(oldPosition) : -1;
 
     m_columns.clear();
+    m_columnLookups.clear();
     m_rows.reset(0);
     loadRows(m_columns, m_rows, m_keyIndex >= 0);
     m_seenStamp = changeStamp();
@@ -310,9 +311,15 @@ void Recordset::seek(const QString& comparison, const QVariant& key) {
 }
 
 int Recordset::columnIndex(const QString& name) const {
+    // Loops read the same few names once per row: each spelling is matched once per load.
+    const auto known = m_columnLookups.constFind(name);
+    if (known != m_columnLookups.constEnd())
+        return *known;
     for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0) {
+            m_columnLookups.insert(name, i);
             return i;
+        }
     }
     throw ScvError::fieldNotFound(name);
 }
@@ -458,6 +465,7 @@ void Recordset::close() {
     m_open = false;
     m_rows.reset(0);
     m_columns.clear();
+    m_columnLookups.clear();
 }
 
 } // namespace scv

@@ -2,6 +2,7 @@
 
 #include "shared/store/RowBuffer.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -161,6 +162,7 @@ private:
     // The cache of rows; mutable because a table cursor refreshes it from const readers
     // when its database changed underneath.
     mutable QStringList m_columns;
+    mutable QHash<QString, int> m_columnLookups; // names asked for, as spelled, to columns
     mutable RowBuffer m_rows;
     mutable qsizetype m_position = 0; // -1 = BOF, m_rows.rowCount() = EOF
     mutable bool m_currentDeleted = false;

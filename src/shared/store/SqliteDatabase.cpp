@@ -222,6 +222,22 @@ std::unique_ptr<Recordset> SqliteDatabase::openTable(const QString& table) {
     return SqliteRecordset::table(shared_from_this(), resolveTable(table));
 }
 
+QStringList SqliteDatabase::fieldNames(const QString& table) {
+    const QString stored = resolveTable(table);
+    // As a table cursor shows them: the folded key of the programs' own files left out.
+    const bool folded = tableKey(stored).folded;
+    SqliteStatement statement(connection(),
+                              QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(QuoteSqlName(stored)));
+    QStringList names;
+    const int columns = sqlite3_column_count(statement.get());
+    for (int i = 0; i < columns; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(statement.get(), i));
+        if (!(folded && FoldedKeyColumn.compare(name, Qt::CaseInsensitive) == 0))
+            names.append(name);
+    }
+    return names;
+}
+
 std::unique_ptr<Recordset> SqliteDatabase::openRecordset(const QString& sql) {
     return SqliteRecordset::query(shared_from_this(), sql);
 }

@@ -29,6 +29,8 @@ public:
     std::unique_ptr<Recordset> searchPrefix(const QString& table, const QString& field,
                                             const QString& text) override;
     QStringList tableNames() override;
+    // The names a table cursor shows, without reading a row.
+    QStringList fieldNames(const QString& table) override;
     void setQuerySql(const QString& name, const QString& sql) override;
     void executeQuery(const QString& name) override;
 

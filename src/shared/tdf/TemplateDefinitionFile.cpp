@@ -26,10 +26,12 @@ void requireFields(const QString& path, const QString& table, Recordset& cursor,
     }
 }
 
-std::unique_ptr<Recordset> openTable(Database& database, const QString& path,
-                                     const QString& table) {
+// Runs open (a look at one table of the file), naming the file and the table when the table
+// is missing or is no table.
+template <typename Open>
+auto withTableMessage(const QString& path, const QString& table, Open open) -> decltype(open()) {
     try {
-        return database.openTable(table);
+        return open();
     } catch (const ScvError& error) {
         if (error.number() == ErrorNumber::OperationNotSupported)
             throw ScvError(error.number(),
@@ -42,6 +44,11 @@ std::unique_ptr<Recordset> openTable(Database& database, const QString& path,
                        QStringLiteral("The template definition file '%1' lacks the table [%2].")
                            .arg(path, table));
     }
+}
+
+std::unique_ptr<Recordset> openTable(Database& database, const QString& path,
+                                     const QString& table) {
+    return withTableMessage(path, table, [&] { return database.openTable(table); });
 }
 
 // The index "PrimaryKey" of Declarations is there, and no two variables share a key. In key
@@ -59,15 +66,18 @@ void requireUniqueVariables(Database& database, const QString& path) {
                            .arg(path, tdf::DeclarationsTable, tdf::VariableField));
     }
     QString previous;
+    QString previousKey;
     for (bool first = true; !keyed->eof(); keyed->moveNext(), first = false) {
         const QString name = keyed->text(tdf::VariableField);
-        if (!first && FoldKey(name) == FoldKey(previous))
+        const QString key = FoldKey(name);
+        if (!first && key == previousKey)
             throw ScvError(ErrorNumber::DuplicateKey,
                            QStringLiteral("The template definition file '%1' declares the "
                                           "variable '%2' twice ('%3'); letters are compared "
                                           "without case.")
                                .arg(path, previous, name));
         previous = name;
+        previousKey = key;
     }
 }
 
@@ -112,8 +122,9 @@ void TemplateDefinitionFile::open(const QString& path, Database::Access access) 
                        tdf::DatabaseTableField, tdf::DatabaseFieldField, tdf::DatabaseUpdatesField,
                        tdf::FileDirectoryField});
         requireUniqueVariables(m_database, path);
-        // Names the table if it is missing or is no table.
-        openTable(m_database, path, tdf::FormOrderTable);
+        // Names the table if it is missing or is no table; its rows are read once, below.
+        withTableMessage(path, tdf::FormOrderTable,
+                         [&] { return m_database.fieldNames(tdf::FormOrderTable); });
         m_formOrder = m_database.openRecordset(tdf::FormOrderSql);
         requireFields(path, tdf::FormOrderTable, *m_formOrder,
                       {tdf::IdField, tdf::VariableField, tdf::MessageField});
