@@ -331,7 +331,7 @@ private:
             }
             batch.commit();
         }
-        m_session.controller().LoadAnswerFile(path);
+        m_session.controller().Answers.LoadAnswerFile(path);
         rows.moveFirst();
         while (!rows.eof()) {
             const int k = m_declared.value(FoldKey(rows.text(tdf::VariableField)), -1);
