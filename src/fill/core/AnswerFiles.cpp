@@ -183,24 +183,16 @@ void AnswerFiles::LoadAnswerFile(const QString& path) {
             answers.open(path, Database::Access::ReadOnly); // opening answers never changes them
             std::unique_ptr<Recordset> stored = answers.openTable(tdf::OnExecutionTable);
             stored->setIndex(tdf::PrimaryKey);
-            Recordset& values = *m_state.OnExecutionRst;
             // Values copied before a failure stay: the batch keeps them when it ends.
-            WriteBatch batch(m_state.RunStateDatabase);
             WriteBatch reading(answers);
-            values.moveFirst();
-            while (!values.eof()) {
-                const QString name = values.text(tdf::VariableField);
+            setValues([&stored](const QString& name) -> std::optional<QString> {
                 stored->seek(QStringLiteral("="), name);
                 if (stored->noMatch()) {
                     ShowError(name + QStringLiteral(" didn't correspond with ans"));
-                } else {
-                    values.edit();
-                    values.setField(tdf::ValueField, stored->text(tdf::ValueField));
-                    values.update();
+                    return std::nullopt;
                 }
-                values.moveNext();
-            }
-            batch.commit();
+                return stored->text(tdf::ValueField);
+            });
             reading.commit();
             stored->close();
             answers.close();
@@ -213,26 +205,32 @@ void AnswerFiles::LoadAnswerFile(const QString& path) {
 }
 
 void AnswerFiles::ResetAnswers() {
-    Recordset& values = *m_state.OnExecutionRst;
     Recordset& declarations = *m_state.DeclarationsRst;
     const QString today = LongDate::FormatLongDate(m_state.Today());
-    WriteBatch batch(m_state.RunStateDatabase);
     WriteBatch reading(m_state.Form.database());
-    values.moveFirst();
-    while (!values.eof()) {
-        declarations.seek(QStringLiteral("="), values.text(tdf::VariableField));
-        if (!declarations.noMatch()) {
-            values.edit();
-            values.setField(tdf::ValueField, RunState::StartValue(declarations, today));
-            values.update();
-        }
-        values.moveNext();
-    }
-    batch.commit();
+    setValues([&](const QString& name) -> std::optional<QString> {
+        declarations.seek(QStringLiteral("="), name);
+        if (declarations.noMatch())
+            return std::nullopt;
+        return RunState::StartValue(declarations, today);
+    });
     reading.commit();
     declarations.moveFirst();
-    values.moveFirst();
+    m_state.OnExecutionRst->moveFirst();
     showFirstStep();
+}
+
+void AnswerFiles::setValues(const std::function<std::optional<QString>(const QString&)>& valueOf) {
+    Recordset& values = *m_state.OnExecutionRst;
+    WriteBatch batch(m_state.RunStateDatabase);
+    for (values.moveFirst(); !values.eof(); values.moveNext()) {
+        if (const std::optional<QString> value = valueOf(values.text(tdf::VariableField))) {
+            values.edit();
+            values.setField(tdf::ValueField, *value);
+            values.update();
+        }
+    }
+    batch.commit();
 }
 
 void AnswerFiles::showFirstStep() {

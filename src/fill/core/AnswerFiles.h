@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace scv::fill {
 
@@ -66,6 +68,9 @@ private:
     bool mayReplace(const QString& chosen) const;
     // ... then the save; ANSFilename takes chosen only once the answers are saved there.
     void saveTo(const QString& chosen);
+    // Each variable's value becomes what valueOf gives for its name, in one batch; a variable
+    // it gives nothing for keeps its value, as do those set before a failure.
+    void setValues(const std::function<std::optional<QString>(const QString&)>& valueOf);
     // StepDirection -1, the first step and the jump list's first entry, AnswersChanged false.
     void showFirstStep();
 
