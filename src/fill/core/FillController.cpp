@@ -184,9 +184,7 @@ void FillController::SaveCode() {
 }
 
 void FillController::SaveAsCode() {
-    if (!State.loaded())
-        return;
-    if (Answers.SaveAs())
+    if (State.loaded() && Answers.SaveAs())
         UpdateTitle();
 }
 
