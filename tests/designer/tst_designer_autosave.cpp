@@ -167,7 +167,7 @@ void TestAutoSave::moves() {
     QCOMPARE(tab.AutoSaveList.Items, expected);
     QCOMPARE(tab.ListIndex, selectedAfter);
     QCOMPARE(editor.designer->Changed, changed);
-    QCOMPARE(tab.RevertAutoSave(), expected.join(QStringLiteral("\r\n")));
+    QCOMPARE(RevertAutoSave(tab.AutoSaveList), expected.join(QStringLiteral("\r\n")));
 }
 
 void TestAutoSave::addNothingChosen() {
@@ -224,7 +224,7 @@ void TestAutoSave::removeLast() {
     QVERIFY(tab.lbxAutoSave.isEmpty());
     QCOMPARE(tab.ListIndex, -1);
     QVERIFY(!tab.ButtonsEnabled);
-    QCOMPARE(tab.RevertAutoSave(), QString());
+    QCOMPARE(RevertAutoSave(tab.AutoSaveList), QString());
     QVERIFY(editor.designer->SaveCode());
     QCOMPARE(savedAutoSaveRow(editor), QStringLiteral("/current/|"));
 }

@@ -464,9 +464,7 @@ void TestDeclarations::invalidDatabaseFilename() {
     openFooForm(editor);
     editor.view.variableForms << [&](VariableForm& form) {
         form.tbxDatabaseFilename = QStringLiteral("/current//missing.mdb");
-        QString field = QStringLiteral("unchanged");
-        form.GetField(field);
-        QCOMPARE(field, QStringLiteral("unchanged"));
+        QCOMPARE(form.GetField(), QString());
         form.cmdCancel_Click();
     };
     Declarations& tab = editor.designer->DeclarationsTab;

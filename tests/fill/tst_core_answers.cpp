@@ -214,7 +214,7 @@ void TestCoreAnswers::answerFileWithViewIsRefused() {
                                        "(SELECT 0 UNION ALL SELECT k + 1 FROM n) SELECT 'V' || "
                                        "(k % 2) AS [Variable], 'x' AS [Value] FROM n;")}),
              0);
-    h.core->LoadAnswerFile(path);
+    h.core->Answers.LoadAnswerFile(path);
     const QStringList shown = h.ui.boxTexts();
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().startsWith(

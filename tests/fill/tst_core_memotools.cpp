@@ -2,6 +2,7 @@
 #include "FillTestSupport.h"
 #include "fill/core/FileInsertion.h"
 #include "shared/core/ScvError.h"
+#include "shared/text/HotKey.h"
 #include "shared/text/TextCodecs.h"
 
 #include <QDir>
@@ -118,15 +119,7 @@ void TestCoreMemoTools::keys() {
     h.view.selection = MemoSelection{selStart, selLength};
     h.core->State.AnswersChanged = false;
 
-    int keyCode = key;
-    int modifiers = shift;
-    memo.tbxData_KeyDown(keyCode, modifiers);
-
-    QCOMPARE(keyCode == 0 && modifiers == 0, swallowed);
-    if (!swallowed) {
-        QCOMPARE(keyCode, key);
-        QCOMPARE(modifiers, shift);
-    }
+    QCOMPARE(memo.tbxData_KeyDown(KeyDown{key, shift}), swallowed);
     QCOMPARE(h.view.memoText, expected);
     QCOMPARE(h.value(QStringLiteral("V")), expected);
     QCOMPARE(h.core->State.AnswersChanged, expected != text);

@@ -387,7 +387,7 @@ void TestCoreSteps::dateFrame() {
     content.steps = {{"Due", "When?"}};
     h.load(content);
     h.setValue("Due", "January 5, 1997");
-    h.core->ResetAnswers(); // back to today's date
+    h.core->Answers.ResetAnswers(); // back to today's date
     QCOMPARE(h.value("Due"), QStringLiteral("March 7, 1997"));
     h.setValue("Due", "January 5, 1997");
     h.core->cbxJumplist_Click(0);

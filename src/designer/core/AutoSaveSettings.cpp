@@ -133,10 +133,6 @@ void AutoSaveSettings::imgASDown_Click() {
     m_designer.SetChanged();
 }
 
-QString AutoSaveSettings::RevertAutoSave() const {
-    return scv::RevertAutoSave(AutoSaveList);
-}
-
 void AutoSaveSettings::ResetBaseDirectory() {
     ShowError(QStringLiteral("Base directory reset."));
     XDir = ProgramDirectory(m_designer.ProgramDir);

@@ -45,7 +45,6 @@ public:
     void imgASDown_Click();
 
     void EditAutoSave();
-    QString RevertAutoSave() const;
     void ResetBaseDirectory();
     // The Base Directory the tab stands for: "/current/" while chbUseCurrent is ticked or
     // greyed, else the directory of XDir.

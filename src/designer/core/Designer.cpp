@@ -309,7 +309,7 @@ bool Designer::SaveWorkingCopy(const QString& target) {
         autoSave.moveFirst();
         autoSave.edit();
         autoSave.setField(tdf::BaseDirectoryField, AutoSaveTab.BaseDirectoryValue());
-        autoSave.setField(tdf::AutoSaveField, AutoSaveTab.RevertAutoSave());
+        autoSave.setField(tdf::AutoSaveField, RevertAutoSave(AutoSaveTab.AutoSaveList));
         autoSave.update();
         m_workingCopy.close();
         CopyFileAtomically(WorkingCopyPath(), target);

@@ -21,15 +21,10 @@ QString FormOrder::LineOf(const QString& variable, const QString& message) {
     if (variable != tdf::MessageMarker)
         return variable;
     QString line = message.left(LineLength);
-    Replace(line, CRLF, QStringLiteral(" "));
+    scv::Replace(line, CRLF, QStringLiteral(" "));
     if (message.size() > LineLength)
         line += QStringLiteral("...");
     return line;
-}
-
-void FormOrder::Replace(QString& BigString, const QString& SearchString,
-                        const QString& ReplaceString) {
-    scv::Replace(BigString, SearchString, ReplaceString);
 }
 
 void FormOrder::Update() {

@@ -28,8 +28,6 @@ public:
     void EditEntry(int id, bool MakingNewVariable);
     void DeleteID(int id);
     void Update();
-    static void Replace(QString& BigString, const QString& SearchString,
-                        const QString& ReplaceString);
     void UpdateAllowedButtons();
     void MoveUp();
     void MoveDown();

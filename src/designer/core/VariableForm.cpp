@@ -169,13 +169,13 @@ void VariableForm::cmdDone_Click() {
         declarations.setField(tdf::VariableField, name);
         declarations.setField(tdf::KindOfVariableField, KindOfVariable);
         declarations.setField(tdf::DefaultValueField, tbxDefaultValue);
-        declarations.setField(tdf::DefaultChoicesField, RevertDfChoices());
+        declarations.setField(tdf::DefaultChoicesField, RevertDfChoices(m_choices));
         declarations.setField(tdf::DatabaseFilenameField, tbxDatabaseFilename);
         declarations.setField(tdf::DatabaseTypeField,
                               cbxDatabaseType == JetType ? QString() : cbxDatabaseType);
         declarations.setField(tdf::DatabaseTableField, tbxDatabaseTable);
         declarations.setField(tdf::DatabaseFieldField, tbxDatabaseField);
-        declarations.setField(tdf::DatabaseUpdatesField, RevertDBUpdates());
+        declarations.setField(tdf::DatabaseUpdatesField, RevertDBUpdates(m_pairs));
         declarations.setField(tdf::FileDirectoryField, FileDirectoryValue());
         declarations.update();
         // The cursor stays on the row just written, for the list to select it.
@@ -198,14 +198,6 @@ void VariableForm::cmdCancel_Click() {
     }
     ReturnValue = 2;
     Closed = true;
-}
-
-QString VariableForm::RevertDfChoices() const {
-    return scv::RevertDfChoices(m_choices);
-}
-
-QString VariableForm::RevertDBUpdates() const {
-    return scv::RevertDBUpdates(m_pairs);
 }
 
 QString VariableForm::FileDirectoryValue() const {
@@ -276,22 +268,16 @@ void VariableForm::cmdSetupDB_Click() {
     types.Fill({JetType, tdf::DbaseType, tdf::PostgresType});
     m_designer.View().showGenList(types);
     cbxDatabaseType = types.Data;
-    QString path;
-    QString file;
-    const auto pickTable = [this] {
-        QString table;
-        GetTable(table);
-        tbxDatabaseTable = table;
-    };
     if (cbxDatabaseType == JetType) {
         fileFilter = DatabaseFileFilter;
-        if (!GetFilename(path, file))
+        const std::optional<ChosenFile> chosen = GetFilename();
+        if (!chosen)
             return;
         // "/current/" ends in a separator of its own; what follows it is a separator and a name.
-        tbxDatabaseFilename = path + Separator + file;
-        if (path != tdf::CurrentMarker && path.endsWith(Separator))
-            tbxDatabaseFilename = path + file;
-        pickTable();
+        tbxDatabaseFilename = chosen->path + Separator + chosen->fileName;
+        if (chosen->path != tdf::CurrentMarker && chosen->path.endsWith(Separator))
+            tbxDatabaseFilename = chosen->path + chosen->fileName;
+        tbxDatabaseTable = GetTable();
     } else if (cbxDatabaseType == tdf::PostgresType) {
         // The connection string typed into the box; a file name of another type is no server.
         if (tbxDatabaseFilename.trimmed().isEmpty() ||
@@ -305,18 +291,18 @@ void VariableForm::cmdSetupDB_Click() {
         }
         if (ConnectionPassword(tbxDatabaseFilename).present())
             return Warning(PasswordInForm);
-        pickTable();
+        tbxDatabaseTable = GetTable();
     } else {
         fileFilter = QStringLiteral("All Files (*.*)|*.*|DBase IV Files (*.DBF)|*.dbf");
-        if (!GetFilename(path, file))
+        const std::optional<ChosenFile> chosen = GetFilename();
+        if (!chosen)
             return;
+        const QString& path = chosen->path;
         tbxDatabaseFilename =
             path.endsWith(Separator) && path != tdf::CurrentMarker ? path : path + Separator;
-        tbxDatabaseTable = file.left(file.size() - 4);
+        tbxDatabaseTable = chosen->fileName.left(chosen->fileName.size() - 4);
     }
-    QString fieldName;
-    GetField(fieldName);
-    tbxDatabaseField = fieldName;
+    tbxDatabaseField = GetField();
     UpdateDBInfo();
     if (m_pairs.Count() > 0 &&
         Interaction::instance().messageBox(
@@ -329,7 +315,7 @@ void VariableForm::cmdSetupDB_Click() {
     }
 }
 
-bool VariableForm::GetFilename(QString& szPath, QString& szFilename) {
+std::optional<VariableForm::ChosenFile> VariableForm::GetFilename() {
     const auto choose = [&] {
         FileDialogRequest request;
         request.filter = fileFilter;
@@ -361,40 +347,40 @@ bool VariableForm::GetFilename(QString& szPath, QString& szFilename) {
         chosen = choose();
     }
     if (chosen.isEmpty())
-        return false;
+        return std::nullopt;
     if (!QFileInfo::exists(chosen))
         Interaction::instance().messageBox(QStringLiteral("heh! this file doesn't exist!"),
                                            EditorTitle, MessageIcon::None, MessageButtons::Ok);
     const QFileInfo info(chosen);
-    szPath = chbDBUseCurrent ? tdf::CurrentMarker : DirectoryListPath(info.absolutePath());
-    szFilename = info.fileName();
-    return true;
+    return ChosenFile{chbDBUseCurrent ? tdf::CurrentMarker : DirectoryListPath(info.absolutePath()),
+                      info.fileName()};
 }
 
-void VariableForm::GetTable(QString& szTable) {
+QString VariableForm::GetTable() {
     Database database;
     try {
         if (!OpenLookupDatabase(database, tbxDatabaseFilename, cbxDatabaseType,
                                 m_designer.ProgramDir))
-            return;
+            return QString();
         GenList tables;
         tables.Fill(database.tableNames());
         tables.Caption = QStringLiteral("Get Table");
         tables.OffsetTwips = 25;
         database.close();
         m_designer.View().showGenList(tables);
-        szTable = tables.Data;
+        return tables.Data;
     } catch (const ScvError& error) {
         ShowLoadError(error);
     }
+    return QString();
 }
 
-void VariableForm::GetField(QString& szField) {
+QString VariableForm::GetField() {
     Database database;
     try {
         if (!OpenLookupDatabase(database, tbxDatabaseFilename, cbxDatabaseType,
                                 m_designer.ProgramDir))
-            return;
+            return QString();
         GenList fields;
         const QStringList names = fieldNames(database, tbxDatabaseTable);
         database.close();
@@ -402,10 +388,11 @@ void VariableForm::GetField(QString& szField) {
         fields.Fill(names);
         fields.Caption = QStringLiteral("Get Field");
         m_designer.View().showGenList(fields);
-        szField = fields.Data;
+        return fields.Data;
     } catch (const ScvError& error) {
         ShowLoadError(error);
     }
+    return QString();
 }
 
 void VariableForm::cmdClear_Click() {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace scv {
 class Database;
@@ -69,8 +70,6 @@ public:
     void Update(const QString& VSearchString, bool IsMakingNewVariable);
     void cmdDone_Click();
     void cmdCancel_Click();
-    QString RevertDfChoices() const;
-    QString RevertDBUpdates() const;
     // The File Directory the File Insertion tab stands for.
     QString FileDirectoryValue() const;
     QString StoredName() const { return m_storedName; }
@@ -91,10 +90,16 @@ public:
     void cmdSetupDB_Click();
     void cmdClear_Click();
     // The database file chosen: its folder ("/current/" with the use-current setting) and
-    // its name. False when the dialog was cancelled.
-    bool GetFilename(QString& szPath, QString& szFilename);
-    void GetTable(QString& szTable);
-    void GetField(QString& szField);
+    // its name; nothing when the dialog was cancelled.
+    struct ChosenFile {
+        QString path;
+        QString fileName;
+    };
+    std::optional<ChosenFile> GetFilename();
+    // The table or field chosen from the linked database; "" when none was chosen or the
+    // database could not be opened (reported).
+    QString GetTable();
+    QString GetField();
     void UpdateDBInfo();
 
     // Database update pairs.

@@ -307,11 +307,11 @@ private:
     }
 
     bool nextAnswerFile(Row& row) {
-        QString file;
-        if (!m_ledger->nextAnswerFile(file))
+        const std::optional<QString> file = m_ledger->nextAnswerFile();
+        if (!file)
             return false;
-        const QString path = QDir(m_arguments.answersDir).filePath(file);
-        row = {file, [this, path] { loadAnswerFile(path); }};
+        const QString path = QDir(m_arguments.answersDir).filePath(*file);
+        row = {*file, [this, path] { loadAnswerFile(path); }};
         ++m_rowsRead;
         return true;
     }
@@ -331,7 +331,7 @@ private:
             }
             batch.commit();
         }
-        m_session.controller().LoadAnswerFile(path);
+        m_session.controller().Answers.LoadAnswerFile(path);
         rows.moveFirst();
         while (!rows.eof()) {
             const int k = m_declared.value(FoldKey(rows.text(tdf::VariableField)), -1);

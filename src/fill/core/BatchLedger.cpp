@@ -63,7 +63,7 @@ void BatchLedger::addAnswerFile(const QString& name) {
     insert.run();
 }
 
-bool BatchLedger::nextAnswerFile(QString& name) {
+std::optional<QString> BatchLedger::nextAnswerFile() {
     SqliteStatement next(m_db, m_answersStarted
                                    ? QStringLiteral("SELECT name FROM answers WHERE name > ?1 "
                                                     "ORDER BY name LIMIT 1")
@@ -72,11 +72,10 @@ bool BatchLedger::nextAnswerFile(QString& name) {
     if (m_answersStarted)
         next.bind(1, m_lastAnswer);
     if (!next.step())
-        return false;
+        return std::nullopt;
     m_answersStarted = true;
     m_lastAnswer = next.text(0);
-    name = m_lastAnswer;
-    return true;
+    return m_lastAnswer;
 }
 
 void BatchLedger::addLetter(const Letter& letter) {

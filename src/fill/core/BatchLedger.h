@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 struct sqlite3;
 
@@ -28,8 +29,8 @@ public:
 
     // Answer files by name, given back in the order of QDir::Name (by character code).
     void addAnswerFile(const QString& name);
-    // The next answer file after the one given last; false after the last. Throws ScvError.
-    bool nextAnswerFile(QString& name);
+    // The next answer file after the one given last; nothing after the last. Throws ScvError.
+    std::optional<QString> nextAnswerFile();
 
     struct Letter {
         QString label;

@@ -1,5 +1,6 @@
 #include "fill/core/DatabaseSearch.h"
 
+#include "fill/core/CursorReturn.h"
 #include "fill/core/FillMessages.h"
 #include "fill/core/FillView.h"
 #include "fill/core/MemoObject.h"
@@ -159,29 +160,24 @@ void DatabaseSearch::DoDBUpdates(Recordset& recSet) {
     if (!m_state.OnExecutionRst)
         return;
     Recordset& values = *m_state.OnExecutionRst;
-    const QString noted = m_state.currentVariable();
-    try {
-        for (const Pair& pair : std::as_const(m_dbUpdates.Pairs)) {
-            values.seek(QStringLiteral("="), pair.Right);
-            if (values.noMatch()) {
-                ShowError(QStringLiteral("Couldn't find DBUpdates::MyVariables"));
-                break;
-            }
-            const QString value = recSet.text(pair.Left);
-            values.edit();
-            values.setField(tdf::ValueField, value);
-            values.update();
-            if (pair.Right == noted) {
-                m_view.setMemoText(value, int(value.size()));
-                m_state.AnswersChanged = true;
-                m_memo.tbxData_Change(value);
-            }
+    CursorReturn back(m_state);
+    for (const Pair& pair : std::as_const(m_dbUpdates.Pairs)) {
+        values.seek(QStringLiteral("="), pair.Right);
+        if (values.noMatch()) {
+            ShowError(QStringLiteral("Couldn't find DBUpdates::MyVariables"));
+            break;
         }
-    } catch (...) {
-        m_state.returnToVariable(noted);
-        throw;
+        const QString value = recSet.text(pair.Left);
+        values.edit();
+        values.setField(tdf::ValueField, value);
+        values.update();
+        if (pair.Right == back.variable()) {
+            m_view.setMemoText(value, int(value.size()));
+            m_state.AnswersChanged = true;
+            m_memo.tbxData_Change(value);
+        }
     }
-    m_state.returnToVariable(noted);
+    back.restore();
 }
 
 } // namespace scv::fill

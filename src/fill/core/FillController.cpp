@@ -15,8 +15,6 @@
 #include "shared/tdf/TemplateDefinition.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace scv::fill {
 
@@ -26,7 +24,6 @@ const BarColour FillController::LoadedColour{0, 128, 0};
 namespace {
 
 const QString FormKind = QStringLiteral("form");
-const QString AnswerFileKind = QStringLiteral("answer file");
 
 // A file the command line names, checked as every input is: false, after its message, when
 // nothing is there or what is there is no file to read.
@@ -45,7 +42,7 @@ bool commandLineInput(const QString& path, const QString& kind) {
 
 FillController::FillController(FillView& view, const ProgramPaths& paths)
     : Message(view), Memo(State, view), List(State, view), Date(State, view), Fn(State),
-      Steps(State, view, Message, Memo, List, Date), m_view(view) {
+      Steps(State, view, Message, Memo, List, Date), Answers(State, Steps), m_view(view) {
     State.Paths = paths;
 }
 
@@ -59,7 +56,7 @@ bool FillController::startUp() {
         FillMessages::showNotice(QStringLiteral("Scrivana Wizard is already running!"));
         return false;
     }
-    Fn.setLockFile(m_instance->lockFile());
+    Answers.setLockFile(m_instance->lockFile());
     try {
         ReadSettings(State.Paths.settingsFile(), State.Settings);
     } catch (const ScvError& error) {
@@ -96,10 +93,10 @@ void FillController::ProcessCommandLine(const QStringList& arguments) {
         } else {
             LoadTDF();
         }
-        if (!State.ANSFilename.isEmpty() && !commandLineInput(State.ANSFilename, AnswerFileKind))
+        if (!State.ANSFilename.isEmpty() && !commandLineInput(State.ANSFilename, AnswerFiles::Kind))
             State.ANSFilename.clear();
         if (!State.ANSFilename.isEmpty())
-            LoadAnswerFile(State.ANSFilename);
+            Answers.LoadAnswerFile(State.ANSFilename);
         UpdateTitle();
     } catch (const ProgramEnd&) {
         requestEnd();
@@ -128,28 +125,6 @@ void FillController::shutDown() {
 }
 
 // --- Commands ----------------------------------------------------------------------------
-
-bool FillController::commandStep(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const ScvError& error) {
-        if (error.number() == ErrorNumber::FileDialogCancelled)
-            return false;
-        FillMessages::showPlainError(error);
-    }
-    return true;
-}
-
-FileDialogRequest FillController::cdlgRequest(const QString& filter, const QString& title) const {
-    FileDialogRequest request;
-    request.filter = filter;
-    request.filterIndex = 2;
-    request.fileName = QString();
-    request.title = title;
-    request.flags = FileDialogFlag::HideReadOnly | FileDialogFlag::PathMustExist;
-    request.cancelError = true;
-    return request;
-}
 
 void FillController::QueryChange() {
     m_changeCancelled = false;
@@ -184,7 +159,7 @@ void FillController::NewCode() {
     QueryChange();
     if (m_changeCancelled)
         return;
-    commandStep([this] { ResetAnswers(); });
+    FillMessages::commandStep([this] { Answers.ResetAnswers(); });
     State.ANSFilename.clear();
     UpdateTitle();
 }
@@ -195,64 +170,28 @@ void FillController::OpenCode() {
     QueryChange();
     if (m_changeCancelled)
         return;
-    FileDialogRequest request = cdlgRequest(FillMessages::AnsFilter, QStringLiteral("Open"));
-    QString chosen;
-    if (!commandStep([&] { chosen = Interaction::instance().openFileName(request); }) ||
-        chosen.isEmpty())
-        return;
-    commandStep([this] { ResetAnswers(); });
-    State.ANSFilename = chosen;
-    commandStep([this] { LoadAnswerFile(State.ANSFilename); });
-    UpdateTitle();
+    if (Answers.Open())
+        UpdateTitle();
 }
 
 void FillController::SaveCode() {
     if (!State.loaded())
         return;
-    if (State.ANSFilename.isEmpty()) {
+    if (State.ANSFilename.isEmpty())
         SaveAsCode();
-        return;
-    }
-    commandStep([this] { Fn.ANSSave(State.ANSFilename); });
+    else
+        Answers.Save();
 }
 
 void FillController::SaveAsCode() {
-    if (!State.loaded())
-        return;
-    FileDialogRequest request = cdlgRequest(FillMessages::AnsFilter, QStringLiteral("Save As"));
-    QString chosen;
-    while (true) {
-        chosen.clear();
-        if (!commandStep([&] { chosen = Interaction::instance().saveFileName(request); }) ||
-            chosen.isEmpty())
-            return;
-        // Refused before the overwrite question: the answers never go over the form or
-        // another file the program has open.
-        try {
-            Fn.checkSaveTarget(chosen);
-        } catch (const ScvError& error) {
-            FillMessages::showPlainError(error);
-            return;
-        }
-        if (!QFileInfo::exists(chosen) || chosen == State.ANSFilename)
-            break;
-        // The copy replaces the old file only once it is whole, so the old file is not
-        // deleted first: a failed save leaves it as it was.
-        if (FillMessages::askOverwrite())
-            break;
-    }
-    // A failed save changes neither the answer file nor the title.
-    commandStep([&] {
-        Fn.ANSSave(chosen);
-        State.ANSFilename = chosen;
-    });
-    UpdateTitle();
+    if (State.loaded() && Answers.SaveAs())
+        UpdateTitle();
 }
 
 void FillController::AutoSaveCode() {
     if (!State.loaded())
         return;
-    Fn.AutoSave();
+    Answers.AutoSave();
     UpdateTitle();
 }
 
@@ -277,16 +216,16 @@ void FillController::LFCode() {
         QueryChange();
         if (m_changeCancelled)
             return;
-        FileDialogRequest request = cdlgRequest(tdf::TdfFilter, QStringLiteral("Load Form"));
-        QString chosen;
-        if (!commandStep([&] { chosen = Interaction::instance().openFileName(request); }) ||
-            chosen.isEmpty())
+        FileDialogRequest request =
+            FillMessages::fileRequest(tdf::TdfFilter, QStringLiteral("Load Form"));
+        const std::optional<QString> chosen = FillMessages::askOpenFile(request);
+        if (!chosen)
             return;
-        commandStep([this] { CloseDatabases(); });
-        State.TDFFilename = chosen;
+        FillMessages::commandStep([this] { CloseDatabases(); });
+        State.TDFFilename = *chosen;
         State.ANSFilename.clear();
-        commandStep([this] { LoadTDF(); });
-        commandStep([this] { ResetAnswers(); });
+        FillMessages::commandStep([this] { LoadTDF(); });
+        FillMessages::commandStep([this] { Answers.ResetAnswers(); });
         UpdateTitle();
     } catch (const ProgramEnd&) {
         requestEnd();
@@ -294,30 +233,30 @@ void FillController::LFCode() {
 }
 
 void FillController::LFStartupCode() {
-    FileDialogRequest request = cdlgRequest(tdf::TdfFilter, QStringLiteral("Load Form"));
-    QString chosen;
-    if (!commandStep([&] { chosen = Interaction::instance().openFileName(request); }) ||
-        chosen.isEmpty())
+    FileDialogRequest request =
+        FillMessages::fileRequest(tdf::TdfFilter, QStringLiteral("Load Form"));
+    const std::optional<QString> chosen = FillMessages::askOpenFile(request);
+    if (!chosen)
         return;
-    State.TDFFilename = chosen;
-    commandStep([this] { LoadTDF(); });
+    State.TDFFilename = *chosen;
+    FillMessages::commandStep([this] { LoadTDF(); });
 }
 
 // --- Steps ----------------------------------------------------------------------------------
 
 void FillController::cmdNext_Click() {
     if (State.loaded())
-        commandStep([this] { Steps.cmdNext_Click(); });
+        FillMessages::commandStep([this] { Steps.cmdNext_Click(); });
 }
 
 void FillController::cmdBack_Click() {
     if (State.loaded())
-        commandStep([this] { Steps.cmdBack_Click(); });
+        FillMessages::commandStep([this] { Steps.cmdBack_Click(); });
 }
 
 void FillController::cbxJumplist_Click(int index) {
     if (State.loaded())
-        commandStep([&] { Steps.cbxJumplist_Click(index); });
+        FillMessages::commandStep([&] { Steps.cbxJumplist_Click(index); });
 }
 
 // --- Loading ---------------------------------------------------------------------------------
@@ -367,10 +306,8 @@ void FillController::OpenTDF(const QString& path) {
             State.OnExecutionRst->addNew();
             State.OnExecutionRst->setField(tdf::VariableField,
                                            declarations.text(tdf::VariableField));
-            State.OnExecutionRst->setField(
-                tdf::ValueField, declarations.text(tdf::KindOfVariableField) == tdf::KindDate
-                                     ? today
-                                     : declarations.text(tdf::DefaultValueField));
+            State.OnExecutionRst->setField(tdf::ValueField,
+                                           RunState::StartValue(declarations, today));
             State.OnExecutionRst->update();
             declarations.moveNext();
         }
@@ -435,87 +372,6 @@ void FillController::CloseDatabases() {
     State.RunStateDatabase.close();
     if (failure)
         throw *failure;
-}
-
-void FillController::ResetAnswers() {
-    Recordset& values = *State.OnExecutionRst;
-    Recordset& declarations = *State.DeclarationsRst;
-    const QString today = LongDate::FormatLongDate(State.Today());
-    WriteBatch batch(State.RunStateDatabase);
-    WriteBatch reading(State.Form.database());
-    values.moveFirst();
-    while (!values.eof()) {
-        declarations.seek(QStringLiteral("="), values.text(tdf::VariableField));
-        if (!declarations.noMatch()) {
-            values.edit();
-            values.setField(tdf::ValueField,
-                            declarations.text(tdf::KindOfVariableField) == tdf::KindDate
-                                ? today
-                                : declarations.text(tdf::DefaultValueField));
-            values.update();
-        }
-        values.moveNext();
-    }
-    batch.commit();
-    reading.commit();
-    declarations.moveFirst();
-    values.moveFirst();
-    State.FormOrderRst->moveFirst();
-    Steps.selectJumpEntry(0);
-    State.StepDirection = -1;
-    State.AnswersChanged = false;
-    Steps.ShowStep();
-}
-
-void FillController::LoadAnswerFile(const QString& path) {
-    // Only the temporaries of a killed save go; the file itself is never written.
-    RemoveStaleScratchFiles(path);
-    bool found = false;
-    try {
-        found = CheckInputFile(path, AnswerFileKind);
-    } catch (const ScvError& error) {
-        ShowError(errorMessage(QStringLiteral("Error loading ANS: "), error));
-        return;
-    }
-    if (!found) {
-        ShowError(QStringLiteral("Can't find ") + path + QStringLiteral("."));
-    } else {
-        try {
-            Database answers;
-            answers.open(path, Database::Access::ReadOnly); // opening answers never changes them
-            std::unique_ptr<Recordset> stored = answers.openTable(tdf::OnExecutionTable);
-            stored->setIndex(tdf::PrimaryKey);
-            Recordset& values = *State.OnExecutionRst;
-            // Values copied before a failure stay: the batch keeps them when it ends.
-            WriteBatch batch(State.RunStateDatabase);
-            WriteBatch reading(answers);
-            values.moveFirst();
-            while (!values.eof()) {
-                const QString name = values.text(tdf::VariableField);
-                stored->seek(QStringLiteral("="), name);
-                if (stored->noMatch()) {
-                    ShowError(name + QStringLiteral(" didn't correspond with ans"));
-                } else {
-                    values.edit();
-                    values.setField(tdf::ValueField, stored->text(tdf::ValueField));
-                    values.update();
-                }
-                values.moveNext();
-            }
-            batch.commit();
-            reading.commit();
-            stored->close();
-            answers.close();
-        } catch (const ScvError& error) {
-            ShowError(errorMessage(QStringLiteral("Error loading ANS: "), error));
-            return;
-        }
-    }
-    State.StepDirection = -1;
-    State.FormOrderRst->moveFirst();
-    Steps.selectJumpEntry(0);
-    State.AnswersChanged = false;
-    Steps.ShowStep();
 }
 
 // --- Progress bar ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fill/core/AnswerFiles.h"
 #include "fill/core/DateObject.h"
 #include "fill/core/FillView.h"
 #include "fill/core/FnObject.h"
@@ -37,6 +38,7 @@ public:
     DateObject Date;
     FnObject Fn;
     StepEngine Steps;
+    AnswerFiles Answers;
 
     // --- Start-up and shutdown -------------------------------------------------------------
     // Before the window is shown: the single-instance check and the user settings. False when
@@ -79,8 +81,6 @@ public:
     void LoadTDF();                    // throws ProgramEnd, ScvError
     void CheckTablesNotEmpty();
     void CloseDatabases();
-    void ResetAnswers();
-    void LoadAnswerFile(const QString& path);
 
     // --- Progress bar -------------------------------------------------------------------
     int GetBarValue() const { return m_barValue; }
@@ -91,12 +91,7 @@ public:
     static const BarColour LoadedColour;  // green 0, 128, 0
 
 private:
-    // Runs one step of a command: an ScvError is shown as the plain error box and the
-    // command goes on; the cancel of a file dialog returns false (the command stops).
-    bool commandStep(const std::function<void()>& step);
     void requestEnd();
-    FileDialogRequest cdlgRequest(const QString& filter, const QString& title) const;
-    bool saveAs();
 
     FillView& m_view;
     int m_barValue = 0;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace scv {
 class ScvError;
-}
+struct FileDialogRequest;
+} // namespace scv
 
 namespace scv::fill {
 
@@ -20,6 +23,18 @@ void showPlainError(const ScvError& error);
 bool askOverwrite();
 // Information box with OK titled "Scrivana Wizard".
 void showNotice(const QString& text);
+
+// Runs one step of a command: an ScvError is shown as the plain error box and the command
+// goes on; the cancel of a file dialog returns false (the command stops).
+bool commandStep(const std::function<void()>& step);
+
+// The dialog of Open, Save As and Load Form: filter index 2, no file name, the read-only box
+// hidden, the path must exist, a cancel raises the cancel error.
+FileDialogRequest fileRequest(const QString& filter, const QString& title);
+// Shows a file dialog whose cancel raises the cancel error: the path chosen, or nothing when
+// the user cancelled, chose nothing or the dialog failed (reported as a plain error).
+std::optional<QString> askOpenFile(FileDialogRequest& request);
+std::optional<QString> askSaveFile(FileDialogRequest& request);
 } // namespace FillMessages
 
 } // namespace scv::fill

@@ -1,6 +1,6 @@
 #include "fill/core/FnObject.h"
 
-#include "fill/core/AutoSaveNaming.h"
+#include "fill/core/CursorReturn.h"
 #include "fill/core/FillMessages.h"
 #include "fill/core/LetterMerge.h"
 #include "fill/core/LongDate.h"
@@ -9,12 +9,11 @@
 #include "shared/core/ScvError.h"
 #include "shared/office/OfficeConverter.h"
 #include "shared/office/OfficeTemplate.h"
+#include "shared/seam/Interaction.h"
 #include "shared/store/KeyFold.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/text/TextDecoding.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace scv::fill {
@@ -23,36 +22,18 @@ namespace {
 const QString LetterError = QStringLiteral("Error creating generated letter: ");
 }
 
-FnObject::FnObject(RunState& state) : m_state(state) {
-    CDlg.flags = 0;
-}
+FnObject::FnObject(RunState& state) : m_state(state) {}
 
 FnObject::~FnObject() = default;
 
 void FnObject::MergeAndWrite(const QString& path) {
-    const QString noted = m_state.currentVariable();
     // However the merge ends, the frame on show goes on writing into its own variable.
-    struct BackToStep {
-        RunState& state;
-        QString variable;
-        ~BackToStep() {
-            try {
-                state.returnToVariable(variable);
-            } catch (const ScvError&) {
-            }
-        }
-    } back{m_state, noted};
-
+    const CursorReturn back(m_state);
     m_state.LetterText.clear();
     const QString templateText = ReadTemplate();
-    Recordset& values = *m_state.OnExecutionRst;
-    const auto lookup = [&values](const QString& name) -> std::optional<QString> {
-        values.seek(QStringLiteral("="), name);
-        if (values.noMatch())
-            return std::nullopt;
-        return values.text(tdf::ValueField);
-    };
-    WriteFileAtomically(path, LetterFile(templateText, lookup));
+    WriteFileAtomically(path, LetterFile(templateText, [this](const QString& name) {
+                            return m_state.valueOf(name);
+                        }));
 }
 
 QString FnObject::ReadTemplate() const {
@@ -153,127 +134,6 @@ void FnObject::pdfFinished(const QString& pdfPath, const std::function<void(bool
             QStringLiteral("The PDF was written to %1, but the viewer could not be started: ")
                 .arg(pdfPath),
             error));
-    }
-}
-
-QList<SaveTarget::OpenFile> FnObject::openFiles() const {
-    QList<SaveTarget::OpenFile> files =
-        SaveTarget::databaseFiles(m_state.TDFFilename, QStringLiteral("the loaded form"));
-    files << SaveTarget::databaseFiles(m_state.RunStatePath(),
-                                       QStringLiteral("the database of the values entered"));
-    if (!m_lockFile.isEmpty())
-        files << SaveTarget::OpenFile{m_lockFile, QStringLiteral("the program's lock file")};
-    return files;
-}
-
-void FnObject::checkSaveTarget(const QString& target) const {
-    SaveTarget::check(target, openFiles(),
-                      QStringLiteral("The answers cannot be saved over %1: the program has this "
-                                     "file open as %2."));
-}
-
-void FnObject::ANSSave(const QString& filename) {
-    checkSaveTarget(filename);
-    const QString noted = m_state.currentVariable();
-    if (m_state.OnExecutionRst)
-        m_state.OnExecutionRst->close();
-    m_state.OnExecutionRst.reset();
-    m_state.RunStateDatabase.close();
-
-    std::optional<ScvError> copyError;
-    try {
-        CopyFileAtomically(m_state.RunStatePath(), filename);
-    } catch (const ScvError& error) {
-        copyError = error;
-    }
-    // Reopened whether or not the copy worked: the frame on show keeps its row.
-    m_state.RunStateDatabase.open(m_state.RunStatePath());
-    m_state.OnExecutionRst = m_state.RunStateDatabase.openTable(tdf::OnExecutionTable);
-    m_state.OnExecutionRst->setIndex(tdf::PrimaryKey);
-    m_state.returnToVariable(noted);
-    if (copyError)
-        throw *copyError;
-    m_state.AnswersChanged = false;
-}
-
-void FnObject::AutoSave() {
-    const QString noted = m_state.currentVariable();
-    AutoSaveNaming::Result naming;
-    try {
-        Recordset& values = *m_state.OnExecutionRst;
-        naming = AutoSaveNaming::build(m_state.BaseDirectory, m_state.AutoSaveEntries.Items,
-                                       [&values](const QString& name) -> std::optional<QString> {
-                                           values.seek(QStringLiteral("="), name);
-                                           if (values.noMatch())
-                                               return std::nullopt;
-                                           return values.text(tdf::ValueField);
-                                       });
-        m_state.returnToVariable(noted);
-    } catch (const ScvError& error) {
-        m_state.returnToVariable(noted);
-        FillMessages::showPlainError(error);
-        return;
-    }
-
-    switch (naming.outcome) {
-    case AutoSaveNaming::Outcome::Ready:
-        break;
-    case AutoSaveNaming::Outcome::NoBaseDirectory:
-        ShowError(QStringLiteral("The base directory - ") + m_state.BaseDirectory +
-                  QStringLiteral(" - doesn't exist."));
-        return;
-    case AutoSaveNaming::Outcome::Unmatched:
-        ShowError(QStringLiteral("Couldn't match autosave entry with onexecution"));
-        return;
-    case AutoSaveNaming::Outcome::EmptyValue:
-        FillMessages::showNotice(naming.variable + QStringLiteral(" is empty!"));
-        return;
-    case AutoSaveNaming::Outcome::UnsafeValue:
-        FillMessages::showNotice(
-            QStringLiteral("The value of ") + naming.variable +
-            QStringLiteral(" cannot name a folder or file of the auto-save path: ") +
-            AutoSaveNaming::SafeComponentRule());
-        return;
-    }
-
-    QString chosen;
-    try {
-        CDlg.filter = FillMessages::AnsFilter;
-        CDlg.filterIndex = 2;
-        CDlg.cancelError = true;
-        CDlg.fileName = naming.path + QStringLiteral(".ans");
-        CDlg.title = QStringLiteral("Save As");
-        chosen = Interaction::instance().saveFileName(CDlg);
-        // The file goes where the path names it from here on, whatever directory is current
-        // when it is written or read again.
-        if (!chosen.isEmpty()) {
-            chosen = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
-            checkSaveTarget(chosen);
-        }
-    } catch (const ScvError& error) {
-        if (error.number() != ErrorNumber::FileDialogCancelled)
-            FillMessages::showPlainError(error);
-        return;
-    }
-    if (chosen.isEmpty())
-        return;
-
-    if (QFileInfo::exists(chosen) && chosen != m_state.ANSFilename) {
-        // Not deleted first: the copy replaces it only once whole (see SaveAsCode).
-        if (!FillMessages::askOverwrite())
-            return;
-    }
-    // Made after the dialog, whether or not the user changed the path there.
-    for (const QString& directory : naming.directoriesToCreate) {
-        if (!QDir().mkdir(directory))
-            FillMessages::showPlainError(ScvError::pathFileAccess());
-    }
-    try {
-        ANSSave(chosen);
-        // A failed save leaves the title and the answer file as they were.
-        m_state.ANSFilename = chosen;
-    } catch (const ScvError& error) {
-        FillMessages::showPlainError(error);
     }
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "fill/core/LetterMerge.h"
-#include "shared/core/SaveTarget.h"
-#include "shared/seam/Interaction.h"
 
 #include <QString>
 #include <functional>
@@ -16,8 +14,8 @@ namespace scv::fill {
 
 class RunState;
 
-// Generation of the letter and the copying of answer files: "&Generate", the save of the
-// run-state database to an answer file, and auto-save.
+// The letter: "&Generate", "Generate &PDF" and the merge the headless and bulk runs share.
+// Answer files are AnswerFiles'.
 class FnObject {
 public:
     explicit FnObject(RunState& state);
@@ -25,10 +23,6 @@ public:
     ~FnObject();
     FnObject(const FnObject&) = delete;
     FnObject& operator=(const FnObject&) = delete;
-
-    // The auto-save dialog: its flags keep their initial value, without path-must-exist, so
-    // that it accepts directories that do not exist yet.
-    FileDialogRequest CDlg;
 
     // Merges, writes the user's temp.rtf and starts the word processor on it; failures
     // are reported as "Error creating generated letter: ...".
@@ -54,29 +48,10 @@ public:
     // and no box, since the user asked for it.
     void CancelPdf();
 
-    // Copies the run-state database to filename while it is closed, then reopens it and puts
-    // OnExecutionRst back on the step's row, also when the copy fails. Clears AnswersChanged
-    // on success. Throws ScvError, also before anything is closed when filename is a file
-    // the program holds open.
-    void ANSSave(const QString& filename);
-
-    // The auto-save of the current values below BaseDirectory. Returns normally also when it
-    // stops early; failures of its steps are reported and the next step runs. ANSFilename
-    // takes the chosen path only once the answers are saved there.
-    void AutoSave();
-
-    // The files the program holds open while a form is loaded: the form and the run-state
-    // database (with their journals) and the program's lock file.
-    QList<SaveTarget::OpenFile> openFiles() const;
-    // Throws ScvError when answers may not be saved at target (see SaveTarget).
-    void checkSaveTarget(const QString& target) const;
-    void setLockFile(const QString& path) { m_lockFile = path; }
-
 private:
     void pdfFinished(const QString& pdfPath, const std::function<void(bool)>& busy);
 
     RunState& m_state;
-    QString m_lockFile;
     std::unique_ptr<OfficeConversion> m_pdf; // the conversion running, if any
 };
 

@@ -63,7 +63,7 @@ int generate(const ProgramPaths& paths, const CommandLine::GenerateArguments& ar
         if (!arguments.ans.isEmpty()) {
             // What is there but no file to read is reported by the load.
             if (QFileInfo::exists(arguments.ans))
-                controller.LoadAnswerFile(arguments.ans);
+                controller.Answers.LoadAnswerFile(arguments.ans);
             else
                 ShowError(arguments.ans + QStringLiteral(" not found."));
         }

@@ -37,23 +37,21 @@ void MemoObject::Startup() {
     m_view.showToolWindows(m_hasDefaultChoices, m_hasDatabaseSearch, m_hasFileInsertion);
 }
 
-void MemoObject::tbxData_KeyDown(int& KeyCode, int& Shift) {
+bool MemoObject::tbxData_KeyDown(const KeyDown& key) {
     for (const Pair& hotKey : std::as_const(m_state.Settings.HotKeys.Pairs)) {
-        if (HotKey::matches(hotKey.Left, KeyDown{KeyCode, Shift})) {
+        if (HotKey::matches(hotKey.Left, key)) {
             GetData(hotKey.Right);
-            KeyCode = 0;
-            Shift = 0;
-            break;
+            return true;
         }
     }
-    HandleToolKeys(KeyCode, Shift);
+    return HandleToolKeys(key);
 }
 
-void MemoObject::HandleToolKeys(int& KeyCode, int& Shift) {
-    if (Shift != ModifierMask::Alt)
-        return;
+bool MemoObject::HandleToolKeys(const KeyDown& key) {
+    if (key.shift != ModifierMask::Alt)
+        return false;
     ToolWindow window;
-    switch (KeyCode) {
+    switch (key.keyCode) {
     case Qt::Key_A:
         window = ToolWindow::DatabaseSearch;
         break;
@@ -64,11 +62,10 @@ void MemoObject::HandleToolKeys(int& KeyCode, int& Shift) {
         window = ToolWindow::Defaults;
         break;
     default:
-        return;
+        return false;
     }
-    KeyCode = 0;
-    Shift = 0;
     m_view.activateToolWindow(window);
+    return true;
 }
 
 void MemoObject::tbxData_Change(const QString& text) {

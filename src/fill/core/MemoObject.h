@@ -8,7 +8,8 @@
 
 namespace scv {
 class Recordset;
-}
+struct KeyDown;
+} // namespace scv
 
 namespace scv::fill {
 
@@ -34,12 +35,12 @@ public:
     // puts data right after the selection, which stays in the text.
     void GetData(const QString& data);
     // A key-down in the memo, before the box handles it: the first hot key of the settings
-    // that matches inserts its text, then the tool-window keys. A handled key leaves both
-    // arguments 0, and the box does nothing more with it.
-    void tbxData_KeyDown(int& KeyCode, int& Shift);
-    // Alt+A, Alt+G, Alt+D: the tool windows; those keys are swallowed whether or not the
-    // window is open.
-    void HandleToolKeys(int& KeyCode, int& Shift);
+    // that matches inserts its text, then the tool-window keys. True when the key was handled
+    // (swallowed): the box does nothing more with it.
+    bool tbxData_KeyDown(const KeyDown& key);
+    // Alt+A, Alt+G, Alt+D: the tool windows; those keys are swallowed (true) whether or not
+    // the window is open.
+    bool HandleToolKeys(const KeyDown& key);
 
     // The logic of the tool windows.
     DefaultChoices Defaults;

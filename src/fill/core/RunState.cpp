@@ -23,6 +23,19 @@ void RunState::returnToVariable(const QString& variable) {
     OnExecutionRst->seek(QStringLiteral("="), variable);
 }
 
+std::optional<QString> RunState::valueOf(const QString& variable) {
+    OnExecutionRst->seek(QStringLiteral("="), variable);
+    if (OnExecutionRst->noMatch())
+        return std::nullopt;
+    return OnExecutionRst->text(tdf::ValueField);
+}
+
+QString RunState::StartValue(const Recordset& declarations, const QString& today) {
+    return declarations.text(tdf::KindOfVariableField) == tdf::KindDate
+               ? today
+               : declarations.text(tdf::DefaultValueField);
+}
+
 QSet<QString> RunState::DateVariables() {
     QSet<QString> dates;
     const std::unique_ptr<Recordset> declarations =

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace scv::fill {
 
@@ -63,6 +64,12 @@ public:
     void returnToVariable(const QString& variable);
     // The Variable of OnExecutionRst's current row, or "" when it has none.
     QString currentVariable() const;
+    // The Value of variable's row, or nothing when no row has it. Moves OnExecutionRst to
+    // that row (keep a CursorReturn).
+    std::optional<QString> valueOf(const QString& variable);
+    // The value a variable starts with: today's date (long form) for a date, else its
+    // default, as declarations' current row declares it.
+    static QString StartValue(const Recordset& declarations, const QString& today);
     // The declared date variables of the loaded form, their names folded (FoldKey). Read
     // through a cursor of its own, so no cursor the steps use moves.
     QSet<QString> DateVariables();

@@ -35,6 +35,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <utility>
 
 namespace scv::fill {
 
@@ -53,7 +54,7 @@ QSize pixelsOf(const QSize& twips) {
 
 MainForm::MainForm(const ProgramPaths& paths, QWidget* parent)
     : QMainWindow(parent), m_paths(paths),
-      m_resize(QSize(TagLayout::MinimumWidth, TagLayout::MinimumHeight)) {
+      m_resize(QSize(TagLayout::MinimumWidth, TagLayout::MinimumHeight)), m_tools(*this) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(AppTitle);
     setWindowIcon(ProgramIcon(ProgramEmblem::Pen));
@@ -139,10 +140,6 @@ void MainForm::buildMenus() {
     helpItem(3, QStringLiteral("&About Scrivana Wizard ..."), [this] { showAbout(); });
 }
 
-QWidget* MainForm::place(QWidget* widget, const ControlPlacement& placement, bool fitCaption) {
-    return m_layout.place(widget, placement, fitCaption);
-}
-
 void MainForm::buildControls() {
     m_client = MakeControl<QWidget>(this, QStringLiteral("MainFormClient"));
     setCentralWidget(m_client);
@@ -161,7 +158,8 @@ void MainForm::buildControls() {
     m_fsstab->setFocusPolicy(Qt::NoFocus);
     m_fsstab->setDocumentMode(true);
     m_fsstab->setAutoFillBackground(true);
-    place(m_fsstab, ControlPlacement::control(QStringLiteral("0011"), 120, 480, 6732, 3492));
+    m_layout.place(m_fsstab,
+                   ControlPlacement::control(QStringLiteral("0011"), 120, 480, 6732, 3492));
 
     const std::array<QRect, 4> pictures = {QRect(600, 0, 615, 135), QRect(600, 120, 615, 135),
                                            QRect(0, 0, 495, 135), QRect(1320, 0, 735, 135)};
@@ -173,40 +171,46 @@ void MainForm::buildControls() {
         panel->setAutoFillBackground(true);
         m_picture1[k] = panel;
         const QRect& r = pictures[k];
-        place(panel,
-              ControlPlacement::control(pictureTags[k], r.x(), r.y(), r.width(), r.height()));
+        m_layout.place(
+            panel, ControlPlacement::control(pictureTags[k], r.x(), r.y(), r.width(), r.height()));
     }
 
     m_cbxJumplist = MakeControl<QComboBox>(m_client, QStringLiteral("cbxJumplist"));
     m_cbxJumplist->setEditable(false);
-    place(m_cbxJumplist, ControlPlacement::control(QStringLiteral("0010"), 4080, 240, 2772, 288));
+    m_layout.place(m_cbxJumplist,
+                   ControlPlacement::control(QStringLiteral("0010"), 4080, 240, 2772, 288));
 
     m_cmdBack = MakeButton(m_client, QStringLiteral("cmdBack"), QStringLiteral("< &Back"));
     m_cmdBack->setEnabled(false);
-    place(m_cmdBack, ControlPlacement::control(QStringLiteral("1100"), 3840, 4560, 1455, 375),
-          true);
+    m_layout.place(m_cmdBack,
+                   ControlPlacement::control(QStringLiteral("1100"), 3840, 4560, 1455, 375), true);
     m_cmdNext = MakeButton(m_client, QStringLiteral("cmdNext"), QStringLiteral("&Next >"));
     m_cmdNext->setEnabled(false);
-    place(m_cmdNext, ControlPlacement::control(QStringLiteral("1100"), 5400, 4560, 1455, 375),
-          true);
+    m_layout.place(m_cmdNext,
+                   ControlPlacement::control(QStringLiteral("1100"), 5400, 4560, 1455, 375), true);
 
     // Lines are drawn on the window's own surface, beneath every control: Line4 lies under
     // the container.
     QFrame* line4 = MakeLine(m_client, QStringLiteral("Line4"));
-    place(line4, ControlPlacement::lineFrom(QStringLiteral("1000"), 4440, 1440, 4440, 3240));
+    m_layout.place(line4,
+                   ControlPlacement::lineFrom(QStringLiteral("1000"), 4440, 1440, 4440, 3240));
     line4->lower();
 
     m_totalRect = new ShapeRect(QColor(192, 192, 192), m_client);
     m_totalRect->setObjectName(QStringLiteral("TotalRect"));
-    place(m_totalRect, ControlPlacement::control(QStringLiteral("0110"), 120, 4600, 3615, 255));
+    m_layout.place(m_totalRect,
+                   ControlPlacement::control(QStringLiteral("0110"), 120, 4600, 3615, 255));
     m_partRect = new ShapeRect(QColor(0, 0, 128), m_client);
     m_partRect->setObjectName(QStringLiteral("PartRect"));
-    place(m_partRect, ControlPlacement::control(QStringLiteral("0110"), 120, 4596, 3612, 252));
+    m_layout.place(m_partRect,
+                   ControlPlacement::control(QStringLiteral("0110"), 120, 4596, 3612, 252));
 
     QFrame* divider2 = MakeLine(m_client, QStringLiteral("lneDivider2"));
-    place(divider2, ControlPlacement::lineFrom(QStringLiteral("0110"), 120, 4320, 6840, 4320));
+    m_layout.place(divider2,
+                   ControlPlacement::lineFrom(QStringLiteral("0110"), 120, 4320, 6840, 4320));
     QFrame* divider = MakeLine(m_client, QStringLiteral("lneDivider"));
-    place(divider, ControlPlacement::lineFrom(QStringLiteral("0000"), 120, 360, 4080, 360));
+    m_layout.place(divider,
+                   ControlPlacement::lineFrom(QStringLiteral("0000"), 120, 360, 4080, 360));
 
     FillController& core = *m_controller;
     connect(m_cmdNext, &QPushButton::clicked, this,
@@ -244,49 +248,50 @@ void MainForm::buildFrames() {
     };
 
     m_msgMessage = MakeLabel(pages[0], QStringLiteral("Msg_lblMessage"), QString(), true);
-    place(m_msgMessage, control("0011", 240, 360, 6255, 2175));
+    m_layout.place(m_msgMessage, control("0011", 240, 360, 6255, 2175));
 
     m_memoMessage = MakeLabel(pages[1], QStringLiteral("Memo_lblMessage"), QString(), true);
-    place(m_memoMessage, control("0010", 240, 360, 6255, 495));
+    m_layout.place(m_memoMessage, control("0010", 240, 360, 6255, 495));
     m_memoData = MakeControl<QPlainTextEdit>(pages[1], QStringLiteral("Memo_tbxData"));
     m_memoData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memoData->setTabChangesFocus(true);
     m_memoData->installEventFilter(this);
-    place(m_memoData, control("0011", 240, 1080, 6255, 1575));
+    m_layout.place(m_memoData, control("0011", 240, 1080, 6255, 1575));
     m_memoClear = MakeButton(pages[1], QStringLiteral("Memo_cmdClear"), QStringLiteral("Clear"));
-    place(m_memoClear, control("1100", 4920, 2880, 1575, 375), true);
+    m_layout.place(m_memoClear, control("1100", 4920, 2880, 1575, 375), true);
 
     m_listMessage = MakeLabel(pages[2], QStringLiteral("List_lblMessage"), QString(), true);
-    place(m_listMessage, control("0010", 240, 360, 6255, 495));
+    m_layout.place(m_listMessage, control("0010", 240, 360, 6255, 495));
     // The core hands the choices over already in a person's order (case-insensitive,
     // locale-aware); the list keeps that order.
     m_listChoices = MakeControl<QListWidget>(pages[2], QStringLiteral("List_lbxChoices"));
-    place(m_listChoices, control("0011", 240, 1080, 6255, 2010));
+    m_layout.place(m_listChoices, control("0011", 240, 1080, 6255, 2010));
 
     m_dateMessage = MakeLabel(pages[3], QStringLiteral("Date_lblMessage"), QString(), true);
-    place(m_dateMessage, control("0010", 240, 360, 6255, 495));
-    place(MakeLabel(pages[3], QStringLiteral("lblMonth"), QStringLiteral("Month")),
-          control("0000", 240, 960, 1095, 255), true);
+    m_layout.place(m_dateMessage, control("0010", 240, 360, 6255, 495));
+    m_layout.place(MakeLabel(pages[3], QStringLiteral("lblMonth"), QStringLiteral("Month")),
+                   control("0000", 240, 960, 1095, 255), true);
     m_dateMonth = MakeControl<QListWidget>(pages[3], QStringLiteral("Date_lbxMonth"));
-    place(m_dateMonth, control("0011", 240, 1560, 2052, 1008));
-    place(MakeLabel(pages[3], QStringLiteral("lblDay"), QStringLiteral("Day")),
-          control("1000", 2760, 960, 735, 255), true);
+    m_layout.place(m_dateMonth, control("0011", 240, 1560, 2052, 1008));
+    m_layout.place(MakeLabel(pages[3], QStringLiteral("lblDay"), QStringLiteral("Day")),
+                   control("1000", 2760, 960, 735, 255), true);
     m_dateDay = MakeControl<QLineEdit>(pages[3], QStringLiteral("Date_tbxDay"));
     m_dateDay->setMaxLength(2);
     m_dateDay->installEventFilter(this);
-    place(m_dateDay, control("1000", 2760, 1560, 1455, 285));
-    place(MakeLabel(pages[3], QStringLiteral("lblYear"), QStringLiteral("Year")),
-          control("1000", 4680, 960, 735, 255), true);
+    m_layout.place(m_dateDay, control("1000", 2760, 1560, 1455, 285));
+    m_layout.place(MakeLabel(pages[3], QStringLiteral("lblYear"), QStringLiteral("Year")),
+                   control("1000", 4680, 960, 735, 255), true);
     m_dateYear = MakeControl<QLineEdit>(pages[3], QStringLiteral("Date_tbxYear"));
     m_dateYear->setMaxLength(4);
     m_dateYear->installEventFilter(this);
-    place(m_dateYear, control("1000", 4680, 1560, 1815, 285));
-    place(MakeLine(pages[3], QStringLiteral("Line1")), line("1001", 2520, 960, 2520, 2640))
-        ->lower();
-    place(MakeLine(pages[3], QStringLiteral("Line2")), line("0010", 240, 1320, 6480, 1320))
-        ->lower();
-    place(MakeLine(pages[3], QStringLiteral("Line3")), line("1001", 4440, 960, 4440, 2520))
-        ->lower();
+    m_layout.place(m_dateYear, control("1000", 4680, 1560, 1815, 285));
+    // The frame's lines lie beneath its controls.
+    const std::array<std::pair<const char*, ControlPlacement>, 3> lines = {
+        {{"Line1", line("1001", 2520, 960, 2520, 2640)},
+         {"Line2", line("0010", 240, 1320, 6480, 1320)},
+         {"Line3", line("1001", 4440, 960, 4440, 2520)}}};
+    for (const auto& entry : lines)
+        m_layout.place(MakeLine(pages[3], QLatin1String(entry.first)), entry.second)->lower();
 
     FillController& core = *m_controller;
     connect(m_memoData, &QPlainTextEdit::textChanged, this,
@@ -376,10 +381,6 @@ void MainForm::CreateFrame() {
     }
 }
 
-void MainForm::AdjustControls(int difWidth, int difHeight) {
-    m_layout.AdjustControls(m_client, m_picContainer, difWidth, difHeight);
-}
-
 void MainForm::AdjustWindows() {
     const QRect target =
         TagLayout::AdjustWindows(m_controller->State.Settings.Geometry, geometryTwips());
@@ -410,7 +411,7 @@ void MainForm::Form_Resize() {
         if (outcome.size != size)
             resize(pixelsOf(outcome.size));
         if (outcome.difWidth != 0 || outcome.difHeight != 0)
-            AdjustControls(outcome.difWidth, outcome.difHeight);
+            m_layout.AdjustControls(m_client, m_picContainer, outcome.difWidth, outcome.difHeight);
     }
     if (outcome.storeGeometry)
         recordGeometry();
@@ -461,10 +462,6 @@ bool MainForm::carriesModalWindow(const QWidget* window) {
     return false;
 }
 
-void MainForm::addToolWindow(QWidget* window) {
-    m_toolWindows << window;
-}
-
 void MainForm::setFrameInputEnabled(bool enabled) {
     for (QWidget* input : std::initializer_list<QWidget*>{m_memoData, m_memoClear, m_listChoices,
                                                           m_dateMonth, m_dateDay, m_dateYear})
@@ -495,53 +492,9 @@ void MainForm::showToolWindows(bool defaults, bool databaseSearch, bool fileInse
         addToolWindow(new DBForm(memo.Search, this));
     if (fileInsertion)
         addToolWindow(new FileForm(memo.Files, this));
-    placeToolColumn();
-    for (const QPointer<QWidget>& window : std::as_const(m_toolWindows))
-        window->show();
-    if (m_toolWindows.isEmpty())
-        return;
     // Typing goes on in the memo, whatever the platform made of the windows shown.
-    if (!isActiveWindow())
+    if (m_tools.show() && !isActiveWindow())
         activateWindow();
-    // A window manager tells the frames it draws only after it has taken the windows on; until
-    // then the column is placed again as they become known.
-    m_toolFramesPending = 40;
-    m_toolFrameTimer.start(50, this);
-}
-
-void MainForm::placeToolColumn() {
-    const QRect frame = frameGeometry();
-    const QPoint origin = TagLayout::ToolColumnOrigin(frame);
-    // A tool window's frame is taken to be the one around this window while it is not known.
-    const int frameExtra = frame.height() - height();
-    int y = origin.y();
-    for (const QPointer<QWidget>& window : std::as_const(m_toolWindows)) {
-        if (!window)
-            continue;
-        window->move(origin.x(), y);
-        const bool framed = window->frameGeometry() != window->geometry();
-        y += framed ? window->frameGeometry().height() : window->height() + frameExtra;
-    }
-}
-
-bool MainForm::toolFramesKnown() const {
-    if (frameGeometry() == geometry())
-        return false;
-    for (const QPointer<QWidget>& window : std::as_const(m_toolWindows)) {
-        if (window && window->frameGeometry() == window->geometry())
-            return false;
-    }
-    return true;
-}
-
-void MainForm::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != m_toolFrameTimer.timerId()) {
-        QMainWindow::timerEvent(event);
-        return;
-    }
-    placeToolColumn();
-    if (--m_toolFramesPending <= 0 || toolFramesKnown())
-        m_toolFrameTimer.stop();
 }
 
 void MainForm::activateToolWindow(ToolWindow window) {
@@ -564,12 +517,7 @@ void MainForm::activateToolWindow(ToolWindow window) {
 }
 
 void MainForm::closeToolWindows() {
-    m_toolFrameTimer.stop();
-    const QList<QPointer<QWidget>> windows = std::exchange(m_toolWindows, {});
-    for (const QPointer<QWidget>& window : windows) {
-        if (window)
-            window->close();
-    }
+    m_tools.close();
 }
 
 // --- What the core shows ---------------------------------------------------------------------
@@ -735,9 +683,11 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
         return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == m_memoData) {
-        KeyDown keyDown = KeyDown::fromQt(key->key(), key->modifiers());
-        tbxData_KeyDown(keyDown.keyCode, keyDown.shift);
-        if (keyDown.swallowed())
+        // The memo tools' hot keys and window keys, before the box handles the key.
+        const KeyDown keyDown = KeyDown::fromQt(key->key(), key->modifiers());
+        bool swallowed = false;
+        forward([&] { swallowed = m_controller->Memo.tbxData_KeyDown(keyDown); });
+        if (swallowed)
             return true;
     } else if (!key->text().isEmpty() && key->key() != Qt::Key_Tab &&
                key->key() != Qt::Key_Backtab) {
@@ -748,10 +698,6 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
             m_controller->Date.tbxYear_KeyPress();
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void MainForm::tbxData_KeyDown(int& keyCode, int& shift) {
-    forward([&] { m_controller->Memo.tbxData_KeyDown(keyCode, shift); });
 }
 
 void MainForm::showHelp(int command) {

@@ -3,9 +3,9 @@
 #include "fill/core/FillView.h"
 #include "fill/gui/AnchoredControls.h"
 #include "fill/gui/TagLayout.h"
+#include "fill/gui/ToolColumn.h"
 #include "shared/core/ProgramPaths.h"
 
-#include <QBasicTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -45,7 +45,6 @@ public:
     bool programEnded() const { return m_programEnded; }
 
     // --- Layout ---------------------------------------------------------------------------
-    void AdjustControls(int difWidth, int difHeight);
     void CreateFrame();
     void AdjustWindows();
     void AdjustSubWindows();
@@ -56,7 +55,7 @@ public:
     QRect geometryTwips() const;
 
     // Tool windows of memo steps: closed on every step, hidden while the window is minimised.
-    void addToolWindow(QWidget* window);
+    void addToolWindow(QWidget* window) { m_tools.add(window); }
 
     // --- FillView -------------------------------------------------------------------------
     void setTitle(const QString& title) override;
@@ -93,25 +92,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     void buildMenus();
     void buildControls();
     void buildFrames();
     void buildTabOrder();
-    QWidget* place(QWidget* widget, const ControlPlacement& placement, bool fitCaption = false);
     void Form_Resize();
     // Whether window is the one a modal box or dialog that is open stands on.
     static bool carriesModalWindow(const QWidget* window);
     void recordGeometry();
-    // The tool windows in a column from the top right corner of this window's frame.
-    void placeToolColumn();
-    bool toolFramesKnown() const;
-
-    // The memo box's key-down, before the box handles the key: the memo tools' hot keys and
-    // window keys. Setting keyCode to 0 swallows the key.
-    void tbxData_KeyDown(int& keyCode, int& shift);
     void showHelp(int command);
     void showAbout();
 
@@ -119,9 +109,7 @@ private:
     ProgramPaths m_paths;
     ResizeTracker m_resize;
     AnchoredControls m_layout;
-    QList<QPointer<QWidget>> m_toolWindows;
-    QBasicTimer m_toolFrameTimer;
-    int m_toolFramesPending = 0;
+    ToolColumn m_tools;
     QList<QPointer<QWidget>> m_hiddenWindows;
     bool m_programEnded = false;
     bool m_closing = false;
