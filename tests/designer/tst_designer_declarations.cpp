@@ -61,6 +61,7 @@ private slots:
     void defaultChoices();
     void jetLinkWithCurrentDirectory();
     void dbaseLink();
+    void hiddenDbaseTable();
     void lookupDatabaseFile_data();
     void lookupDatabaseFile();
     void clearKeepsTheType();
@@ -368,6 +369,32 @@ void TestDeclarations::dbaseLink() {
     QCOMPARE(declarations(editor).at(0), QStringLiteral("Foo|Memo Insert|||") +
                                              editor.dir.filePath(QStringLiteral("data/")) +
                                              QStringLiteral("|DBASE IV|CLIENTS|LASTNAME||"));
+}
+
+// A folder whose only table is hidden is searched by the fill-in program, which reads hidden
+// tables; the editor offers its fields alike instead of calling the folder invalid.
+void TestDeclarations::hiddenDbaseTable() {
+    EditorFixture editor;
+    openFooForm(editor);
+    QDir(editor.dir.path()).mkdir(QStringLiteral("data"));
+    const QString table = editor.dir.filePath(QStringLiteral("data/.clients.dbf"));
+    MakeClientsTable(table);
+    editor.view.variableForms << [&](VariableForm& form) {
+        editor.view.genLists << ChooseEntry(); // "DBASE IV"
+        editor.seam.chooseFileName(table);
+        editor.view.genLists << ChooseEntry(1, {"CITY", "LASTNAME"});
+        form.cmdSetupDB_Click();
+        form.cmdDone_Click();
+    };
+    Declarations& tab = editor.designer->DeclarationsTab;
+    selectVariable(tab, QStringLiteral("Foo"));
+    tab.cmdEdit_Click();
+    QVERIFY2(editor.view.unexpected.isEmpty(), qPrintable(editor.view.unexpected.join(u'\n')));
+    QCOMPARE(editor.seam.boxTexts(), QStringList());
+    QCOMPARE(editor.view.genListCaptions, (QStringList{"Enter database type: ", "Get Field"}));
+    QCOMPARE(declarations(editor).at(0), QStringLiteral("Foo|Memo Insert|||") +
+                                             editor.dir.filePath(QStringLiteral("data/")) +
+                                             QStringLiteral("|DBASE IV|.clients|LASTNAME||"));
 }
 
 void TestDeclarations::lookupDatabaseFile_data() {

@@ -8,6 +8,7 @@
 #include "PostgresServer.h"
 #include "WindowManagerProbe.h"
 #include "shared/core/ScvError.h"
+#include "shared/store/LookupKinds.h"
 #include "shared/widgets/WidgetInteraction.h"
 #include "tst_gui_support.h"
 
@@ -87,8 +88,8 @@ void TestGuiPostgresWindowManager::lookupOnTheServerToTheLetter() {
     QVERIFY2(writePeople(server), qPrintable(server.error()));
 
     GuiWindow w;
-    QVERIFY(
-        w.form->start({makeLookupStepForm(w.dir, server.connectionString(), tdf::PostgresType)}));
+    QVERIFY(w.form->start(
+        {makeLookupStepForm(w.dir, server.connectionString(), LookupKinds::ServerType)}));
     QVERIFY(managed(w.form.get()));
     auto* memo = w.get<QPlainTextEdit>(QStringLiteral("Memo_tbxData"));
     QTRY_COMPARE(QApplication::focusWidget(), memo);
@@ -140,7 +141,7 @@ void TestGuiPostgresWindowManager::lockedTable() {
 
     GuiWindow w;
     QVERIFY(w.form->start(
-        {makeLookupStepForm(w.dir, server.connectionString() + options, tdf::PostgresType)}));
+        {makeLookupStepForm(w.dir, server.connectionString() + options, LookupKinds::ServerType)}));
     QVERIFY(managed(w.form.get()));
     auto* memo = w.get<QPlainTextEdit>(QStringLiteral("Memo_tbxData"));
     QTRY_COMPARE(QApplication::focusWidget(), memo);
