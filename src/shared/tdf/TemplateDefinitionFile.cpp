@@ -19,10 +19,7 @@ void requireFields(const QString& path, const QString& table, Recordset& cursor,
         for (int i = 0; i < cursor.fieldCount() && !found; ++i)
             found = cursor.fieldName(i).compare(field, Qt::CaseInsensitive) == 0;
         if (!found)
-            throw ScvError(ErrorNumber::ItemNotFound,
-                           QStringLiteral("The template definition file '%1' lacks the field "
-                                          "[%2].[%3].")
-                               .arg(path, table, field));
+            throw ScvError::formLacksField(path, table, field);
     }
 }
 
@@ -32,15 +29,10 @@ std::unique_ptr<Recordset> openTable(Database& database, const QString& path,
         return database.openTable(table);
     } catch (const ScvError& error) {
         if (error.number() == ErrorNumber::OperationNotSupported)
-            throw ScvError(error.number(),
-                           QStringLiteral("The template definition file '%1' holds [%2] as "
-                                          "something other than a table; only tables are read.")
-                               .arg(path, table));
+            throw ScvError::formHoldsNonTable(path, table, error.number());
         if (error.number() != ErrorNumber::CannotFindTable)
             throw;
-        throw ScvError(error.number(),
-                       QStringLiteral("The template definition file '%1' lacks the table [%2].")
-                           .arg(path, table));
+        throw ScvError::formLacksTable(path, table, error.number());
     }
 }
 
@@ -53,20 +45,14 @@ void requireUniqueVariables(Database& database, const QString& path) {
     } catch (const ScvError& error) {
         if (error.number() != ErrorNumber::NotAnIndex)
             throw;
-        throw ScvError(error.number(),
-                       QStringLiteral("The template definition file '%1' lacks the index "
-                                      "PrimaryKey on [%2].[%3].")
-                           .arg(path, tdf::DeclarationsTable, tdf::VariableField));
+        throw ScvError::formLacksIndex(path, tdf::DeclarationsTable, tdf::VariableField,
+                                       error.number());
     }
     QString previous;
     for (bool first = true; !keyed->eof(); keyed->moveNext(), first = false) {
         const QString name = keyed->text(tdf::VariableField);
         if (!first && FoldKey(name) == FoldKey(previous))
-            throw ScvError(ErrorNumber::DuplicateKey,
-                           QStringLiteral("The template definition file '%1' declares the "
-                                          "variable '%2' twice ('%3'); letters are compared "
-                                          "without case.")
-                               .arg(path, previous, name));
+            throw ScvError::formDeclaresTwice(path, previous, name);
         previous = name;
     }
 }
