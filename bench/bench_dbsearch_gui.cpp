@@ -13,6 +13,7 @@
 #include "fill/core/FillController.h"
 #include "fill/gui/MainForm.h"
 #include "fill/gui/TooManyForm.h"
+#include "shared/store/LookupKinds.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/text/ListOrder.h"
@@ -52,7 +53,7 @@ QString makeProgram(const QTemporaryDir& dir, bool dbase, const QString& sqliteF
     declarations->moveFirst();
     declarations->edit();
     declarations->setField(tdf::DatabaseFilenameField, dbase ? g_dataDir : g_dataDir + sqliteFile);
-    declarations->setField(tdf::DatabaseTypeField, dbase ? tdf::DbaseType : QString());
+    declarations->setField(tdf::DatabaseTypeField, dbase ? LookupKinds::DbaseType : QString());
     declarations->setField(tdf::DatabaseTableField, QStringLiteral("People"));
     declarations->setField(tdf::DatabaseFieldField,
                            dbase ? QStringLiteral("LASTNAME") : QStringLiteral("Last Name"));

@@ -2,6 +2,7 @@
 
 #include "ScriptedInteraction.h"
 #include "TestDir.h"
+#include "designer/core/DBUpdatesForm.h"
 #include "designer/core/Designer.h"
 #include "designer/core/DesignerView.h"
 #include "designer/core/DialogForms.h"

@@ -60,6 +60,7 @@ private slots:
     void remove();
     void defaultChoices();
     void jetLinkWithCurrentDirectory();
+    void dbaseLink_data();
     void dbaseLink();
     void lookupDatabaseFile_data();
     void lookupDatabaseFile();
@@ -345,14 +346,28 @@ void TestDeclarations::jetLinkWithCurrentDirectory() {
     tab.cmdEdit_Click();
 }
 
+void TestDeclarations::dbaseLink_data() {
+    QTest::addColumn<QString>("file"); // the table file chosen in data/
+    QTest::addColumn<QString>("table");
+    QTest::newRow("a table") << "CLIENTS.DBF"
+                             << "CLIENTS";
+    // A folder whose only table is hidden is searched by the fill-in program, which reads
+    // hidden tables; the editor offers its fields alike instead of calling the folder invalid.
+    QTest::newRow("a hidden table") << ".clients.dbf"
+                                    << ".clients";
+}
+
 void TestDeclarations::dbaseLink() {
+    QFETCH(QString, file);
+    QFETCH(QString, table);
     EditorFixture editor;
     openFooForm(editor);
     QDir(editor.dir.path()).mkdir(QStringLiteral("data"));
-    MakeClientsTable(editor.dir.filePath(QStringLiteral("data/CLIENTS.DBF")));
+    const QString chosen = editor.dir.filePath(QStringLiteral("data/") + file);
+    MakeClientsTable(chosen);
     editor.view.variableForms << [&](VariableForm& form) {
         editor.view.genLists << ChooseEntry(); // "DBASE IV"
-        editor.seam.chooseFileName(editor.dir.filePath(QStringLiteral("data/CLIENTS.DBF")));
+        editor.seam.chooseFileName(chosen);
         editor.view.genLists << ChooseEntry(1, {"CITY", "LASTNAME"});
         form.cmdSetupDB_Click();
         form.cmdDone_Click();
@@ -365,9 +380,9 @@ void TestDeclarations::dbaseLink() {
     QCOMPARE(editor.seam.fileDialogs.at(0).request.filter,
              QStringLiteral("All Files (*.*)|*.*|DBase IV Files (*.DBF)|*.dbf"));
     QCOMPARE(editor.seam.fileDialogs.at(0).request.title, QStringLiteral("Open database"));
-    QCOMPARE(declarations(editor).at(0), QStringLiteral("Foo|Memo Insert|||") +
-                                             editor.dir.filePath(QStringLiteral("data/")) +
-                                             QStringLiteral("|DBASE IV|CLIENTS|LASTNAME||"));
+    QCOMPARE(declarations(editor).at(0),
+             QStringLiteral("Foo|Memo Insert|||") + editor.dir.filePath(QStringLiteral("data/")) +
+                 QStringLiteral("|DBASE IV|") + table + QStringLiteral("|LASTNAME||"));
 }
 
 void TestDeclarations::lookupDatabaseFile_data() {

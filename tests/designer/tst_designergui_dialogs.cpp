@@ -3,6 +3,7 @@
 // auto-save entry chooser; none of them closes but through its own buttons.
 #include "DesignerTestSupport.h"
 #include "GuiEditor.h"
+#include "designer/core/DBUpdatesForm.h"
 #include "designer/core/DialogForms.h"
 #include "designer/core/VariableForm.h"
 #include "designer/gui/DBUpdatesFormDialog.h"

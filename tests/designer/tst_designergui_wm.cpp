@@ -3,6 +3,7 @@
 // maximised and its close box asks to save changes.
 #include "GuiEditor.h"
 #include "WindowManagerProbe.h"
+#include "designer/core/DBUpdatesForm.h"
 #include "designer/core/DialogForms.h"
 #include "designer/core/VariableForm.h"
 #include "designer/gui/AsDFormDialog.h"

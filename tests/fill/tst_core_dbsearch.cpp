@@ -5,6 +5,7 @@
 #include "LookupFixture.h"
 #include "fill/core/NullFillView.h"
 #include "shared/core/ScvError.h"
+#include "shared/store/LookupKinds.h"
 #include "shared/store/RecordStore.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ FormContent lookupForm(const QString& engine, const QList<Pair>& updates) {
     FormContent content;
     FormVariable name{QStringLiteral("Name"), tdf::KindMemoInsert, QString(), QString()};
     if (engine == QLatin1String("dbase"))
-        name.fields = databaseLink(QStringLiteral("/current//people/"), tdf::DbaseType,
+        name.fields = databaseLink(QStringLiteral("/current//people/"), LookupKinds::DbaseType,
                                    QStringLiteral("people"), QStringLiteral("NAME"), updates);
     else
         name.fields = databaseLink(QStringLiteral("/current//lookup.db"), QString(),
@@ -309,8 +310,8 @@ void TestCoreDatabaseSearch::loadError() {
     content.variables[0].fields =
         databaseLink(engine == QLatin1String("dbase") ? QStringLiteral("/current//people/")
                                                       : QStringLiteral("/current//lookup.db"),
-                     engine == QLatin1String("dbase") ? tdf::DbaseType : QString(), table, field,
-                     pairsOf(updates));
+                     engine == QLatin1String("dbase") ? LookupKinds::DbaseType : QString(), table,
+                     field, pairsOf(updates));
     auto fill = harness(content);
     DatabaseSearch& search = fill->core->Memo.Search;
     fill->core->Memo.tbxData_Change(QStringLiteral("smithe"));
@@ -366,7 +367,7 @@ void TestCoreDatabaseSearch::serverNotFound() {
     const QString connection = QStringLiteral("host=/nonexistent-socket-directory dbname=people "
                                               "connect_timeout=2");
     content.variables[0].fields = databaseLink(
-        connection, tdf::PostgresType, QStringLiteral("people"), QStringLiteral("name"), {});
+        connection, LookupKinds::ServerType, QStringLiteral("people"), QStringLiteral("name"), {});
     auto fill = harness(content);
     fill->core->Memo.tbxData_Change(QStringLiteral("smi"));
     fill->core->Memo.Search.cmdApprox_Click();

@@ -244,15 +244,11 @@ void TestGuiMemoToolsWindowManager::memoStepToTheLetter() {
 
     WidgetInteraction real;
     InteractionScope realDialogs(&real);
-    // The look-up: two matches offered in the dialog, the second taken with the keys.
-    QStringList offered;
-    const ModalWatch choice = chooseByKeys(offered, {"Down", "Return"});
-    typeKeys({"s", "m", "i", "alt+a"});
-    // Each entry with the value its choice fills in, so that two alike can be told apart.
-    QTRY_COMPARE(offered, (QStringList{QStringLiteral("Smith \u2014 Town: London"),
-                                       QStringLiteral("SMITHERS \u2014 Town: Leeds")}));
-    QTRY_COMPARE(w.shownValue(), QStringLiteral("SMITHERS"));
-    QTRY_COMPARE(QApplication::focusWidget(), memo);
+    // The look-up: two matches offered in the dialog, each with the value its choice fills in
+    // so that two alike can be told apart; the second taken with the keys.
+    chooseSmithersByKeys(memo, [&w] { return w.shownValue(); });
+    if (QTest::currentTestFailed())
+        return;
     // The caret is after the name the look-up put there: typing goes on behind it.
 
     // A hot key, then the second default (Zeta comes after Alpha) taken with Enter.

@@ -94,6 +94,63 @@ void ScvErrorTest::factory_data() {
     row(
         "not supported, detail", [] { return ScvError::notSupported("SQL text"); }, 3251,
         "Operation is not supported for this type of object: SQL text.");
+    // The errors once built where they were thrown: their texts as users have seen them.
+    row(
+        "no reader", [] { return ScvError::noReader("Paradox;"); }, 3170,
+        "Could not find a reader for the connect text 'Paradox;'.");
+    row(
+        "cannot open database", [] { return ScvError::cannotOpenDatabase("/x/l.db", "busy"); },
+        3049, "Cannot open database '/x/l.db': busy");
+    row(
+        "not a table", [] { return ScvError::notATable("V", "/x/f.tdf"); }, 3251,
+        "[V] is not a table: only tables are read from '/x/f.tdf'.");
+    row(
+        "not an index", [] { return ScvError::notAnIndex("Key"); }, 3800,
+        "'Key' is not an index in this table.");
+    row(
+        "no current index", [] { return ScvError::noCurrentIndex(); }, 3019,
+        "Operation invalid without a current index.");
+    row(
+        "invalid seek", [] { return ScvError::invalidSeek(">"); }, 5,
+        "Invalid Seek comparison '>'.");
+    row(
+        "duplicate key", [] { return ScvError::duplicateKey("Variable", "Foo"); }, 3022,
+        "The changes were not made because they would create a duplicate value in the index "
+        "'PrimaryKey': [Variable] already holds 'Foo' (letters compared without case).");
+    row(
+        "empty SQL", [] { return ScvError::emptySql(); }, 3075, "Empty SQL statement.");
+    row(
+        "external table, why", [] { return ScvError::externalTableFormat("/d/t.dbf", "short"); },
+        3274, "External table isn't in the expected format: '/d/t.dbf' (short)");
+    row(
+        "external table", [] { return ScvError::externalTableFormat("/d/t.dbf", QString()); }, 3274,
+        "External table isn't in the expected format: '/d/t.dbf'");
+    row(
+        "form lacks index",
+        [] { return ScvError::formLacksIndex("/x/f.tdf", "Declarations", "Variable", 3800); }, 3800,
+        "The template definition file '/x/f.tdf' lacks the index PrimaryKey on "
+        "[Declarations].[Variable].");
+    row(
+        "form language",
+        [] { return ScvError::formLanguage("/x/f.tdf", "xx_1", "Letter", "Language"); }, 5,
+        "The template definition file '/x/f.tdf' names the letter language 'xx_1' in "
+        "[Letter].[Language], which is not a language tag such as de, fr-CH or en-GB.");
+    row(
+        "no neighbour", [] { return ScvError::noNeighbour(3, 4); }, 3021,
+        "Step 3 has no neighbour 4.");
+    row(
+        "invalid editor filename", [] { return ScvError::invalidEditorFilename(); }, -2147221494,
+        "Invalid editor filename.");
+    row(
+        "cannot make temporary", [] { return ScvError::cannotMakeTemporary("folder"); }, 75,
+        "Cannot make a temporary folder");
+    row(
+        "template too large",
+        [] { return ScvError::templateTooLarge("/x/t.rtf", "16 MiB (16,777,216 bytes)"); }, 6,
+        "The template /x/t.rtf is too large: the limit is 16 MiB (16,777,216 bytes)");
+    row(
+        "no sheet", [] { return ScvError::noSheet("Q1"); }, 3265,
+        "The spreadsheet has no sheet \"Q1\"");
 }
 
 void ScvErrorTest::factory() {

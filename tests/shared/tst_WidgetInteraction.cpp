@@ -1,6 +1,7 @@
 #include "ModalWidget.h"
 #include "shared/core/ScvError.h"
 #include "shared/office/OfficeTemplate.h"
+#include "shared/widgets/EventBoundary.h"
 #include "shared/widgets/WidgetInteraction.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,12 @@ using namespace scv;
 namespace {
 
 enum class Way { Button, CloseBox, Hidden, Minimised };
+
+// What the event boundary told, as a program's report would show it.
+QStringList g_told;
+void tell(const ScvError& error) {
+    g_told << plainErrorMessage(error);
+}
 
 QLineEdit* nameBox(QFileDialog* dialog) {
     return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -63,6 +70,7 @@ private slots:
     void executablesOnly();
     void columnsShowTheirTexts();
     void templateConversionKeepsTheWindowAlive();
+    void eventBoundary();
 
 private:
     // A fresh scratch folder per test.
@@ -380,6 +388,24 @@ void WidgetInteractionTest::templateConversionKeepsTheWindowAlive() {
         return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
     };
     QTRY_VERIFY(gone());
+}
+
+// A failure that leaves a window's handler is told once by the program's report, and the
+// toolkit never sees it; a handler that ends well tells nothing.
+void WidgetInteractionTest::eventBoundary() {
+    g_told.clear();
+    int runs = 0;
+    QVERIFY(RunEvent([&] { ++runs; }, &tell));
+    QCOMPARE(runs, 1);
+    QVERIFY(g_told.isEmpty());
+    QVERIFY(!RunEvent(
+        [&] {
+            ++runs;
+            throw ScvError::noCurrentRecord();
+        },
+        &tell));
+    QCOMPARE(runs, 2);
+    QCOMPARE(g_told, QStringList{QStringLiteral("Error: No current record. 3021")});
 }
 
 QTEST_MAIN(WidgetInteractionTest)

@@ -39,9 +39,7 @@ FileDialogRequest tdfDialog(const QString& title) {
 void renameOver(const QString& source, const QString& target) {
     if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) !=
         0)
-        throw ScvError(ErrorNumber::PathFileAccess,
-                       QStringLiteral("Cannot replace ") + target + QStringLiteral(": ") +
-                           QString::fromLocal8Bit(std::strerror(errno)));
+        throw ScvError::cannotReplace(target, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 } // namespace

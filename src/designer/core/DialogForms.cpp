@@ -81,16 +81,12 @@ void EditFmForm::cmdDone_Click() {
         Warning(QStringLiteral("Enter a valid variable!"));
         return;
     }
-    try {
-        Recordset& steps = m_designer.WorkingCopy().FormOrderRst();
-        steps.edit();
-        steps.setField(tdf::MessageField, tbxMessage);
-        steps.setField(tdf::VariableField, lbxVariables.at(ListIndex));
-        steps.update();
-    } catch (const ScvError& error) {
-        ShowLoadError(error);
-        return;
-    }
+    // A failure is told at the window's event boundary; the dialog stays open.
+    Recordset& steps = m_designer.WorkingCopy().FormOrderRst();
+    steps.edit();
+    steps.setField(tdf::MessageField, tbxMessage);
+    steps.setField(tdf::VariableField, lbxVariables.at(ListIndex));
+    steps.update();
     ReturnValue = 1;
     Closed = true;
 }

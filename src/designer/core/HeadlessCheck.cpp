@@ -92,8 +92,7 @@ int check(const QString& programDir, const QString& form, bool all, bool strict)
     RemoveStaleScratchDirs(tempPath, ScratchPrefix, CopyFiles);
     QTemporaryDir scratch(ScratchDirTemplate(tempPath, ScratchPrefix));
     if (!scratch.isValid()) {
-        print({LoadErrorText(ScvError(ErrorNumber::PathFileAccess,
-                                      QStringLiteral("Cannot make a temporary directory")))});
+        print({LoadErrorText(ScvError::cannotMakeTemporary(QStringLiteral("directory")))});
         return HeadlessCheck::CouldNotRun;
     }
     const QString copy = scratch.filePath(CopyName);

@@ -79,8 +79,7 @@ void Template::cmdEditFile_Click() {
     try {
         const QString editor = m_designer.EditorFilename;
         if (editor.isEmpty() || !QFileInfo(editor).isFile())
-            throw ScvError(ErrorNumber::InvalidEditorFilename,
-                           QStringLiteral("Invalid editor filename."));
+            throw ScvError::invalidEditorFilename();
         const QString path = ResolvedPath();
         if (QFileInfo(path).isFile())
             Interaction::instance().startProgram(editor, {path});

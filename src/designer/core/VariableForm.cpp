@@ -1,46 +1,38 @@
 #include "designer/core/VariableForm.h"
 
+#include "designer/core/DBUpdatesForm.h"
 #include "designer/core/Designer.h"
 #include "designer/core/DesignerMessages.h"
 #include "designer/core/DesignerView.h"
 #include "designer/core/DialogForms.h"
 #include "designer/core/DirectoryCheck.h"
+#include "designer/core/LookupDatabase.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
 #include "shared/store/ConnectionPassword.h"
+#include "shared/store/LookupKinds.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/text/ListOrder.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 
 namespace scv::designer {
 
 namespace {
 
-const QString JetType = QStringLiteral("Jet");
 const QStringList Kinds = {tdf::KindMemoInsert, tdf::KindMemoOverwrite, tdf::KindList,
                            tdf::KindDate};
 const QString Separator = QStringLiteral("/");
-// Every name a database file of the store goes by: SQLite's own and the programs' ".mdb".
-const QString DatabaseFileFilter =
-    QStringLiteral("All Files (*.*)|*.*|Database Files (*.DB;*.SQLITE;*.SQLITE3;*.DB3;*.MDB)|"
-                   "*.db;*.sqlite;*.sqlite3;*.db3;*.mdb");
 
 bool errorEndsLoad(const ScvError& error) {
-    // Device unavailable, disk not ready.
-    return error.number() == 68 || error.number() == 71;
+    return error.number() == ErrorNumber::DeviceUnavailable ||
+           error.number() == ErrorNumber::DiskNotReady;
 }
 
 QString pairLine(const Pair& pair) {
     return pair.Left + QStringLiteral(" >> ") + pair.Right;
-}
-
-// Field names of a table of an open database, in field order; a server's table is not read.
-QStringList fieldNames(Database& database, const QString& table) {
-    return database.fieldNames(table);
 }
 
 const QString PasswordInForm =
@@ -48,27 +40,6 @@ const QString PasswordInForm =
                    "file of their own (PGPASSFILE). Remove it from the connection string.");
 
 } // namespace
-
-bool OpenLookupDatabase(Database& database, const QString& filename, const QString& type,
-                        const QString& programDir) {
-    if (type == tdf::PostgresType) {
-        database.openExternal(filename, type + QLatin1Char(';'));
-        return true;
-    }
-    const QString resolved = ResolveDatabaseFilename(filename, programDir);
-    const bool isDbase = type == tdf::DbaseType;
-    bool found = false;
-    if (isDbase)
-        found = QFileInfo(resolved).isDir() && QDirIterator(resolved, QDir::Files).hasNext();
-    else
-        found = QFileInfo(resolved).isFile();
-    if (!found) {
-        ShowError(QStringLiteral("Invalid filename in GetField function"));
-        return false;
-    }
-    database.openExternal(resolved, isDbase ? type + QLatin1Char(';') : QStringLiteral(";"));
-    return true;
-}
 
 VariableForm::VariableForm(Designer& designer)
     : XDir(ProgramDirectory(designer.ProgramDir)), m_designer(designer) {}
@@ -80,7 +51,7 @@ void VariableForm::Update(const QString& VSearchString, bool IsMakingNewVariable
         row = &m_designer.WorkingCopy().DeclarationsRst();
         row->seek(QStringLiteral("="), VSearchString);
         if (row->noMatch())
-            throw ScvError(ErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
+            throw ScvError::noCurrentRecord();
         m_storedName = row->text(tdf::VariableField);
     } catch (const ScvError& error) {
         ShowLoadError(error);
@@ -109,7 +80,7 @@ void VariableForm::loadDatabaseTab(const QString& filename, const QString& type,
                                    const QString& table, const QString& fieldName,
                                    const QString& updates) {
     tbxDatabaseFilename = filename;
-    cbxDatabaseType = type.isEmpty() ? JetType : type;
+    cbxDatabaseType = type.isEmpty() ? LookupKinds::FileShownName : type;
     tbxDatabaseTable = table;
     tbxDatabaseField = fieldName;
     chbDBUseCurrent = false;
@@ -140,51 +111,46 @@ void VariableForm::loadFileInsertionTab(const QString& fileDirectory) {
 
 void VariableForm::cmdDone_Click() {
     const QString name = tbxVariable;
-    try {
-        Recordset& declarations = m_designer.WorkingCopy().DeclarationsRst();
-        int count = 0;
-        if (declarations.recordCount() > 0) {
-            declarations.moveFirst();
-            while (!declarations.eof()) {
-                if (declarations.text(tdf::VariableField).compare(name, Qt::CaseInsensitive) == 0)
-                    ++count;
-                declarations.moveNext();
-            }
+    // A failure of the store is told at the window's event boundary; nothing is kept and the
+    // dialog stays open.
+    Recordset& declarations = m_designer.WorkingCopy().DeclarationsRst();
+    int count = 0;
+    if (declarations.recordCount() > 0) {
+        declarations.moveFirst();
+        while (!declarations.eof()) {
+            if (declarations.text(tdf::VariableField).compare(name, Qt::CaseInsensitive) == 0)
+                ++count;
+            declarations.moveNext();
         }
-        if (name.isEmpty())
-            return Warning(QStringLiteral("Must have a variable name"));
-        if (count >= 1 && (m_makingNew || name != m_storedName))
-            return Warning(QStringLiteral("Heh! This variable name is already being used."));
-        if (name == tdf::NewVariableName)
-            return Warning(QStringLiteral("This is a keyword."));
-        if (!Kinds.contains(KindOfVariable))
-            return Warning(QStringLiteral("Invalid kind of variable."));
-        if (cbxDatabaseType == tdf::PostgresType &&
-            ConnectionPassword(tbxDatabaseFilename).present())
-            return Warning(PasswordInForm);
-        declarations.seek(QStringLiteral("="), m_storedName);
-        if (declarations.noMatch())
-            throw ScvError(ErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
-        declarations.edit();
-        declarations.setField(tdf::VariableField, name);
-        declarations.setField(tdf::KindOfVariableField, KindOfVariable);
-        declarations.setField(tdf::DefaultValueField, tbxDefaultValue);
-        declarations.setField(tdf::DefaultChoicesField, RevertDfChoices(m_choices));
-        declarations.setField(tdf::DatabaseFilenameField, tbxDatabaseFilename);
-        declarations.setField(tdf::DatabaseTypeField,
-                              cbxDatabaseType == JetType ? QString() : cbxDatabaseType);
-        declarations.setField(tdf::DatabaseTableField, tbxDatabaseTable);
-        declarations.setField(tdf::DatabaseFieldField, tbxDatabaseField);
-        declarations.setField(tdf::DatabaseUpdatesField, RevertDBUpdates(m_pairs));
-        declarations.setField(tdf::FileDirectoryField, FileDirectoryValue());
-        declarations.update();
-        // The cursor stays on the row just written, for the list to select it.
-        declarations.seek(QStringLiteral("="), name);
-    } catch (const ScvError& error) {
-        // Nothing was kept; the dialog stays open.
-        ShowLoadError(error);
-        return;
     }
+    if (name.isEmpty())
+        return Warning(QStringLiteral("Must have a variable name"));
+    if (count >= 1 && (m_makingNew || name != m_storedName))
+        return Warning(QStringLiteral("Heh! This variable name is already being used."));
+    if (name == tdf::NewVariableName)
+        return Warning(QStringLiteral("This is a keyword."));
+    if (!Kinds.contains(KindOfVariable))
+        return Warning(QStringLiteral("Invalid kind of variable."));
+    if (cbxDatabaseType == LookupKinds::ServerType &&
+        ConnectionPassword(tbxDatabaseFilename).present())
+        return Warning(PasswordInForm);
+    declarations.seek(QStringLiteral("="), m_storedName);
+    if (declarations.noMatch())
+        throw ScvError::noCurrentRecord();
+    declarations.edit();
+    declarations.setField(tdf::VariableField, name);
+    declarations.setField(tdf::KindOfVariableField, KindOfVariable);
+    declarations.setField(tdf::DefaultValueField, tbxDefaultValue);
+    declarations.setField(tdf::DefaultChoicesField, RevertDfChoices(m_choices));
+    declarations.setField(tdf::DatabaseFilenameField, tbxDatabaseFilename);
+    declarations.setField(tdf::DatabaseTypeField, LookupKinds::storedType(cbxDatabaseType));
+    declarations.setField(tdf::DatabaseTableField, tbxDatabaseTable);
+    declarations.setField(tdf::DatabaseFieldField, tbxDatabaseField);
+    declarations.setField(tdf::DatabaseUpdatesField, RevertDBUpdates(m_pairs));
+    declarations.setField(tdf::FileDirectoryField, FileDirectoryValue());
+    declarations.update();
+    // The cursor stays on the row just written, for the list to select it.
+    declarations.seek(QStringLiteral("="), name);
     ReturnValue = 1;
     m_designer.SetChanged();
     Closed = true;
@@ -244,15 +210,15 @@ void VariableForm::UpdateDBInfo() {
         lblInfo = QStringLiteral("Database link not setup");
     else
         // A server's connection string with its secrets masked; a file or folder as it is.
-        lblInfo =
-            cbxDatabaseType + QLatin1Char('.') +
-            (cbxDatabaseType == tdf::PostgresType ? ConnectionPassword(tbxDatabaseFilename).masked()
-                                                  : tbxDatabaseFilename) +
-            QLatin1Char('.') + tbxDatabaseTable + QLatin1Char('.') + tbxDatabaseField;
+        lblInfo = cbxDatabaseType + QLatin1Char('.') +
+                  (cbxDatabaseType == LookupKinds::ServerType
+                       ? ConnectionPassword(tbxDatabaseFilename).masked()
+                       : tbxDatabaseFilename) +
+                  QLatin1Char('.') + tbxDatabaseTable + QLatin1Char('.') + tbxDatabaseField;
 }
 
 bool VariableForm::ConnectionBoxVisible() const {
-    return cbxDatabaseType == tdf::PostgresType;
+    return cbxDatabaseType == LookupKinds::ServerType;
 }
 
 void VariableForm::tbxDatabaseFilename_Change(const QString& text) {
@@ -265,11 +231,11 @@ void VariableForm::tbxDatabaseFilename_Change(const QString& text) {
 void VariableForm::cmdSetupDB_Click() {
     GenList types;
     types.Caption = QStringLiteral("Enter database type: ");
-    types.Fill({JetType, tdf::DbaseType, tdf::PostgresType});
+    types.Fill(LookupKinds::shownNames());
     m_designer.View().showGenList(types);
     cbxDatabaseType = types.Data;
-    if (cbxDatabaseType == JetType) {
-        fileFilter = DatabaseFileFilter;
+    if (cbxDatabaseType == LookupKinds::FileShownName) {
+        fileFilter = LookupKinds::fileFilter(LookupKind::DatabaseFile);
         const std::optional<ChosenFile> chosen = GetFilename();
         if (!chosen)
             return;
@@ -278,7 +244,7 @@ void VariableForm::cmdSetupDB_Click() {
         if (chosen->path != tdf::CurrentMarker && chosen->path.endsWith(Separator))
             tbxDatabaseFilename = chosen->path + chosen->fileName;
         tbxDatabaseTable = GetTable();
-    } else if (cbxDatabaseType == tdf::PostgresType) {
+    } else if (cbxDatabaseType == LookupKinds::ServerType) {
         // The connection string typed into the box; a file name of another type is no server.
         if (tbxDatabaseFilename.trimmed().isEmpty() ||
             (!tbxDatabaseFilename.contains(QLatin1Char('=')) &&
@@ -293,7 +259,7 @@ void VariableForm::cmdSetupDB_Click() {
             return Warning(PasswordInForm);
         tbxDatabaseTable = GetTable();
     } else {
-        fileFilter = QStringLiteral("All Files (*.*)|*.*|DBase IV Files (*.DBF)|*.dbf");
+        fileFilter = LookupKinds::fileFilter(LookupKind::DbaseFolder);
         const std::optional<ChosenFile> chosen = GetFilename();
         if (!chosen)
             return;
@@ -382,7 +348,7 @@ QString VariableForm::GetField() {
                                 m_designer.ProgramDir))
             return QString();
         GenList fields;
-        const QStringList names = fieldNames(database, tbxDatabaseTable);
+        const QStringList names = database.fieldNames(tbxDatabaseTable);
         database.close();
         // Fields come in field order; the chooser sorts them as it shows them.
         fields.Fill(names);
@@ -487,58 +453,6 @@ void VariableForm::XDrive_Change(const QString& drive) {
 void VariableForm::InvalidDirectory() {
     ShowError(QStringLiteral("Invalid File Insertion Directory setting."));
     XDir = ProgramDirectory(m_designer.ProgramDir);
-}
-
-void DBUpdatesForm::Load(Designer& designer) {
-    LoadMV(designer);
-    LoadTV();
-}
-
-void DBUpdatesForm::LoadMV(Designer& designer) {
-    cbxMyVariable.clear();
-    try {
-        std::unique_ptr<Recordset> declarations =
-            designer.WorkingCopy().database().openTable(tdf::DeclarationsTable);
-        if (declarations->recordCount() > 0) {
-            declarations->moveFirst();
-            while (!declarations->eof()) {
-                const QString name = declarations->text(tdf::VariableField);
-                cbxMyVariable << (name == OldName ? NameBox : name);
-                declarations->moveNext();
-            }
-        }
-    } catch (const ScvError& error) {
-        ShowLoadError(error);
-    }
-    SortLikeListBox(cbxMyVariable);
-    MyIndex = int(cbxMyVariable.indexOf(myvar));
-}
-
-void DBUpdatesForm::LoadTV() {
-    cbxTableVariable.clear();
-    TableIndex = -1;
-    Database database;
-    try {
-        if (!OpenLookupDatabase(database, DBFilename, DBType, ProgramDir))
-            return;
-        cbxTableVariable = fieldNames(database, DBTable);
-        database.close();
-    } catch (const ScvError& error) {
-        ShowLoadError(error);
-    }
-    SortLikeListBox(cbxTableVariable);
-    TableIndex = cbxTableVariable.isEmpty() ? -1 : 0;
-    const int equal = int(cbxTableVariable.indexOf(tablevar));
-    if (equal >= 0)
-        TableIndex = equal;
-}
-
-void DBUpdatesForm::cmdDone_Click() {
-    myvar = MyIndex >= 0 && MyIndex < cbxMyVariable.size() ? cbxMyVariable.at(MyIndex) : QString();
-    tablevar = TableIndex >= 0 && TableIndex < cbxTableVariable.size()
-                   ? cbxTableVariable.at(TableIndex)
-                   : QString();
-    Closed = true;
 }
 
 } // namespace scv::designer

@@ -7,31 +7,9 @@
 #include <QStringList>
 #include <optional>
 
-namespace scv {
-class Database;
-}
-
 namespace scv::designer {
 
 class Designer;
-
-// DBUpdatesForm, "Database Update": one pair of a table field and the variable it fills.
-class DBUpdatesForm {
-public:
-    // The pair, and what the lists are filled from. NameBox is the variable editor's Name
-    // box, offered in place of the variable being edited (OldName).
-    QString tablevar, myvar, OldName, DBFilename, DBTable, DBType, NameBox;
-    QString ProgramDir;
-    bool Closed = false;
-    // cbxTableVariable and cbxMyVariable: sorted entries and selections (-1 for none).
-    QStringList cbxTableVariable, cbxMyVariable;
-    int TableIndex = -1, MyIndex = -1;
-
-    void Load(Designer& designer);
-    void LoadMV(Designer& designer);
-    void LoadTV();
-    void cmdDone_Click();
-};
 
 // VariableForm, "Variable": one row of Declarations edited in memory with its three tabs
 // (General, Database, File Insertion); only Ok writes the row, every field at once.
@@ -132,12 +110,5 @@ private:
     TextList m_choices;
     PairList m_pairs;
 };
-
-// Resolves a stored Database Filename ("/current/" is the program directory) and opens it
-// read-only with its type. A name that matches no file (a dBASE IV directory without any
-// plain file) shows "Invalid filename in GetField function" and returns false. A server's
-// connection string is used as it stands.
-bool OpenLookupDatabase(Database& database, const QString& filename, const QString& type,
-                        const QString& programDir);
 
 } // namespace scv::designer

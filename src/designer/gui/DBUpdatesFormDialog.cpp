@@ -1,6 +1,6 @@
 #include "designer/gui/DBUpdatesFormDialog.h"
 
-#include "designer/core/VariableForm.h"
+#include "designer/core/DBUpdatesForm.h"
 #include "shared/widgets/ControlPlacement.h"
 #include "shared/widgets/Twips.h"
 

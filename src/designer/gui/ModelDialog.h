@@ -1,12 +1,16 @@
 #pragma once
 
+#include "designer/core/DesignerMessages.h"
+#include "shared/widgets/EventBoundary.h"
+
 #include <QDialog>
 
 namespace scv::designer {
 
 // A dialog bound to a model of the core. It has no control box: only its own buttons close
 // it, once the model says Closed. Every event goes through forward(), which runs the model's
-// handler, shows the model again and closes the dialog when the model is done.
+// handler through the event boundary (a failure it lets through is a load error), shows the
+// model again and closes the dialog when the model is done.
 class ModelDialog : public QDialog {
     Q_OBJECT
 public:
@@ -17,7 +21,7 @@ public:
 
 protected:
     template <typename Event> void forward(Event&& event) {
-        event();
+        RunEvent(event, &ShowLoadError);
         showModel();
         if (modelClosed())
             accept();

@@ -95,11 +95,15 @@ void TabForm::shutDown() {
     if (m_shutDown)
         return;
     m_shutDown = true;
-    m_designer->shutDown();
+    RunEvent([this] { m_designer->shutDown(); }, &ShowLoadError);
 }
 
 void TabForm::closeEvent(QCloseEvent* event) {
-    if (!m_shutDown && !m_designer->queryClose()) {
+    // A failure told at the boundary keeps the window open, so no change is lost unasked.
+    bool mayClose = m_shutDown;
+    if (!mayClose)
+        RunEvent([&] { mayClose = m_designer->queryClose(); }, &ShowLoadError);
+    if (!mayClose) {
         event->ignore();
         refresh();
         return;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "designer/core/DesignerMessages.h"
 #include "designer/gui/DesignerDialogs.h"
 #include "shared/core/ProgramPaths.h"
+#include "shared/widgets/EventBoundary.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -50,9 +52,10 @@ private:
     void showAbout();
     void shutDown();
 
-    // Runs an event of the core, then shows what it changed.
+    // Runs an event of the core through the event boundary (a failure it lets through is a
+    // load error), then shows what it changed.
     template <typename Event> void forward(Event&& event) {
-        event();
+        RunEvent(event, &ShowLoadError);
         refresh();
     }
     void refresh();

@@ -4,6 +4,7 @@
 #include "designer/gui/CheckBoxState.h"
 #include "designer/gui/DirectoryList.h"
 #include "designer/gui/ListDisplay.h"
+#include "shared/store/LookupKinds.h"
 #include "shared/widgets/ControlPlacement.h"
 #include "shared/widgets/Twips.h"
 
@@ -36,8 +37,7 @@ VariableFormDialog::VariableFormDialog(VariableForm& form, QWidget* parent)
     setFixedSize(TwipsRect(0, 0, 7455, 4935).size());
 
     m_cbxKindofVariable->addItems(m_form.cbxKindofVariable);
-    m_cbxDatabaseType->addItems(
-        {QStringLiteral("Jet"), QStringLiteral("DBASE IV"), QStringLiteral("POSTGRESQL")});
+    m_cbxDatabaseType->addItems(LookupKinds::shownNames());
     m_tbxVariable->setText(m_form.tbxVariable);
     m_tbxDefaultValue->setText(m_form.tbxDefaultValue);
     refresh();

@@ -206,9 +206,7 @@ private:
         if (SpreadsheetRows::isSpreadsheet(m_arguments.data))
             return std::make_unique<SpreadsheetRows>(m_arguments.data, m_arguments.sheet);
         if (!m_arguments.sheet.isEmpty())
-            throw ScvError(ErrorNumber::InvalidArgument,
-                           QStringLiteral("--sheet names a sheet of a spreadsheet (.ods, .xlsx), "
-                                          "and a CSV file has none"));
+            throw ScvError::sheetOfCsv();
         return std::make_unique<CsvReader>(m_arguments.data);
     }
 
@@ -502,9 +500,8 @@ private:
             ScratchDirTemplate(QDir::tempPath(), QStringLiteral("scvfill-combine-letters")));
         if (m_arguments.format != LetterFormat::Pdf) {
             if (!scratch.isValid()) {
-                ShowError(errorMessage(LetterError, ScvError(ErrorNumber::PathFileAccess,
-                                                             QStringLiteral("Cannot make a "
-                                                                            "temporary folder"))));
+                ShowError(errorMessage(LetterError,
+                                       ScvError::cannotMakeTemporary(QStringLiteral("folder"))));
                 return;
             }
             convertAll(

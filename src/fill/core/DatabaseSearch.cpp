@@ -8,12 +8,11 @@
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
 #include "shared/store/CancelFlag.h"
+#include "shared/store/LookupKinds.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/tdf/TemplateDefinitionFile.h"
 
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace scv::fill {
@@ -56,16 +55,10 @@ void DatabaseSearch::Startup(Recordset& declarations) {
     SplitPairList(m_dbUpdates, declarations.text(tdf::DatabaseUpdatesField));
 }
 
-bool DatabaseSearch::databaseExists() const {
-    const QFileInfo info(m_dbFilename);
-    if (info.isFile())
-        return true;
-    return info.isDir() && QDirIterator(m_dbFilename, QDir::Files | QDir::Hidden).hasNext();
-}
-
 void DatabaseSearch::cmdApprox_Click() {
-    // A server's connection string names no file: the server says what it lacks.
-    if (m_dbType != tdf::PostgresType && !databaseExists()) {
+    // A type no reader knows is told by the search itself.
+    const std::optional<LookupKind> kind = LookupKinds::fromType(m_dbType);
+    if (kind && !LookupKinds::sourceExists(*kind, m_dbFilename)) {
         ShowError(QStringLiteral("DBFilename - ") + m_dbFilename +
                   QStringLiteral(" - doesn't exist!"));
         return;

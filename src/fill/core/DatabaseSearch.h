@@ -41,9 +41,6 @@ public:
     const PairList& DBUpdates() const { return m_dbUpdates; }
 
 private:
-    // Whether a listing of the database path finds anything: a file, or a directory that
-    // holds a file (a directory of dBASE tables).
-    bool databaseExists() const;
     void search();
     // What an entry of the choice shows beside its value: the update pairs' variables that
     // another field fills, and those fields' columns in the cursor.

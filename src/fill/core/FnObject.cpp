@@ -78,8 +78,7 @@ void FnObject::Generate() {
         MergeAndWrite(letterPath);
         const QString& editor = m_state.Settings.EditorFilename;
         if (editor.isEmpty() || !QFileInfo(editor).isFile())
-            throw ScvError(ErrorNumber::InvalidEditorFilename,
-                           QStringLiteral("Invalid editor filename."));
+            throw ScvError::invalidEditorFilename();
         Interaction::instance().startProgram(editor, {letterPath});
     } catch (const ScvError& error) {
         ShowError(errorMessage(LetterError, error));
@@ -123,7 +122,7 @@ void FnObject::pdfFinished(const QString& pdfPath, const std::function<void(bool
     if (cancelled)
         return;
     if (!failure.isEmpty()) {
-        ShowError(errorMessage(LetterError, ScvError(ErrorNumber::PathFileAccess, failure)));
+        ShowError(errorMessage(LetterError, ScvError::programFailed(failure)));
         return;
     }
     try {

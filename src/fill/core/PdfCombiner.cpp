@@ -22,26 +22,20 @@ int timeLimitMs() {
     return 1000 * (ok && seconds > 0 && seconds <= 24 * 3600 ? seconds : DefaultTimeLimitSeconds);
 }
 
-ScvError combineError(const QString& why) {
-    return ScvError(ErrorNumber::PathFileAccess, why);
-}
-
 } // namespace
 
 PdfCombiner::PdfCombiner() : m_program(QStandardPaths::findExecutable(QStringLiteral("pdfunite"))) {
     if (m_program.isEmpty())
-        throw ScvError(ErrorNumber::FileNotFound,
-                       QStringLiteral("pdfunite is needed for a combined PDF and is not "
-                                      "installed; install the package ") +
-                           Package);
+        throw ScvError::pdfuniteMissing(Package);
 }
 
 void PdfCombiner::combine(const QStringList& pdfs, const QString& target, LinkPolicy links) const {
     if (pdfs.isEmpty())
-        throw combineError(QStringLiteral("No letter was made as PDF to combine"));
+        throw ScvError::programFailed(QStringLiteral("No letter was made as PDF to combine"));
     QTemporaryDir scratch(ScratchDirTemplate(QDir::tempPath(), QStringLiteral("scvfill-combine")));
     if (!scratch.isValid())
-        throw combineError(QStringLiteral("Cannot make a temporary folder to combine the PDFs"));
+        throw ScvError::programFailed(
+            QStringLiteral("Cannot make a temporary folder to combine the PDFs"));
     const QString combined = scratch.filePath(QStringLiteral("combined.pdf"));
     // Absolute paths: none can pass for an option.
     QStringList arguments;
@@ -53,19 +47,20 @@ void PdfCombiner::combine(const QStringList& pdfs, const QString& target, LinkPo
     unite.setProcessChannelMode(QProcess::MergedChannels);
     unite.start(m_program, arguments);
     if (!unite.waitForStarted())
-        throw combineError(
+        throw ScvError::programFailed(
             QStringLiteral("pdfunite could not be started: %1").arg(unite.errorString()));
     if (!unite.waitForFinished(timeLimitMs())) {
         unite.kill();
         unite.waitForFinished();
-        throw combineError(QStringLiteral("pdfunite did not end within %1 seconds and was stopped")
-                               .arg(timeLimitMs() / 1000));
+        throw ScvError::programFailed(
+            QStringLiteral("pdfunite did not end within %1 seconds and was stopped")
+                .arg(timeLimitMs() / 1000));
     }
     const QString said = QString::fromLocal8Bit(unite.readAll()).trimmed();
     if (unite.exitStatus() != QProcess::NormalExit || unite.exitCode() != 0 ||
         !IsWholePdf(combined))
-        throw combineError(QStringLiteral("pdfunite could not combine the PDFs") +
-                           (said.isEmpty() ? QString() : QStringLiteral(": ") + said));
+        throw ScvError::programFailed(QStringLiteral("pdfunite could not combine the PDFs") +
+                                      (said.isEmpty() ? QString() : QStringLiteral(": ") + said));
     CopyFileAtomically(combined, target, links);
 }
 

@@ -47,26 +47,21 @@ SpreadsheetRows::SpreadsheetRows(const QString& path, const QString& sheet) {
         throw ScvError::couldNotFindFile(path);
     // A sheet's name may not hold a separator in LibreOffice; one that does names none.
     if (sheet.contains(QLatin1Char('/')) || sheet.contains(QLatin1Char('\\')))
-        throw ScvError(ErrorNumber::ItemNotFound,
-                       QStringLiteral("The spreadsheet has no sheet \"%1\"").arg(sheet));
+        throw ScvError::noSheet(sheet);
     const OfficeConverter office;
     m_scratch =
         std::make_unique<QTemporaryDir>(ScratchDirTemplate(QDir::tempPath(), ScratchPrefix));
     if (!m_scratch->isValid())
-        throw ScvError(ErrorNumber::PathFileAccess,
-                       QStringLiteral("Cannot make a temporary folder for LibreOffice"));
+        throw ScvError::cannotMakeTemporary(QStringLiteral("folder for LibreOffice"));
     const QString csv = m_scratch->filePath(QStringLiteral("sheet.csv"));
     const std::unique_ptr<OfficeConversion> run =
         office.start({{path, csv}}, csvFormat(path, sheet), LinkPolicy::Refuse);
     run->wait();
     const QString reason = run->reasons().value(0);
     if (!reason.isEmpty() && run->outputMissing(0) && !sheet.isEmpty())
-        throw ScvError(ErrorNumber::ItemNotFound,
-                       QStringLiteral("The spreadsheet has no sheet \"%1\"").arg(sheet));
+        throw ScvError::noSheet(sheet);
     if (!reason.isEmpty())
-        throw ScvError(ErrorNumber::UnrecognizedFormat,
-                       QStringLiteral("%1 (LibreOffice reads spreadsheets with the package %2)")
-                           .arg(reason, CalcPackage));
+        throw ScvError::unreadableSheet(reason, CalcPackage);
     m_csv = std::make_unique<CsvReader>(csv);
 }
 

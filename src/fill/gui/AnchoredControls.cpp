@@ -1,8 +1,8 @@
 #include "fill/gui/AnchoredControls.h"
 
 #include "fill/core/FillMessages.h"
-#include "shared/core/ScvError.h"
 #include "shared/widgets/ControlPlacement.h"
+#include "shared/widgets/EventBoundary.h"
 #include "shared/widgets/Twips.h"
 
 #include <QFrame>
@@ -70,11 +70,7 @@ void AnchoredControls::AdjustControls(QWidget* client, QWidget* picContainer, in
 }
 
 void forward(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const ScvError& error) {
-        FillMessages::showPlainError(error);
-    }
+    RunEvent(handler, &FillMessages::showPlainError);
 }
 
 } // namespace scv::fill

@@ -35,9 +35,8 @@ private:
     QList<Control> m_controls;
 };
 
-// Runs a form's handler of a user's action. A record-store failure is reported like a
-// command's error and the program goes on: an exception must never leave an event handler of
-// the toolkit.
+// Runs a form's handler of a user's action through the shared event boundary; a record-store
+// failure is reported like a command's error (FillMessages::showPlainError).
 void forward(const std::function<void()>& handler);
 
 } // namespace scv::fill

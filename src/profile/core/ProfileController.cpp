@@ -103,4 +103,8 @@ void ProfileController::showHelp() const {
                                      HelpCommand::Contents, QString());
 }
 
+void ProfileController::reportError(const ScvError& error) {
+    ShowError(plainErrorMessage(error));
+}
+
 } // namespace scv::profile

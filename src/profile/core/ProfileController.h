@@ -6,8 +6,9 @@
 #include <optional>
 
 namespace scv {
+class ScvError;
 struct FileDialogRequest;
-}
+} // namespace scv
 
 namespace scv::profile {
 
@@ -39,6 +40,9 @@ public:
     // when the save fails, so nothing typed is lost.
     bool mayClose(const UserSettings& texts);
     void showHelp() const;
+    // A failure no step caught, as the window's event boundary tells it: "Error: " with the
+    // description and the number, in the error box.
+    static void reportError(const ScvError& error);
 
 private:
     std::optional<QString> choose(FileDialogRequest& request, const QString& current) const;

@@ -4,6 +4,7 @@
 #include "shared/seam/Interaction.h"
 #include "shared/widgets/AboutForm.h"
 #include "shared/widgets/ControlPlacement.h"
+#include "shared/widgets/EventBoundary.h"
 #include "shared/widgets/ProgramIcon.h"
 #include "shared/widgets/Twips.h"
 
@@ -82,17 +83,25 @@ void ScrivanaProfileForm::buildControls() {
     setFixedSize(TwipsRect(0, 0, 7380, 5712).size());
     move(TwipsPoint(768, 768));
 
+    // Every event through the shared event boundary.
+    const auto event = [this](void (ScrivanaProfileForm::*handler)()) {
+        return [this, handler] {
+            RunEvent([this, handler] { (this->*handler)(); }, &ProfileController::reportError);
+        };
+    };
     connect(m_lbxHotKeys, &QListWidget::itemSelectionChanged, this,
-            &ScrivanaProfileForm::lbxHotKeys_SelectionChanged);
+            event(&ScrivanaProfileForm::lbxHotKeys_SelectionChanged));
     connect(m_lbxHotKeys, &QListWidget::itemDoubleClicked, this,
-            &ScrivanaProfileForm::cmdEdit_Click);
-    connect(m_cmdAdd, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdAdd_Click);
-    connect(m_cmdEdit, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdEdit_Click);
-    connect(m_cmdRemove, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdRemove_Click);
-    connect(m_cmdGetFile, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdGetFile_Click);
-    connect(m_cmdGetTDF, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdGetTDF_Click);
-    connect(m_cmdUpdate, &QPushButton::clicked, this, &ScrivanaProfileForm::cmdUpdate_Click);
-    connect(m_cmdHelp, &QPushButton::clicked, this, [this] { m_core.showHelp(); });
+            event(&ScrivanaProfileForm::cmdEdit_Click));
+    connect(m_cmdAdd, &QPushButton::clicked, this, event(&ScrivanaProfileForm::cmdAdd_Click));
+    connect(m_cmdEdit, &QPushButton::clicked, this, event(&ScrivanaProfileForm::cmdEdit_Click));
+    connect(m_cmdRemove, &QPushButton::clicked, this, event(&ScrivanaProfileForm::cmdRemove_Click));
+    connect(m_cmdGetFile, &QPushButton::clicked, this,
+            event(&ScrivanaProfileForm::cmdGetFile_Click));
+    connect(m_cmdGetTDF, &QPushButton::clicked, this, event(&ScrivanaProfileForm::cmdGetTDF_Click));
+    connect(m_cmdUpdate, &QPushButton::clicked, this, event(&ScrivanaProfileForm::cmdUpdate_Click));
+    connect(m_cmdHelp, &QPushButton::clicked, this,
+            [this] { RunEvent([this] { m_core.showHelp(); }, &ProfileController::reportError); });
     connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -195,7 +204,10 @@ void ScrivanaProfileForm::cmdUpdate_Click() {
 }
 
 void ScrivanaProfileForm::closeEvent(QCloseEvent* event) {
-    event->setAccepted(m_core.mayClose(texts()));
+    // A failure told at the boundary keeps the window open, so nothing typed is lost.
+    bool mayClose = false;
+    RunEvent([&] { mayClose = m_core.mayClose(texts()); }, &ProfileController::reportError);
+    event->setAccepted(mayClose);
 }
 
 } // namespace scv::profile

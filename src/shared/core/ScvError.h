@@ -15,7 +15,9 @@ constexpr int FileNotFound = 53;
 constexpr int FileAlreadyExists = 58;
 constexpr int DiskFull = 61;
 constexpr int InputPastEnd = 62;
+constexpr int DeviceUnavailable = 68;
 constexpr int PermissionDenied = 70;
+constexpr int DiskNotReady = 71;
 constexpr int PathFileAccess = 75;
 constexpr int PathNotFound = 76;
 constexpr int InvalidArgument = 5;
@@ -87,6 +89,52 @@ public:
     static ScvError updateWithoutEdit();
     // "Operation is not supported for this type of object", then ": DETAIL" when given.
     static ScvError notSupported(const QString& detail = QString());
+    // A connect text that names no kind of look-up database.
+    static ScvError noReader(const QString& connect);
+    static ScvError cannotOpenDatabase(const QString& path, const QString& reason);
+    // A server's refusal to connect, worded by the caller with the server's own message.
+    static ScvError cannotConnect(const QString& description);
+    static ScvError searchCancelled(const QString& description);
+    static ScvError notATable(const QString& name, const QString& path);
+    static ScvError notAnIndex(const QString& index);
+    static ScvError noCurrentIndex();
+    static ScvError invalidSeek(const QString& comparison);
+    static ScvError duplicateKey(const QString& column, const QString& holder);
+    static ScvError emptySql();
+    static ScvError emptyQuery();
+    static ScvError severalStatements();
+    static ScvError unreadableBytes();
+    // "External table isn't in the expected format: 'PATH'", then " (WHY)" when given.
+    static ScvError externalTableFormat(const QString& path, const QString& why);
+    // A template definition file without what the programs read.
+    static ScvError formLacksField(const QString& path, const QString& table, const QString& field);
+    static ScvError formLacksTable(const QString& path, const QString& table, int number);
+    static ScvError formHoldsNonTable(const QString& path, const QString& table, int number);
+    static ScvError formLacksIndex(const QString& path, const QString& table, const QString& field,
+                                   int number);
+    static ScvError formDeclaresTwice(const QString& path, const QString& first,
+                                      const QString& second);
+    static ScvError formLanguage(const QString& path, const QString& tag, const QString& table,
+                                 const QString& field);
+    // The renumbering of the steps of a form.
+    static ScvError notNeighbour(int step);
+    static ScvError noNeighbour(int step, int neighbour);
+    // Files and programs the programs make or start.
+    static ScvError invalidEditorFilename();
+    // "Cannot make a temporary WHAT".
+    static ScvError cannotMakeTemporary(const QString& what);
+    static ScvError cannotMakeFolder(const QString& path);
+    // "The template PATH is too large: the limit is LIMIT".
+    static ScvError templateTooLarge(const QString& path, const QString& limit);
+    static ScvError cannotReplace(const QString& target, const QString& reason);
+    static ScvError notMadeRtf(const QString& path, const QString& reason);
+    static ScvError officeMissing(const QString& package);
+    // A helper program's failure (LibreOffice, pdfunite), in the words the caller found for it.
+    static ScvError programFailed(const QString& reason);
+    static ScvError pdfuniteMissing(const QString& package);
+    static ScvError noSheet(const QString& sheet);
+    static ScvError unreadableSheet(const QString& reason, const QString& package);
+    static ScvError sheetOfCsv();
 
 private:
     int m_number;

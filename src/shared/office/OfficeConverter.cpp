@@ -32,11 +32,7 @@ OfficeConverter::OfficeConverter(const QString& profileDir)
     : m_program(QStandardPaths::findExecutable(QStringLiteral("soffice"))),
       m_profileDir(profileDir) {
     if (m_program.isEmpty())
-        throw ScvError(
-            ErrorNumber::FileNotFound,
-            QStringLiteral("LibreOffice is needed for PDF, DOCX and ODT and is not installed (no "
-                           "soffice program on the PATH); install the package ") +
-                OfficePackage);
+        throw ScvError::officeMissing(OfficePackage);
 }
 
 int OfficeConverter::idleLimitMs() {
@@ -84,8 +80,7 @@ OfficeConversion::OfficeConversion(const QString& program, const QString& profil
         std::make_unique<QTemporaryDir>(ScratchDirTemplate(QDir::tempPath(), ScratchPrefix));
     if (!m_scratch->isValid() || !QDir(m_scratch->path()).mkdir(QStringLiteral("in")) ||
         !QDir(m_scratch->path()).mkdir(QStringLiteral("out")))
-        throw ScvError(ErrorNumber::PathFileAccess,
-                       QStringLiteral("Cannot make a temporary folder for LibreOffice"));
+        throw ScvError::cannotMakeTemporary(QStringLiteral("folder for LibreOffice"));
 
     // LibreOffice names each output after its input and takes any argument that starts with "-"
     // as an option: it gets copies under plain numbered names, and the outputs are put in place

@@ -45,8 +45,7 @@ QString OfficeTemplate::rtfFor(const QString& path, const QString& cacheDir) {
     if (LetterFormats::isWhole(LetterFormat::Rtf, cached))
         return cached;
     if (!QDir().mkpath(QFileInfo(cached).path()))
-        throw ScvError(ErrorNumber::PathFileAccess,
-                       QStringLiteral("Cannot make the folder %1").arg(QFileInfo(cached).path()));
+        throw ScvError::cannotMakeFolder(QFileInfo(cached).path());
     const OfficeConverter converter(OfficeConverter::profileBelow(cacheDir));
     // The first letter after a change of the file waits for LibreOffice: a window stays alive
     // meanwhile, and Escape ends the conversion.
@@ -60,9 +59,7 @@ QString OfficeTemplate::rtfFor(const QString& path, const QString& cacheDir) {
         },
         [&cancel] { cancel.request(); });
     if (!failure.isEmpty())
-        throw ScvError(
-            ErrorNumber::PathFileAccess,
-            QStringLiteral("The template %1 could not be made RTF: %2").arg(path, failure));
+        throw ScvError::notMadeRtf(path, failure);
     return cached;
 }
 

@@ -129,10 +129,7 @@ void DbaseFile::closeHandle(void* handle) {
 }
 
 void DbaseFile::fail(const QString& why) const {
-    throw ScvError(ErrorNumber::ExternalTableFormat,
-                   QStringLiteral("External table isn't in the expected format: '%1'%2")
-                       .arg(m_path, why.isEmpty() ? QString()
-                                                  : QStringLiteral(" (") + why + QLatin1Char(')')));
+    throw ScvError::externalTableFormat(m_path, why);
 }
 
 int DbaseFile::fieldIndex(const QString& name) const {

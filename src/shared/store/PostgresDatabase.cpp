@@ -125,9 +125,8 @@ std::shared_ptr<PostgresDatabase> PostgresDatabase::open(const QString& connecti
     PQconninfoOption* options = PQconninfoParse(connection.toUtf8().constData(), &parseError);
     PQfreemem(parseError);
     if (!options)
-        throw ScvError(ErrorNumber::CannotOpenDatabase,
-                       database->describe(QStringLiteral(
-                           "the connection string cannot be read: check its keywords, "
+        throw ScvError::cannotConnect(database->describe(
+            QStringLiteral("the connection string cannot be read: check its keywords, "
                            "their spelling and case, its quotes and its URI")));
     // The string's own settings, then the two the store needs: a bounded wait, and text in
     // UTF-8 whatever the server keeps.
@@ -157,12 +156,11 @@ std::shared_ptr<PostgresDatabase> PostgresDatabase::open(const QString& connecti
     database->m_conn = PQconnectdbParams(keywords.data(), values.data(), 0);
     PQconninfoFree(options);
     if (!database->m_conn)
-        throw ScvError(ErrorNumber::CannotOpenDatabase,
-                       database->describe(QStringLiteral("out of memory")));
+        throw ScvError::cannotConnect(database->describe(QStringLiteral("out of memory")));
     if (PQstatus(database->m_conn) != CONNECTION_OK) {
         const QString message = oneLine(PQerrorMessage(database->m_conn));
         database->close();
-        throw ScvError(ErrorNumber::CannotOpenDatabase, database->describe(message));
+        throw ScvError::cannotConnect(database->describe(message));
     }
     // The store only reads: the server refuses any write of this session, whatever a view or
     // function on the server may try.
@@ -229,9 +227,11 @@ PostgresDatabase::Result PostgresDatabase::await(pg_conn* conn) const {
 PostgresDatabase::Result PostgresDatabase::run(const QByteArray& sql,
                                                const std::vector<QByteArray>& parameters) const {
     pg_conn* conn = connection();
+    const auto cancelled = [this] {
+        return ScvError::searchCancelled(describe(QStringLiteral("The search was cancelled")));
+    };
     if (cancelRequested())
-        throw ScvError(ErrorNumber::OperationCancelled,
-                       describe(QStringLiteral("The search was cancelled")));
+        throw cancelled();
     std::vector<const char*> values;
     values.reserve(parameters.size());
     for (const QByteArray& parameter : parameters)
@@ -247,8 +247,7 @@ PostgresDatabase::Result PostgresDatabase::run(const QByteArray& sql,
     const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray code(state ? state : "");
     if (code == QueryCanceled && cancelRequested())
-        throw ScvError(ErrorNumber::OperationCancelled,
-                       describe(QStringLiteral("The search was cancelled")));
+        throw cancelled();
     const QString message =
         oneLine(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn));
     int number = ErrorNumber::ServerCallFailed;

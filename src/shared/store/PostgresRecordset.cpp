@@ -117,8 +117,7 @@ void PostgresRecordset::loadRows(QStringList& columns, RowBuffer& rows, bool) co
                 unsigned char* bytes =
                     PQunescapeBytea(reinterpret_cast<const unsigned char*>(value), &size);
                 if (!bytes)
-                    throw ScvError(ErrorNumber::ServerCallFailed,
-                                   QStringLiteral("A bytea value could not be read."));
+                    throw ScvError::unreadableBytes();
                 rows.appendBlob(bytes, qsizetype(size));
                 PQfreemem(bytes);
                 break;

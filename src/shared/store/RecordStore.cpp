@@ -3,6 +3,7 @@
 #include "shared/core/ScvError.h"
 #include "shared/store/DatabaseHandle.h"
 #include "shared/store/DbaseDatabase.h"
+#include "shared/store/LookupKinds.h"
 #include "shared/store/PostgresDatabase.h"
 #include "shared/store/SqliteDatabase.h"
 
@@ -37,18 +38,28 @@ void Database::open(const QString& path, Access access) {
 
 void Database::openExternal(const QString& path, const QString& connect,
                             std::shared_ptr<const CancelFlag> cancel) {
+    const std::optional<LookupKind> kind = LookupKinds::fromConnect(connect);
+    if (!kind) {
+        close();
+        throw ScvError::noReader(connect);
+    }
+    openLookup(path, *kind, std::move(cancel));
+}
+
+void Database::openLookup(const QString& path, LookupKind kind,
+                          std::shared_ptr<const CancelFlag> cancel) {
     close();
-    const QString kind = connect.trimmed();
-    if (kind == QLatin1String(";"))
+    switch (kind) {
+    case LookupKind::DatabaseFile:
         m_handle = SqliteDatabase::open(path, SqliteDatabase::Kind::External);
-    else if (kind.compare(QLatin1String("DBASE IV;"), Qt::CaseInsensitive) == 0)
+        break;
+    case LookupKind::DbaseFolder:
         m_handle = DbaseDatabase::open(path);
-    else if (kind.compare(QLatin1String("POSTGRESQL;"), Qt::CaseInsensitive) == 0)
+        break;
+    case LookupKind::Server:
         m_handle = PostgresDatabase::open(path, std::move(cancel));
-    else
-        throw ScvError(
-            ErrorNumber::CouldNotFindIsam,
-            QStringLiteral("Could not find a reader for the connect text '%1'.").arg(connect));
+        break;
+    }
 }
 
 void Database::close() {
@@ -282,8 +293,7 @@ void Recordset::setIndex(const QString& index) {
                             ? primaryKeyColumn()
                             : QString();
     if (key.isEmpty())
-        throw ScvError(ErrorNumber::NotAnIndex,
-                       QStringLiteral("'%1' is not an index in this table.").arg(index));
+        throw ScvError::notAnIndex(index);
     followChanges();
     m_keyIndex = columnIndex(key);
     reload(false);
@@ -292,11 +302,9 @@ void Recordset::setIndex(const QString& index) {
 void Recordset::seek(const QString& comparison, const QVariant& key) {
     requireOpen();
     if (m_keyIndex < 0)
-        throw ScvError(ErrorNumber::NoCurrentIndex,
-                       QStringLiteral("Operation invalid without a current index."));
+        throw ScvError::noCurrentIndex();
     if (comparison != QLatin1String("="))
-        throw ScvError(ErrorNumber::InvalidArgument,
-                       QStringLiteral("Invalid Seek comparison '%1'.").arg(comparison));
+        throw ScvError::invalidSeek(comparison);
     followChanges();
     dropEdit();
     const qint64 rowid = findKey(key);

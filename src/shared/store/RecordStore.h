@@ -13,6 +13,7 @@ namespace scv {
 class CancelFlag;
 class Recordset;
 class DatabaseHandle; // the open engine connection, shared with the cursors made from it
+enum class LookupKind;
 
 // A database of the record store: a SQLite file of the programs' own, or, read-only, an
 // external look-up database (a SQLite file, a directory of dBASE IV tables, or a database on a
@@ -37,6 +38,9 @@ public:
     // (OperationCancelled); it may come from another thread.
     void openExternal(const QString& path, const QString& connect,
                       std::shared_ptr<const CancelFlag> cancel = {});
+    // The same for a kind of LookupKinds.h.
+    void openLookup(const QString& path, LookupKind kind,
+                    std::shared_ptr<const CancelFlag> cancel = {});
     // Closes the database; cursors made from it throw ObjectInvalid from then on.
     void close();
     bool isOpen() const;

@@ -88,8 +88,7 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Kind k
     if (code != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errstr(code));
         database->close();
-        throw ScvError(ErrorNumber::CannotOpenDatabase,
-                       QStringLiteral("Cannot open database '%1': %2").arg(path, message));
+        throw ScvError::cannotOpenDatabase(path, message);
     }
     sqlite3_extended_result_codes(database->m_db, 1);
     sqlite3_busy_timeout(database->m_db, BusyTimeoutMs);
@@ -163,9 +162,7 @@ QString SqliteDatabase::resolveTable(const QString& table) const {
         throw ScvError::tableNotFound(table);
     const QString name = query.text(0);
     if (m_kind != Kind::External && sqlite3_column_int(query.get(), 1) == 0)
-        throw ScvError(ErrorNumber::OperationNotSupported,
-                       QStringLiteral("[%1] is not a table: only tables are read from '%2'.")
-                           .arg(name, m_path));
+        throw ScvError::notATable(name, m_path);
     return name;
 }
 

@@ -21,13 +21,12 @@ SqliteQueryRows::SqliteQueryRows(const QString& path, const QString& query)
     if (code != SQLITE_OK)
         ThrowSqliteError(db, code, QString());
     if (!m_statement)
-        throw ScvError(ErrorNumber::InvalidArgument, QStringLiteral("The query is empty"));
+        throw ScvError::emptyQuery();
     // The engine runs one statement; text after it would be passed over unseen.
     if (!QByteArray(tail).trimmed().isEmpty()) {
         sqlite3_finalize(m_statement);
         m_statement = nullptr;
-        throw ScvError(ErrorNumber::InvalidArgument,
-                       QStringLiteral("The query holds more than one statement"));
+        throw ScvError::severalStatements();
     }
     for (int c = 0; c < sqlite3_column_count(m_statement); ++c)
         m_columns << QString::fromUtf8(sqlite3_column_name(m_statement, c));

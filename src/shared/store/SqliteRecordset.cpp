@@ -140,11 +140,7 @@ void SqliteRecordset::requireUniqueKey(const QString& folded, qint64 rowid) cons
     const QString holder = found ? m_duplicate->text(0) : QString();
     m_duplicate->reset();
     if (found)
-        throw ScvError(ErrorNumber::DuplicateKey,
-                       QStringLiteral("The changes were not made because they would create a "
-                                      "duplicate value in the index 'PrimaryKey': [%1] already "
-                                      "holds '%2' (letters compared without case).")
-                           .arg(m_keyColumn, holder));
+        throw ScvError::duplicateKey(m_keyColumn, holder);
 }
 
 quint64 SqliteRecordset::changeStamp() const {

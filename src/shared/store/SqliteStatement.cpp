@@ -67,7 +67,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db) {
         ThrowSqliteError(db, code, QString());
     }
     if (!m_statement)
-        throw ScvError(ErrorNumber::SqlSyntax, QStringLiteral("Empty SQL statement."));
+        throw ScvError::emptySql();
 }
 
 SqliteStatement::~SqliteStatement() {

@@ -60,8 +60,7 @@ void FormOrderRenumbering::deleteAt(Recordset& formOrder, int k) {
 
 void FormOrderRenumbering::exchange(Recordset& formOrder, int k, int j) {
     if (j != k - 1 && j != k + 1)
-        throw ScvError(ErrorNumber::InvalidArgument,
-                       QStringLiteral("Step %1 can only be exchanged with a neighbour.").arg(k));
+        throw ScvError::notNeighbour(k);
     walkTo(formOrder, k);
     const auto toNeighbour = [&] {
         if (j < k)
@@ -78,8 +77,7 @@ void FormOrderRenumbering::exchange(Recordset& formOrder, int k, int j) {
     // Make sure the neighbour exists before anything is written.
     toNeighbour();
     if (formOrder.bof() || formOrder.eof())
-        throw ScvError(ErrorNumber::NoCurrentRecord,
-                       QStringLiteral("Step %1 has no neighbour %2.").arg(k).arg(j));
+        throw ScvError::noNeighbour(k, j);
     back();
     setId(formOrder, -1);
     toNeighbour();

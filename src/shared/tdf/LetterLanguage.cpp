@@ -20,11 +20,7 @@ bool LetterLanguage::isKnown(const QString& tag) {
 
 void LetterLanguage::requireKnown(const QString& tag, const QString& path) {
     if (!tag.isEmpty() && !isKnown(tag))
-        throw ScvError(ErrorNumber::InvalidArgument,
-                       QStringLiteral("The template definition file '%1' names the letter "
-                                      "language '%2' in [%3].[%4], which is not a language "
-                                      "tag such as de, fr-CH or en-GB.")
-                           .arg(path, tag, tdf::LetterTable, tdf::LanguageField));
+        throw ScvError::formLanguage(path, tag, tdf::LetterTable, tdf::LanguageField);
 }
 
 QLocale LetterLanguage::localeOf(const QString& tag) {

@@ -51,9 +51,6 @@ inline const QString KindDate = QStringLiteral("Date");
 inline const QString MessageMarker = QStringLiteral("<message>");
 inline const QString NewVariableName = QStringLiteral("<New Variable>");
 inline const QString CurrentMarker = QStringLiteral("/current/");
-inline const QString DbaseType = QStringLiteral("DBASE IV");
-// A database on a PostgreSQL server; its Database Filename is a libpq connection string.
-inline const QString PostgresType = QStringLiteral("POSTGRESQL");
 
 inline const QString TdfFilter = QStringLiteral("All Files (*.*)|*.*|TDF Files (*.TDF)|*.tdf");
 

@@ -19,10 +19,7 @@ void requireFields(const QString& path, const QString& table, Recordset& cursor,
         for (int i = 0; i < cursor.fieldCount() && !found; ++i)
             found = cursor.fieldName(i).compare(field, Qt::CaseInsensitive) == 0;
         if (!found)
-            throw ScvError(ErrorNumber::ItemNotFound,
-                           QStringLiteral("The template definition file '%1' lacks the field "
-                                          "[%2].[%3].")
-                               .arg(path, table, field));
+            throw ScvError::formLacksField(path, table, field);
     }
 }
 
@@ -34,15 +31,10 @@ auto withTableMessage(const QString& path, const QString& table, Open open) -> d
         return open();
     } catch (const ScvError& error) {
         if (error.number() == ErrorNumber::OperationNotSupported)
-            throw ScvError(error.number(),
-                           QStringLiteral("The template definition file '%1' holds [%2] as "
-                                          "something other than a table; only tables are read.")
-                               .arg(path, table));
+            throw ScvError::formHoldsNonTable(path, table, error.number());
         if (error.number() != ErrorNumber::CannotFindTable)
             throw;
-        throw ScvError(error.number(),
-                       QStringLiteral("The template definition file '%1' lacks the table [%2].")
-                           .arg(path, table));
+        throw ScvError::formLacksTable(path, table, error.number());
     }
 }
 
@@ -60,10 +52,8 @@ void requireUniqueVariables(Database& database, const QString& path) {
     } catch (const ScvError& error) {
         if (error.number() != ErrorNumber::NotAnIndex)
             throw;
-        throw ScvError(error.number(),
-                       QStringLiteral("The template definition file '%1' lacks the index "
-                                      "PrimaryKey on [%2].[%3].")
-                           .arg(path, tdf::DeclarationsTable, tdf::VariableField));
+        throw ScvError::formLacksIndex(path, tdf::DeclarationsTable, tdf::VariableField,
+                                       error.number());
     }
     QString previous;
     QString previousKey;
@@ -71,11 +61,7 @@ void requireUniqueVariables(Database& database, const QString& path) {
         const QString name = keyed->text(tdf::VariableField);
         const QString key = FoldKey(name);
         if (!first && key == previousKey)
-            throw ScvError(ErrorNumber::DuplicateKey,
-                           QStringLiteral("The template definition file '%1' declares the "
-                                          "variable '%2' twice ('%3'); letters are compared "
-                                          "without case.")
-                               .arg(path, previous, name));
+            throw ScvError::formDeclaresTwice(path, previous, name);
         previous = name;
         previousKey = key;
     }

@@ -22,11 +22,7 @@ QString GrabText(const QString& path) {
     if (!CheckInputFile(path, QStringLiteral("template")))
         throw ScvError::fileNotFound();
     const QFileInfo info(path);
-    const auto tooLarge = [&path] {
-        return ScvError(ErrorNumber::Overflow, QStringLiteral("The template ") + path +
-                                                   QStringLiteral(" is too large: the limit is ") +
-                                                   TemplateSizeLimit());
-    };
+    const auto tooLarge = [&path] { return ScvError::templateTooLarge(path, TemplateSizeLimit()); };
     if (info.size() > MaxTemplateBytes)
         throw tooLarge();
     QFile file(path);

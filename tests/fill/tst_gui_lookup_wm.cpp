@@ -1,13 +1,15 @@
-// A memo step whose look-up is on a PostgreSQL server (tests/support/with-postgres starts one),
-// used under a real window manager as a person would: Alt+A presses "&Approximate", two
-// matches are offered, the one chosen with the keys fills the memo and the next step, and the
-// letter is generated with both.
+// A memo step's look-up used under a real window manager as a person would, on each engine (a
+// SQLite file; a PostgreSQL server that tests/support/with-postgres starts): Alt+A presses
+// "&Approximate", two matches are offered, the one chosen with the keys fills the memo and the
+// next step, and the letter is generated with both. A search waiting on a locked table of the
+// server keeps the window alive.
 #include "ChoiceByKeys.h"
 #include "FillTestSupport.h"
 #include "LookupFixture.h"
 #include "PostgresServer.h"
 #include "WindowManagerProbe.h"
 #include "shared/core/ScvError.h"
+#include "shared/store/LookupKinds.h"
 #include "shared/widgets/WidgetInteraction.h"
 #include "tst_gui_support.h"
 
@@ -15,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTimer>
+#include <optional>
 
 using namespace scv;
 using namespace scv::fill;
@@ -65,43 +68,54 @@ private:
 
 } // namespace
 
-class TestGuiPostgresWindowManager : public QObject {
+class TestGuiLookupWindowManager : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void lookupOnTheServerToTheLetter();
+    void lookupToTheLetter_data();
+    void lookupToTheLetter();
     void lockedTable_data();
     void lockedTable();
 };
 
-void TestGuiPostgresWindowManager::initTestCase() {
+void TestGuiLookupWindowManager::initTestCase() {
     const QString missing = WindowManagerProbe::missingWindowManager();
     if (!missing.isEmpty())
         QSKIP(qPrintable(missing));
 }
 
-void TestGuiPostgresWindowManager::lookupOnTheServerToTheLetter() {
-    PostgresServer server;
-    QVERIFY2(server.isValid(), qPrintable(server.error()));
-    QVERIFY2(writePeople(server), qPrintable(server.error()));
+void TestGuiLookupWindowManager::lookupToTheLetter_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("SQLite file") << "sqlite";
+    QTest::newRow("PostgreSQL server") << "postgres";
+}
 
+void TestGuiLookupWindowManager::lookupToTheLetter() {
+    QFETCH(QString, engine);
+    std::optional<PostgresServer> server;
     GuiWindow w;
-    QVERIFY(
-        w.form->start({makeLookupStepForm(w.dir, server.connectionString(), tdf::PostgresType)}));
+    QString lookup = QStringLiteral("/current//lookup.db");
+    QString type;
+    if (engine == QLatin1String("postgres")) {
+        server.emplace();
+        QVERIFY2(server->isValid(), qPrintable(server->error()));
+        QVERIFY2(writePeople(*server), qPrintable(server->error()));
+        lookup = server->connectionString();
+        type = LookupKinds::ServerType;
+    } else {
+        WriteSqliteLookup(w.dir.filePath(QStringLiteral("lookup.db")), LookupPeople());
+    }
+    QVERIFY(w.form->start({makeLookupStepForm(w.dir, lookup, type)}));
     QVERIFY(managed(w.form.get()));
     auto* memo = w.get<QPlainTextEdit>(QStringLiteral("Memo_tbxData"));
     QTRY_COMPARE(QApplication::focusWidget(), memo);
 
     WidgetInteraction real;
     InteractionScope realDialogs(&real);
-    QStringList offered;
-    const ModalWatch choice = chooseByKeys(offered, {"Down", "Return"});
-    typeKeys({"s", "m", "i", "alt+a"});
-    QTRY_COMPARE(offered, (QStringList{QString::fromUtf8("Smith \u2014 Town: London"),
-                                       QString::fromUtf8("SMITHERS \u2014 Town: Leeds")}));
-    QTRY_COMPARE(w.shownValue(), QStringLiteral("SMITHERS"));
-    QTRY_COMPARE(QApplication::focusWidget(), memo);
+    chooseSmithersByKeys(memo, [&w] { return w.shownValue(); });
+    if (QTest::currentTestFailed())
+        return;
 
     typeKeys({"alt+n"});
     QTRY_COMPARE(w.shownValue(), QStringLiteral("Leeds"));
@@ -114,7 +128,7 @@ void TestGuiPostgresWindowManager::lookupOnTheServerToTheLetter() {
     QVERIFY2(letter.contains("Name: SMITHERS\\par Town: Leeds\\par }"), letter.constData());
 }
 
-void TestGuiPostgresWindowManager::lockedTable_data() {
+void TestGuiLookupWindowManager::lockedTable_data() {
     QTest::addColumn<QString>("options"); // added to the connection string
     QTest::addColumn<bool>("escape");     // typed while the search waits
     QTest::addColumn<QString>("described");
@@ -129,7 +143,7 @@ void TestGuiPostgresWindowManager::lockedTable_data() {
 // A search on a table another session holds locked: the window stays alive with a busy
 // cursor and takes no typing meanwhile; Escape or the time limit ends the search with the
 // usual message, and the window is then as before.
-void TestGuiPostgresWindowManager::lockedTable() {
+void TestGuiLookupWindowManager::lockedTable() {
     QFETCH(QString, options);
     QFETCH(bool, escape);
     QFETCH(QString, described);
@@ -140,7 +154,7 @@ void TestGuiPostgresWindowManager::lockedTable() {
 
     GuiWindow w;
     QVERIFY(w.form->start(
-        {makeLookupStepForm(w.dir, server.connectionString() + options, tdf::PostgresType)}));
+        {makeLookupStepForm(w.dir, server.connectionString() + options, LookupKinds::ServerType)}));
     QVERIFY(managed(w.form.get()));
     auto* memo = w.get<QPlainTextEdit>(QStringLiteral("Memo_tbxData"));
     QTRY_COMPARE(QApplication::focusWidget(), memo);
@@ -190,5 +204,5 @@ void TestGuiPostgresWindowManager::lockedTable() {
     QTRY_COMPARE(w.shownValue(), QStringLiteral("smit"));
 }
 
-QTEST_MAIN(TestGuiPostgresWindowManager)
-#include "tst_gui_postgres_wm.moc"
+QTEST_MAIN(TestGuiLookupWindowManager)
+#include "tst_gui_lookup_wm.moc"
