@@ -4,6 +4,7 @@
 #include "shared/core/ProgramPaths.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -14,6 +15,10 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+
+namespace scv {
+class PreviewWindow;
+}
 
 namespace scv::designer {
 
@@ -48,6 +53,8 @@ private:
     void pressDefaultButton();
     void showHelp(bool search);
     void showAbout();
+    // File > "&Try This Form": the preview window, made on first use, shown and refreshed.
+    void showTrial();
     void shutDown();
 
     // Runs an event of the core, then shows what it changed.
@@ -60,6 +67,7 @@ private:
     DesignerDialogs m_dialogs;
     std::unique_ptr<Designer> m_designer;
     bool m_shutDown = false;
+    QPointer<PreviewWindow> m_trial;
 
     QTabWidget* m_SSTab;
     QPushButton* m_defaultButton = nullptr;

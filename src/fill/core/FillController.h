@@ -15,8 +15,10 @@
 #include <memory>
 
 namespace scv {
+class LetterPreview;
+class OfficeSession;
 class SingleInstance;
-}
+} // namespace scv
 
 namespace scv::fill {
 
@@ -63,6 +65,10 @@ public:
     // Returns while LibreOffice converts; the view shows the run (setGeneratingPdf).
     void GeneratePdfCode();
     void CancelPdfCode();
+    // The letter as it prints, from the answers so far, merged as "&Generate" merges it
+    // into a scratch RTF of its own (temp.rtf stays the user's letter) and made a PDF by the
+    // program's LibreOffice. Made on first use.
+    LetterPreview& Preview();
     void LFCode();
     void LFStartupCode();
     void QueryChange();
@@ -103,6 +109,8 @@ private:
     bool m_changeCancelled = false;
     bool m_endRequested = false;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<OfficeSession> m_office;
+    std::unique_ptr<LetterPreview> m_preview;
 };
 
 } // namespace scv::fill

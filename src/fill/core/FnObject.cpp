@@ -2,11 +2,11 @@
 
 #include "fill/core/AutoSaveNaming.h"
 #include "fill/core/FillMessages.h"
-#include "fill/core/LetterMerge.h"
-#include "fill/core/LongDate.h"
 #include "fill/core/RunState.h"
 #include "shared/core/AtomicFile.h"
 #include "shared/core/ScvError.h"
+#include "shared/merge/LetterMerge.h"
+#include "shared/merge/LongDate.h"
 #include "shared/office/OfficeConverter.h"
 #include "shared/office/OfficeTemplate.h"
 #include "shared/store/KeyFold.h"

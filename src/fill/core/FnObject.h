@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fill/core/LetterMerge.h"
 #include "shared/core/SaveTarget.h"
+#include "shared/merge/LetterMerge.h"
 #include "shared/seam/Interaction.h"
 
 #include <QString>

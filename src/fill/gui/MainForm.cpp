@@ -10,11 +10,13 @@
 #include "fill/gui/ShapeRect.h"
 #include "fill/gui/TooManyForm.h"
 #include "shared/core/ScvError.h"
+#include "shared/office/LetterPreview.h"
 #include "shared/seam/Interaction.h"
 #include "shared/text/HotKey.h"
 #include "shared/text/LineBreaks.h"
 #include "shared/widgets/AboutForm.h"
 #include "shared/widgets/ControlPlacement.h"
+#include "shared/widgets/PreviewWindow.h"
 #include "shared/widgets/ProgramIcon.h"
 #include "shared/widgets/Twips.h"
 
@@ -122,6 +124,11 @@ void MainForm::buildMenus() {
     m_cancelPdfItem->setShortcut(QKeySequence(Qt::Key_Escape));
     m_cancelPdfItem->setShortcutContext(Qt::WindowShortcut);
     m_cancelPdfItem->setEnabled(false);
+    // The letter as it prints, in a window of its own beside this one.
+    QAction* preview = file->addAction(QStringLiteral("Pre&view"), this, [this] { showPreview(); });
+    preview->setObjectName(QStringLiteral("mnuFileItemPreview"));
+    preview->setShortcut(QKeySequence(Qt::Key_F5));
+    preview->setShortcutContext(Qt::WindowShortcut);
     separator(file, QStringLiteral("mnuFileItem_10"));
     item(11, QStringLiteral("&Exit"), [this] { close(); });
 
@@ -333,6 +340,9 @@ void MainForm::closeEvent(QCloseEvent* event) {
     recordGeometry();
     // The Defaults window records its size as it closes, before the settings are written.
     closeToolWindows();
+    // The preview goes with the window; a conversion still running ends with the core.
+    if (m_preview)
+        m_preview->close();
     m_controller->shutDown();
     event->accept();
 }
@@ -757,6 +767,17 @@ void MainForm::tbxData_KeyDown(int& keyCode, int& shift) {
 void MainForm::showHelp(int command) {
     Interaction::instance().showHelp(m_paths.shipped(QStringLiteral("SCV.html")),
                                      HelpCommand(command), QString());
+}
+
+void MainForm::showPreview() {
+    if (!m_preview) {
+        m_preview = new PreviewWindow(QStringLiteral("Preview - ") + AppTitle, this);
+        m_preview->follow(m_controller->Preview());
+    }
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
+    forward([this] { m_controller->Preview().request(); });
 }
 
 void MainForm::showAbout() {

@@ -23,6 +23,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace scv {
+class PreviewWindow;
+}
+
 namespace scv::fill {
 
 class FillController;
@@ -114,6 +118,8 @@ private:
     void tbxData_KeyDown(int& keyCode, int& shift);
     void showHelp(int command);
     void showAbout();
+    // File > "Pre&view": the preview window, made on first use, shown and refreshed.
+    void showPreview();
 
     std::unique_ptr<FillController> m_controller;
     ProgramPaths m_paths;
@@ -152,6 +158,7 @@ private:
     QAction* m_pdfItem = nullptr;
     QAction* m_cancelPdfItem = nullptr; // enabled while a PDF is being made
     bool m_generatingPdf = false;
+    QPointer<PreviewWindow> m_preview;
 };
 
 } // namespace scv::fill

@@ -1,0 +1,192 @@
+// File > "Pre&view" with the real LibreOffice: the letter of the answers so far, as it prints.
+#include "BatchTestSupport.h"
+#include "FileSizeLimit.h"
+#include "tst_gui_support.h"
+
+#include "shared/office/LetterPreview.h"
+#include "shared/widgets/PreviewWindow.h"
+
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardPaths>
+
+using namespace scv;
+using namespace scv::fill;
+
+namespace {
+
+// LibreOffice's first run on a new profile takes long on a busy machine.
+constexpr int ConversionTimeout = 180000;
+
+QString allText(const QPdfDocument& document) {
+    QString text;
+    for (int page = 0; page < document.pageCount(); ++page)
+        text += const_cast<QPdfDocument&>(document).getAllText(page).text() + QLatin1Char('\n');
+    return text;
+}
+
+// Puts text into the answer of the memo step k, as typed.
+void answer(GuiWindow& w, int k, const QString& text) {
+    w.form->controller().cbxJumplist_Click(k);
+    auto* memo = w.get<QPlainTextEdit>("Memo_tbxData");
+    memo->selectAll();
+    QTest::keyClicks(memo, text);
+}
+
+} // namespace
+
+class TestGuiPreview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void previewShowsTheLettersPages();
+    void refreshShowsTheNewAnswer();
+    void newerRequestReplacesOlder();
+    void missingLibreOfficeIsAMessage();
+    void failedWriteKeepsTheLastLetter();
+
+private:
+    PreviewWindow* openPreview(GuiWindow& w);
+    static bool waitForPages(PreviewWindow* preview);
+
+    // One LibreOffice profile for the whole run, outside the user's own cache.
+    QTemporaryDir m_cache;
+};
+
+void TestGuiPreview::initTestCase() {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed");
+    QVERIFY(m_cache.isValid());
+    qputenv("XDG_CACHE_HOME", m_cache.path().toLocal8Bit());
+}
+
+PreviewWindow* TestGuiPreview::openPreview(GuiWindow& w) {
+    w.trigger(QStringLiteral("mnuFileItemPreview"));
+    return w.window<PreviewWindow>(QStringLiteral("PreviewForm"));
+}
+
+bool TestGuiPreview::waitForPages(PreviewWindow* preview) {
+    QTest::qWaitFor([&] { return !preview->statusText().startsWith("Making"); }, ConversionTimeout);
+    return preview->document()->pageCount() > 0;
+}
+
+void TestGuiPreview::previewShowsTheLettersPages() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    answer(w, 2, QStringLiteral("Miller"));
+    PreviewWindow* preview = openPreview(w);
+    QVERIFY(preview);
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Preview - Scrivana Wizard"));
+    // Busy while LibreOffice converts, and the pages only show the busy cursor.
+    QCOMPARE(preview->statusText(), QStringLiteral("Making the preview..."));
+    QCOMPARE(preview->view()->viewport()->cursor().shape(), Qt::BusyCursor);
+    QVERIFY(waitForPages(preview));
+    QCOMPARE(preview->view()->viewport()->cursor().shape(), Qt::ArrowCursor);
+    const QString text = allText(*preview->document());
+    // The letter merged as Generate merges it: the answer, the defaults, the keywords.
+    for (const char* expected : {"Harbourside Office Supplies", "Ms. Miller", "Re: Your enquiry",
+                                 "January 15, 2027", "Ann Smith", "Yours sincerely"})
+        QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    QCOMPARE(preview->findChild<QSpinBox*>("spnPage")->suffix(),
+             QStringLiteral(" of %1").arg(preview->document()->pageCount()));
+    // The user's letter is not the preview's.
+    QVERIFY(!QFile::exists(w.dir.filePath("temp.rtf")));
+    QVERIFY(w.ui.boxes.isEmpty());
+}
+
+void TestGuiPreview::refreshShowsTheNewAnswer() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    answer(w, 2, QStringLiteral("Miller"));
+    PreviewWindow* preview = openPreview(w);
+    QVERIFY(waitForPages(preview));
+    QVERIFY(allText(*preview->document()).contains("Miller"));
+
+    answer(w, 2, QStringLiteral("Okonkwo"));
+    preview->findChild<QAction*>("actRefresh")->trigger();
+    QCOMPARE(preview->statusText(), QStringLiteral("Making the preview..."));
+    QVERIFY(waitForPages(preview));
+    const QString text = allText(*preview->document());
+    QVERIFY(text.contains("Okonkwo"));
+    QVERIFY(!text.contains("Miller"));
+    // The answer box still writes into its own variable after the merge.
+    QCOMPARE(w.shownValue(), QStringLiteral("Okonkwo"));
+}
+
+void TestGuiPreview::newerRequestReplacesOlder() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    LetterPreview& core = w.form->controller().Preview();
+    PreviewWindow* preview = openPreview(w);
+    QSignalSpy ready(&core, &LetterPreview::ready);
+    QSignalSpy failed(&core, &LetterPreview::failed);
+    QSignalSpy busy(&core, &LetterPreview::busyChanged);
+    answer(w, 2, QStringLiteral("Firstname"));
+    core.request();
+    answer(w, 2, QStringLiteral("Secondname"));
+    core.request();
+    QVERIFY(core.busy());
+    QVERIFY(waitForPages(preview));
+    // One answer, for the newer request; busy went on and off once.
+    QTRY_COMPARE(ready.size(), 1);
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(busy.size(), 2);
+    const QString text = allText(*preview->document());
+    QVERIFY(text.contains("Secondname"));
+    QVERIFY(!text.contains("Firstname"));
+    QTest::qWait(500);
+    QCOMPARE(ready.size(), 1);
+}
+
+void TestGuiPreview::missingLibreOfficeIsAMessage() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", MakeEmptyPath(w.dir).toLocal8Bit());
+    PreviewWindow* preview = openPreview(w);
+    qputenv("PATH", path);
+    QVERIFY(preview);
+    QVERIFY2(preview->statusText().startsWith(
+                 "The preview could not be made: LibreOffice is needed for PDF"),
+             qPrintable(preview->statusText()));
+    QVERIFY(preview->statusText().contains("libreoffice-writer-nogui"));
+    QVERIFY(!w.form->controller().Preview().busy());
+    QCOMPARE(preview->view()->viewport()->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(preview->document()->pageCount(), 0);
+    QVERIFY(w.ui.boxes.isEmpty());
+}
+
+void TestGuiPreview::failedWriteKeepsTheLastLetter() {
+    GuiWindow w;
+    QVERIFY(w.start());
+    answer(w, 2, QStringLiteral("Miller"));
+    PreviewWindow* preview = openPreview(w);
+    QVERIFY(waitForPages(preview));
+    const QString letter =
+        QFileInfo(w.form->controller().Preview().pdfPath()).dir().filePath("letter.rtf");
+    QFile file(letter);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    QVERIFY(old.contains("Miller"));
+
+    answer(w, 2, QStringLiteral("Okonkwo"));
+    {
+        const FileSizeLimit limit(old.size() / 2);
+        preview->findChild<QAction*>("actRefresh")->trigger();
+    }
+    QVERIFY2(preview->statusText().startsWith("The preview could not be made: "),
+             qPrintable(preview->statusText()));
+    QVERIFY(!w.form->controller().Preview().busy());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    // The pages of the last preview stay on show.
+    QVERIFY(allText(*preview->document()).contains("Miller"));
+}
+
+QTEST_MAIN(TestGuiPreview)
+#include "tst_gui_preview.moc"
