@@ -8,6 +8,7 @@
 
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -70,8 +71,9 @@ PreviewWindow* TestGuiPreview::openPreview(GuiWindow& w) {
 }
 
 bool TestGuiPreview::waitForPages(PreviewWindow* preview) {
-    QTest::qWaitFor([&] { return !preview->statusText().startsWith("Making"); }, ConversionTimeout);
-    return preview->document()->pageCount() > 0;
+    return QTest::qWaitFor([&] { return !preview->statusText().startsWith("Making"); },
+                           ConversionTimeout) &&
+           preview->document()->pageCount() > 0;
 }
 
 void TestGuiPreview::previewShowsTheLettersPages() {
@@ -121,25 +123,31 @@ void TestGuiPreview::newerRequestReplacesOlder() {
     GuiWindow w;
     QVERIFY(w.start());
     LetterPreview& core = w.form->controller().Preview();
-    PreviewWindow* preview = openPreview(w);
     QSignalSpy ready(&core, &LetterPreview::ready);
     QSignalSpy failed(&core, &LetterPreview::failed);
     QSignalSpy busy(&core, &LetterPreview::busyChanged);
     answer(w, 2, QStringLiteral("Firstname"));
-    core.request();
+    PreviewWindow* preview = openPreview(w);
     answer(w, 2, QStringLiteral("Secondname"));
     core.request();
+    answer(w, 2, QStringLiteral("Thirdname"));
+    preview->findChild<QAction*>("actRefresh")->trigger();
     QVERIFY(core.busy());
     QVERIFY(waitForPages(preview));
-    // One answer, for the newer request; busy went on and off once.
-    QTRY_COMPARE(ready.size(), 1);
+    // Three requests, one answer, for the newest; busy went on and off once.
+    QCOMPARE(ready.size(), 1);
     QCOMPARE(failed.size(), 0);
     QCOMPARE(busy.size(), 2);
+    QCOMPARE(busy.at(0).at(0).toBool(), true);
+    QCOMPARE(busy.at(1).at(0).toBool(), false);
     const QString text = allText(*preview->document());
-    QVERIFY(text.contains("Secondname"));
+    QVERIFY(text.contains("Thirdname"));
     QVERIFY(!text.contains("Firstname"));
-    QTest::qWait(500);
+    QVERIFY(!text.contains("Secondname"));
+    // Nothing of the older requests comes late.
+    QTest::qWait(1000);
     QCOMPARE(ready.size(), 1);
+    QCOMPARE(failed.size(), 0);
 }
 
 void TestGuiPreview::missingLibreOfficeIsAMessage() {

@@ -44,39 +44,64 @@ QString LetterPreview::failureText(const QString& reason) {
 }
 
 void LetterPreview::request() {
-    if (m_pending != 0) {
+    // The older request goes quietly: the window stays busy for the newer one.
+    if (m_pending != 0)
         m_office.cancel(m_pending);
-        setPending(0);
-    }
-    if (!m_scratch.isValid()) {
-        emit failed(failureText(QStringLiteral("no scratch folder in the user's cache: ") +
-                                m_scratch.errorString()));
+    m_pending = 0;
+    QString failure;
+    const quint64 id = start(failure);
+    const bool wasBusy = m_busy;
+    m_pending = id;
+    m_busy = id != 0;
+    if (m_busy && !wasBusy)
+        emit busyChanged(true);
+    if (id != 0 && m_early && m_early->first == id) {
+        // Answered inside convert(): LibreOffice could not even be started.
+        const QString early = m_early->second;
+        m_early.reset();
+        converted(id, early);
         return;
     }
+    m_early.reset();
+    if (!m_busy && wasBusy)
+        emit busyChanged(false);
+    if (!failure.isEmpty())
+        emit failed(failureText(failure));
+}
+
+quint64 LetterPreview::start(QString& failure) {
+    if (!m_scratch.isValid()) {
+        failure =
+            QStringLiteral("no scratch folder in the user's cache: ") + m_scratch.errorString();
+        return 0;
+    }
     const QString letter = m_scratch.filePath(LetterName);
+    quint64 id = 0;
     try {
         m_write(letter);
-        setPending(m_office.convert(letter, pdfPath(), LetterFormat::Pdf));
+        m_converting = true;
+        id = m_office.convert(letter, pdfPath(), LetterFormat::Pdf);
     } catch (const ScvError& error) {
-        emit failed(failureText(error.description()));
+        failure = error.description();
     }
+    m_converting = false;
+    return id;
 }
 
 void LetterPreview::converted(quint64 id, const QString& failure) {
+    if (m_converting) {
+        m_early = std::make_pair(id, failure);
+        return;
+    }
     if (id == 0 || id != m_pending)
         return;
-    setPending(0);
+    m_pending = 0;
+    m_busy = false;
+    emit busyChanged(false);
     if (failure.isEmpty())
         emit ready(pdfPath());
     else
         emit failed(failureText(failure));
-}
-
-void LetterPreview::setPending(quint64 id) {
-    const bool was = busy();
-    m_pending = id;
-    if (busy() != was)
-        emit busyChanged(busy());
 }
 
 } // namespace scv

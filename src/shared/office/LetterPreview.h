@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace scv {
 
@@ -26,7 +28,7 @@ public:
     // Merges now and starts the conversion, dropping one that runs. The answer comes as
     // ready() or failed(); a failure to merge or a missing LibreOffice is answered at once.
     void request();
-    bool busy() const { return m_pending != 0; }
+    bool busy() const { return m_busy; }
     // The PDF ready() names; "" when no scratch folder could be made.
     QString pdfPath() const;
 
@@ -39,13 +41,18 @@ signals:
     void failed(const QString& message);
 
 private:
+    // Writes the letter and asks for its PDF: the request's id, or 0 and why not.
+    quint64 start(QString& failure);
     void converted(quint64 id, const QString& failure);
-    void setPending(quint64 id);
 
     OfficeSession& m_office;
     WriteLetter m_write;
     QTemporaryDir m_scratch;
     quint64 m_pending = 0; // the request running, 0 for none
+    bool m_busy = false;   // as last told by busyChanged
+    bool m_converting = false;
+    // An answer that came inside convert(), before its id was known.
+    std::optional<std::pair<quint64, QString>> m_early;
 };
 
 } // namespace scv

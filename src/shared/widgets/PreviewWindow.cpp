@@ -94,7 +94,11 @@ PreviewWindow::PreviewWindow(const QString& title, QWidget* parent)
     resize(640, 800);
 }
 
-PreviewWindow::~PreviewWindow() = default;
+PreviewWindow::~PreviewWindow() {
+    // The document closes as a child, after this window is gone: it must not call back.
+    m_document->disconnect(this);
+    m_view->setDocument(nullptr);
+}
 
 QAction* PreviewWindow::addTool(const QString& name, const QString& caption,
                                 const QKeySequence& key) {
