@@ -91,7 +91,9 @@ PreviewWindow::PreviewWindow(const QString& title, QWidget* parent)
     layout->addWidget(m_status);
     m_status->setContentsMargins(6, 0, 6, 0);
     pagesChanged();
-    resize(640, 800);
+    // Every tool on show, none folded into the toolbar's overflow menu.
+    setMinimumWidth(tools->sizeHint().width());
+    resize(std::max(640, minimumWidth()), 800);
 }
 
 PreviewWindow::~PreviewWindow() {
@@ -128,7 +130,9 @@ void PreviewWindow::showPdf(const QString& path) {
         showFailure(QStringLiteral("The preview %1 could not be read.").arg(path));
         return;
     }
-    m_status->setText(QStringLiteral("%1 page(s).").arg(m_document->pageCount()));
+    const int pages = m_document->pageCount();
+    m_status->setText(pages == 1 ? QStringLiteral("1 page.")
+                                 : QStringLiteral("%1 pages.").arg(pages));
     goToPage(page);
 }
 
