@@ -6,9 +6,11 @@
 #include "shared/office/LetterPreview.h"
 #include "shared/widgets/PreviewWindow.h"
 
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPdfView>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -49,6 +51,7 @@ private slots:
     void newerRequestReplacesOlder();
     void missingLibreOfficeIsAMessage();
     void failedWriteKeepsTheLastLetter();
+    void pagesAndZoom();
 
 private:
     PreviewWindow* openPreview(GuiWindow& w);
@@ -194,6 +197,55 @@ void TestGuiPreview::failedWriteKeepsTheLastLetter() {
     QCOMPARE(file.readAll(), old);
     // The pages of the last preview stay on show.
     QVERIFY(allText(*preview->document()).contains("Miller"));
+}
+
+void TestGuiPreview::pagesAndZoom() {
+    TestDir dir;
+    const QString path = dir.filePath("three.pdf");
+    {
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1)
+                writer.newPage();
+            painter.drawText(QPointF(100, 100), QStringLiteral("Page number %1").arg(page));
+        }
+    }
+    PreviewWindow window(QStringLiteral("Pages"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showPdf(path);
+    QCOMPARE(window.document()->pageCount(), 3);
+    QCOMPARE(window.statusText(), QStringLiteral("3 pages."));
+    auto* page = window.findChild<QSpinBox*>("spnPage");
+    QCOMPARE(page->suffix(), QStringLiteral(" of 3"));
+    QCOMPARE(page->value(), 1);
+    const auto trigger = [&](const char* name) { window.findChild<QAction*>(name)->trigger(); };
+    trigger("actNextPage");
+    QCOMPARE(window.currentPage(), 1);
+    QCOMPARE(page->value(), 2);
+    trigger("actNextPage");
+    trigger("actNextPage"); // stays on the last page
+    QCOMPARE(window.currentPage(), 2);
+    trigger("actPreviousPage");
+    QCOMPARE(window.currentPage(), 1);
+    page->setValue(1);
+    QCOMPARE(window.currentPage(), 0);
+
+    // Zoom from the fitted width, in steps, and back to a fitted page.
+    QCOMPARE(window.view()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    trigger("actZoomIn");
+    QCOMPARE(window.view()->zoomMode(), QPdfView::ZoomMode::Custom);
+    const qreal zoomed = window.view()->zoomFactor();
+    trigger("actZoomOut");
+    QVERIFY(window.view()->zoomFactor() < zoomed);
+    trigger("actFitPage");
+    QCOMPARE(window.view()->zoomMode(), QPdfView::ZoomMode::FitInView);
+
+    // A file that is no PDF: said so.
+    dir.write("broken.pdf", "not a PDF");
+    window.showPdf(dir.filePath("broken.pdf"));
+    QVERIFY(window.statusText().contains("could not be read"));
 }
 
 QTEST_MAIN(TestGuiPreview)
