@@ -265,9 +265,13 @@ void FillController::GenerateCode() {
 }
 
 void FillController::GeneratePdfCode() {
+    GenerateAsCode(LetterFormat::Pdf);
+}
+
+void FillController::GenerateAsCode(LetterFormat format) {
     if (!State.loaded())
         return;
-    Fn.GeneratePdf([this](bool on) { m_view.setGeneratingPdf(on); });
+    Fn.GenerateAs(format, [this](bool on) { m_view.setGeneratingPdf(on); });
 }
 
 void FillController::CancelPdfCode() {

@@ -64,6 +64,8 @@ public:
     // "Generate &PDF": the letter as temp.pdf beside temp.rtf, opened in the system's viewer.
     // Returns while LibreOffice converts; the view shows the run (setGeneratingPdf).
     void GeneratePdfCode();
+    // "Generate &DOCX", "Generate OD&T": the same for a Word or OpenDocument letter.
+    void GenerateAsCode(LetterFormat format);
     void CancelPdfCode();
     // The letter as it prints, from the answers so far, merged as "&Generate" merges it
     // into a scratch RTF of its own (temp.rtf stays the user's letter) and made a PDF by the

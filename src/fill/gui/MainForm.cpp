@@ -117,6 +117,15 @@ void MainForm::buildMenus() {
     m_pdfItem = file->addAction(QStringLiteral("Generate &PDF"), this,
                                 [&core] { forward([&] { core.GeneratePdfCode(); }); });
     m_pdfItem->setObjectName(QStringLiteral("mnuFileItemPDF"));
+    // The letter for a Word or OpenDocument user, opened in the desktop's program for it.
+    m_docxItem = file->addAction(QStringLiteral("Generate &DOCX"), this, [&core] {
+        forward([&] { core.GenerateAsCode(LetterFormat::Docx); });
+    });
+    m_docxItem->setObjectName(QStringLiteral("mnuFileItemDOCX"));
+    m_odtItem = file->addAction(QStringLiteral("Generate OD&T"), this, [&core] {
+        forward([&] { core.GenerateAsCode(LetterFormat::Odt); });
+    });
+    m_odtItem->setObjectName(QStringLiteral("mnuFileItemODT"));
     // Escape ends a conversion that takes too long; the item shows the key while one runs.
     m_cancelPdfItem = file->addAction(QStringLiteral("&Cancel PDF"), this,
                                       [&core] { forward([&] { core.CancelPdfCode(); }); });
@@ -729,7 +738,8 @@ void MainForm::setGeneratingPdf(bool on) {
     if (on == m_generatingPdf)
         return;
     m_generatingPdf = on;
-    m_pdfItem->setEnabled(!on);
+    for (QAction* item : {m_pdfItem, m_docxItem, m_odtItem})
+        item->setEnabled(!on);
     m_cancelPdfItem->setEnabled(on);
     // The busy arrow, not the wait cursor: everything else of the window still works.
     if (on)

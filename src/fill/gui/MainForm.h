@@ -156,6 +156,8 @@ private:
     QAction* m_autoSaveMenu = nullptr;
     QAction* m_autoSaveItem = nullptr;
     QAction* m_pdfItem = nullptr;
+    QAction* m_docxItem = nullptr;
+    QAction* m_odtItem = nullptr;
     QAction* m_cancelPdfItem = nullptr; // enabled while a PDF is being made
     bool m_generatingPdf = false;
     QPointer<PreviewWindow> m_preview;
