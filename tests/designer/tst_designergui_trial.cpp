@@ -1,6 +1,7 @@
 // File > "&Try This Form": the form's letter merged with its default values, in the preview
 // window, with the real LibreOffice; and the merge behind it without one.
 #include "DesignerTestSupport.h"
+#include "FileSizeLimit.h"
 #include "GuiEditor.h"
 #include "designer/core/FormTrial.h"
 #include "designer/gui/TabForm.h"
@@ -10,6 +11,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QStandardPaths>
@@ -119,6 +122,21 @@ void TestDesignerTrial::tryTheSampleForm() {
     // Nothing of the working copy changed.
     QVERIFY(!form->designer().Changed);
     QVERIFY(seam.boxes.isEmpty());
+
+    // A write that fails leaves the last letter whole and says why.
+    QFile letter(QFileInfo(form->designer().Trial().pdfPath()).dir().filePath("letter.rtf"));
+    QVERIFY(letter.open(QIODevice::ReadOnly));
+    const QByteArray old = letter.readAll();
+    letter.close();
+    {
+        const FileSizeLimit limit(old.size() / 2);
+        preview->findChild<QAction*>("actRefresh")->trigger();
+    }
+    QVERIFY2(preview->statusText().startsWith("The preview could not be made: "),
+             qPrintable(preview->statusText()));
+    QVERIFY(!form->designer().Trial().busy());
+    QVERIFY(letter.open(QIODevice::ReadOnly));
+    QCOMPARE(letter.readAll(), old);
 }
 
 QTEST_MAIN(TestDesignerTrial)
