@@ -23,49 +23,10 @@ const QString MakingText = QStringLiteral("Making the preview...");
 
 PreviewWindow::PreviewWindow(const QString& title, QWidget* parent)
     : QWidget(parent, Qt::Window), m_document(new QPdfDocument(this)), m_view(new QPdfView(this)),
-      m_page(new QSpinBox(this)), m_status(new QLabel(this)) {
+      m_page(new QSpinBox(this)), m_status(new QLabel(this)), m_tools(new QToolBar(this)) {
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(title);
-    auto* tools = new QToolBar(this);
-    tools->setObjectName(QStringLiteral("tlbPreview"));
-    m_tools = tools;
-    QAction* refresh =
-        addTool(QStringLiteral("actRefresh"), QStringLiteral("&Refresh"), QKeySequence(Qt::Key_F5));
-    connect(refresh, &QAction::triggered, this, &PreviewWindow::refreshRequested);
-    tools->addAction(refresh);
-    tools->addSeparator();
-    QAction* previous = addTool(QStringLiteral("actPreviousPage"), QStringLiteral("&Previous Page"),
-                                QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-    connect(previous, &QAction::triggered, this, [this] { goToPage(currentPage() - 1); });
-    tools->addAction(previous);
-    m_page->setObjectName(QStringLiteral("spnPage"));
-    m_page->setPrefix(QStringLiteral("Page "));
-    m_page->setKeyboardTracking(false);
-    connect(m_page, &QSpinBox::valueChanged, this, [this](int page) { goToPage(page - 1); });
-    tools->addWidget(m_page);
-    QAction* next = addTool(QStringLiteral("actNextPage"), QStringLiteral("&Next Page"),
-                            QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-    connect(next, &QAction::triggered, this, [this] { goToPage(currentPage() + 1); });
-    tools->addAction(next);
-    tools->addSeparator();
-    QAction* zoomOut =
-        addTool(QStringLiteral("actZoomOut"), QStringLiteral("Zoom &Out"), QKeySequence::ZoomOut);
-    connect(zoomOut, &QAction::triggered, this, [this] { zoomBy(1 / ZoomStep); });
-    tools->addAction(zoomOut);
-    QAction* zoomIn =
-        addTool(QStringLiteral("actZoomIn"), QStringLiteral("Zoom &In"), QKeySequence::ZoomIn);
-    connect(zoomIn, &QAction::triggered, this, [this] { zoomBy(ZoomStep); });
-    tools->addAction(zoomIn);
-    QAction* fitWidth = addTool(QStringLiteral("actFitWidth"), QStringLiteral("Fit &Width"),
-                                QKeySequence(Qt::CTRL | Qt::Key_2));
-    connect(fitWidth, &QAction::triggered, this,
-            [this] { m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth); });
-    tools->addAction(fitWidth);
-    QAction* fitPage = addTool(QStringLiteral("actFitPage"), QStringLiteral("Whole P&age"),
-                               QKeySequence(Qt::CTRL | Qt::Key_1));
-    connect(fitPage, &QAction::triggered, this,
-            [this] { m_view->setZoomMode(QPdfView::ZoomMode::FitInView); });
-    tools->addAction(fitPage);
+    makeTools();
 
     m_view->setObjectName(QStringLiteral("pdfView"));
     m_view->setDocument(m_document);
@@ -83,17 +44,42 @@ PreviewWindow::PreviewWindow(const QString& title, QWidget* parent)
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setContentsMargins(6, 0, 6, 0);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
-    layout->addWidget(tools);
+    layout->addWidget(m_tools);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_status);
-    m_status->setContentsMargins(6, 0, 6, 0);
     pagesChanged();
     // Every tool on show, none folded into the toolbar's overflow menu.
-    setMinimumWidth(tools->sizeHint().width());
+    setMinimumWidth(m_tools->sizeHint().width());
     resize(std::max(640, minimumWidth()), 800);
+}
+
+void PreviewWindow::makeTools() {
+    m_tools->setObjectName(QStringLiteral("tlbPreview"));
+    addTool("actRefresh", QStringLiteral("&Refresh"), QKeySequence(Qt::Key_F5),
+            [this] { emit refreshRequested(); });
+    m_tools->addSeparator();
+    addTool("actPreviousPage", QStringLiteral("&Previous Page"),
+            QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { goToPage(currentPage() - 1); });
+    m_page->setObjectName(QStringLiteral("spnPage"));
+    m_page->setPrefix(QStringLiteral("Page "));
+    m_page->setKeyboardTracking(false);
+    connect(m_page, &QSpinBox::valueChanged, this, [this](int page) { goToPage(page - 1); });
+    m_tools->addWidget(m_page);
+    addTool("actNextPage", QStringLiteral("&Next Page"), QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+            [this] { goToPage(currentPage() + 1); });
+    m_tools->addSeparator();
+    addTool("actZoomOut", QStringLiteral("Zoom &Out"), QKeySequence::ZoomOut,
+            [this] { zoomBy(1 / ZoomStep); });
+    addTool("actZoomIn", QStringLiteral("Zoom &In"), QKeySequence::ZoomIn,
+            [this] { zoomBy(ZoomStep); });
+    addTool("actFitWidth", QStringLiteral("Fit &Width"), QKeySequence(Qt::CTRL | Qt::Key_2),
+            [this] { m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth); });
+    addTool("actFitPage", QStringLiteral("Whole P&age"), QKeySequence(Qt::CTRL | Qt::Key_1),
+            [this] { m_view->setZoomMode(QPdfView::ZoomMode::FitInView); });
 }
 
 PreviewWindow::~PreviewWindow() {
@@ -102,18 +88,19 @@ PreviewWindow::~PreviewWindow() {
     m_view->setDocument(nullptr);
 }
 
-QAction* PreviewWindow::addTool(const QString& name, const QString& caption,
-                                const QKeySequence& key) {
+void PreviewWindow::addTool(const char* name, const QString& caption, const QKeySequence& key,
+                            const std::function<void()>& handler) {
     auto* action = new QAction(caption, this);
-    action->setObjectName(name);
+    action->setObjectName(QLatin1String(name));
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
     QString tip = caption;
     tip.remove(QLatin1Char('&'));
     action->setToolTip(tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
                        QLatin1Char(')'));
+    connect(action, &QAction::triggered, this, handler);
     addAction(action);
-    return action;
+    m_tools->addAction(action);
 }
 
 void PreviewWindow::follow(LetterPreview& preview) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QLabel;
 class QPdfDocument;
 class QPdfView;
 class QSpinBox;
+class QToolBar;
 
 namespace scv {
 
@@ -41,7 +43,10 @@ signals:
     void refreshRequested();
 
 private:
-    QAction* addTool(const QString& name, const QString& caption, const QKeySequence& key);
+    void makeTools();
+    // An action of the toolbar, with its key in the window and its tooltip.
+    void addTool(const char* name, const QString& caption, const QKeySequence& key,
+                 const std::function<void()>& handler);
     void zoomBy(double factor);
     void pagesChanged();
 
@@ -49,7 +54,7 @@ private:
     QPdfView* m_view;
     QSpinBox* m_page;
     QLabel* m_status;
-    QWidget* m_tools;
+    QToolBar* m_tools;
 };
 
 } // namespace scv
