@@ -4,8 +4,8 @@
 #include "FuzzSupport.h"
 #include "designer/core/TemplateChecker.h"
 #include "designer/core/TemplateWarnings.h"
-#include "fill/core/LetterMerge.h"
 #include "shared/core/ScvError.h"
+#include "shared/merge/LetterMerge.h"
 
 using namespace scv;
 using designer::TemplateChecker;
@@ -67,14 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Found good: the fill-in program merges it with no error, whatever the values.
     fuzz::RecordingInteraction seam;
-    const fill::LetterMerge::ValueLookup lookup =
+    const LetterMerge::ValueLookup lookup =
         [&isDeclared](const QString& name) -> std::optional<QString> {
         if (!isDeclared(name))
             return std::nullopt;
         return QStringLiteral("v");
     };
     try {
-        fill::LetterMerge::MergeLetter(text, lookup, UserSettings(), QDate(2024, 1, 1));
+        LetterMerge::MergeLetter(text, lookup, UserSettings(), QDate(2024, 1, 1));
     } catch (const ScvError& error) {
         fuzz::fail(__FILE__, __LINE__, "a good template merges", error.description() + text);
     }

@@ -1,9 +1,9 @@
 // The letter merge: a template and values give a letter no longer than the limit, or a clear
 // error; a merge that reports nothing has every section of a well-formed template in it.
 #include "FuzzSupport.h"
-#include "fill/core/LetterMerge.h"
-#include "fill/core/LongDate.h"
 #include "shared/core/ScvError.h"
+#include "shared/merge/LetterMerge.h"
+#include "shared/merge/LongDate.h"
 
 #include <QHash>
 

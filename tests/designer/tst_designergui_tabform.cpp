@@ -111,7 +111,8 @@ void TestTabForm::startUp() {
     QCOMPARE(window.form->menuBar()->actions().at(0)->text(), QStringLiteral("&File"));
     QCOMPARE(window.form->menuBar()->actions().at(1)->text(), QStringLiteral("&Help"));
     QCOMPARE(menuItems(*window.form, "mnuFile"),
-             (QStringList{"&New", "&Open...", "-", "&Save", "Save &As...", "-", "&Exit"}));
+             (QStringList{"&New", "&Open...", "-", "&Save", "Save &As...", "-", "&Try This Form",
+                          "-", "&Exit"}));
     QCOMPARE(menuItems(*window.form, "mnuHelp"),
              (QStringList{"&Contents", "&Search for Help On...", "-", "About Scrivana Editor..."}));
     QVERIFY(Control<QPushButton>(*window.form, "cmdDecEdit")->isDefault());

@@ -1,6 +1,6 @@
 #include "FillTestSupport.h"
-#include "fill/core/LetterMerge.h"
 #include "shared/core/ScvError.h"
+#include "shared/merge/LetterMerge.h"
 
 #include <QTest>
 #include <QThread>

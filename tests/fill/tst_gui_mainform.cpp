@@ -38,6 +38,8 @@ private slots:
     void menus();
     void generatePdf_data();
     void generatePdf();
+    void generateOtherFormats_data();
+    void generateOtherFormats();
     void generatePdfLeavesWindowUsable();
     void closingEndsConversion();
     void hungConversionIsEnded();
@@ -328,6 +330,47 @@ void TestGuiMainForm::generatePdf() {
     w.trigger("mnuFileItem_9");
     QCOMPARE(w.ui.startedPrograms.size(), 1);
     QCOMPARE(w.ui.startedPrograms.at(0).program, w.dir.filePath("editor"));
+}
+
+void TestGuiMainForm::generateOtherFormats_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("docx") << "mnuFileItemDOCX"
+                          << "Generate &DOCX"
+                          << "temp.docx";
+    QTest::newRow("odt") << "mnuFileItemODT"
+                         << "Generate OD&T"
+                         << "temp.odt";
+}
+
+void TestGuiMainForm::generateOtherFormats() {
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, file);
+    GuiWindow w;
+    // Beside "Generate &PDF", after it, under names of their own.
+    const QList<QAction*> order = w.get<QMenu>("mnuFile")->actions();
+    const qsizetype pdf = order.indexOf(w.get<QAction>("mnuFileItemPDF"));
+    QVERIFY(order.indexOf(w.get<QAction>(item)) > pdf);
+    QCOMPARE(w.get<QAction>(item)->text(), caption);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", MakeFakeOffice(w.dir).toLocal8Bit());
+    QVERIFY(w.start());
+    w.trigger(item);
+    qputenv("PATH", path);
+    // While it is made, no second letter of any format can be asked for.
+    QVERIFY(w.form->controller().Fn.generatingPdf());
+    for (const char* other : {"mnuFileItemPDF", "mnuFileItemDOCX", "mnuFileItemODT"})
+        QVERIFY(!w.get<QAction>(QLatin1String(other))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form->controller().Fn.generatingPdf(), 60000);
+    QVERIFY(w.get<QAction>(item)->isEnabled());
+    QVERIFY(w.ui.boxes.isEmpty());
+    QCOMPARE(w.dir.read(file), WholeZip());
+    QVERIFY(QFileInfo::exists(w.dir.filePath("temp.rtf")));
+    QCOMPARE(w.ui.startedPrograms.size(), 1);
+    QCOMPARE(w.ui.startedPrograms.at(0).program, QStringLiteral("xdg-open"));
+    QCOMPARE(w.ui.startedPrograms.at(0).arguments, QStringList{w.dir.filePath(file)});
 }
 
 namespace {

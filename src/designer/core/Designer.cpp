@@ -1,10 +1,13 @@
 #include "designer/core/Designer.h"
 
 #include "designer/core/DesignerMessages.h"
+#include "designer/core/FormTrial.h"
 #include "shared/core/AtomicFile.h"
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/core/SingleInstance.h"
+#include "shared/office/LetterPreview.h"
+#include "shared/office/OfficeSession.h"
 #include "shared/seam/Interaction.h"
 #include "shared/settings/Settings.h"
 #include "shared/tdf/TemplateDefinition.h"
@@ -59,6 +62,19 @@ Designer::Designer(DesignerView& view, const ProgramPaths& paths)
 }
 
 Designer::~Designer() = default;
+
+LetterPreview& Designer::Trial() {
+    if (!m_trial) {
+        const QString cache = Paths.cache(QString());
+        m_office = std::make_unique<OfficeSession>(cache);
+        m_trial = std::make_unique<LetterPreview>(*m_office, cache, [this](const QString& path) {
+            if (!isLoaded())
+                throw ScvError(ErrorNumber::InvalidOperation, QStringLiteral("No form is open."));
+            FormTrial::WriteLetter(*this, path, Today());
+        });
+    }
+    return *m_trial;
+}
 
 QString Designer::WorkingCopyPath() const {
     return Paths.state(WorkingCopyName);

@@ -8,12 +8,16 @@
 #include "shared/core/SaveTarget.h"
 #include "shared/tdf/TemplateDefinitionFile.h"
 
+#include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace scv {
+class LetterPreview;
+class OfficeSession;
 class SingleInstance;
-}
+} // namespace scv
 
 namespace scv::designer {
 
@@ -73,6 +77,12 @@ public:
     QList<SaveTarget::OpenFile> OwnFiles() const;
     DesignerView& View() { return m_view; }
 
+    // "Try This Form": the form's letter with its default values (FormTrial), made a PDF by
+    // the program's LibreOffice for the preview window. Made on first use.
+    LetterPreview& Trial();
+    // Today's date; tests fix it.
+    std::function<QDate()> Today = [] { return QDate::currentDate(); };
+
     const ProgramPaths Paths;
     // The folder of the shipped data, with a trailing separator.
     const QString ProgramDir;
@@ -99,6 +109,8 @@ private:
     DesignerView& m_view;
     TemplateDefinitionFile m_workingCopy;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<OfficeSession> m_office;
+    std::unique_ptr<LetterPreview> m_trial;
 };
 
 // The program directory without its trailing separator, as a directory list shows it.

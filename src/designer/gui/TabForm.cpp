@@ -4,9 +4,11 @@
 #include "designer/gui/CheckBoxState.h"
 #include "designer/gui/DirectoryList.h"
 #include "designer/gui/ListDisplay.h"
+#include "shared/office/LetterPreview.h"
 #include "shared/seam/Interaction.h"
 #include "shared/widgets/AboutForm.h"
 #include "shared/widgets/ControlPlacement.h"
+#include "shared/widgets/PreviewWindow.h"
 #include "shared/widgets/Twips.h"
 
 #include <QApplication>
@@ -95,7 +97,25 @@ void TabForm::shutDown() {
     if (m_shutDown)
         return;
     m_shutDown = true;
-    RunEvent([this] { m_designer->shutDown(); }, &ShowLoadError);
+    // The preview goes with the window; a conversion still running ends with the core.
+    RunEvent(
+        [this] {
+            if (m_trial)
+                m_trial->close();
+            m_designer->shutDown();
+        },
+        &ShowLoadError);
+}
+
+void TabForm::showTrial() {
+    if (!m_trial) {
+        m_trial = new PreviewWindow(QStringLiteral("Try This Form - Scrivana Editor"), this);
+        m_trial->follow(m_designer->Trial());
+    }
+    m_trial->show();
+    m_trial->raise();
+    m_trial->activateWindow();
+    m_designer->Trial().request();
 }
 
 void TabForm::closeEvent(QCloseEvent* event) {
@@ -130,6 +150,12 @@ void TabForm::makeMenus() {
             [this] { forward([this] { m_designer->SaveCode(); }); });
     addItem(file, "mnuSaveAs", QStringLiteral("Save &As..."),
             [this] { forward([this] { m_designer->SaveAsCode(); }); });
+    file->addSeparator();
+    // The letter of the form as the fill-in program makes it before any answer is given.
+    QAction* trial =
+        addItem(file, "mnuTryForm", QStringLiteral("&Try This Form"), [this] { showTrial(); });
+    trial->setShortcut(QKeySequence(Qt::Key_F5));
+    trial->setShortcutContext(Qt::WindowShortcut);
     file->addSeparator();
     addItem(file, "mnuExit", QStringLiteral("&Exit"), [this] { close(); });
 

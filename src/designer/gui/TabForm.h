@@ -6,6 +6,7 @@
 #include "shared/widgets/EventBoundary.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -16,6 +17,10 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+
+namespace scv {
+class PreviewWindow;
+}
 
 namespace scv::designer {
 
@@ -50,6 +55,8 @@ private:
     void pressDefaultButton();
     void showHelp(bool search);
     void showAbout();
+    // File > "&Try This Form": the preview window, made on first use, shown and refreshed.
+    void showTrial();
     void shutDown();
 
     // Runs an event of the core through the event boundary (a failure it lets through is a
@@ -63,6 +70,7 @@ private:
     DesignerDialogs m_dialogs;
     std::unique_ptr<Designer> m_designer;
     bool m_shutDown = false;
+    QPointer<PreviewWindow> m_trial;
 
     QTabWidget* m_SSTab;
     QPushButton* m_defaultButton = nullptr;

@@ -1,8 +1,8 @@
 #include "fill/core/DateObject.h"
 
 #include "fill/core/FillView.h"
-#include "fill/core/LongDate.h"
 #include "fill/core/RunState.h"
+#include "shared/merge/LongDate.h"
 
 namespace scv::fill {
 

@@ -3,12 +3,14 @@
 #include "fill/core/CommandLine.h"
 #include "fill/core/FillMessages.h"
 #include "fill/core/FillView.h"
-#include "fill/core/LongDate.h"
 #include "fill/core/ProgramEnd.h"
 #include "shared/core/InputFile.h"
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/core/SingleInstance.h"
+#include "shared/merge/LongDate.h"
+#include "shared/office/LetterPreview.h"
+#include "shared/office/OfficeSession.h"
 #include "shared/seam/Interaction.h"
 #include "shared/store/WriteBatch.h"
 #include "shared/tdf/LetterLanguage.h"
@@ -202,13 +204,30 @@ void FillController::GenerateCode() {
 }
 
 void FillController::GeneratePdfCode() {
+    GenerateAsCode(LetterFormat::Pdf);
+}
+
+void FillController::GenerateAsCode(LetterFormat format) {
     if (!State.loaded())
         return;
-    Fn.GeneratePdf([this](bool on) { m_view.setGeneratingPdf(on); });
+    Fn.GenerateAs(format, [this](bool on) { m_view.setGeneratingPdf(on); });
 }
 
 void FillController::CancelPdfCode() {
     Fn.CancelPdf();
+}
+
+LetterPreview& FillController::Preview() {
+    if (!m_preview) {
+        const QString cache = State.Paths.cache(QString());
+        m_office = std::make_unique<OfficeSession>(cache);
+        m_preview = std::make_unique<LetterPreview>(*m_office, cache, [this](const QString& path) {
+            if (!State.loaded())
+                throw ScvError(ErrorNumber::InvalidOperation, QStringLiteral("No form is loaded."));
+            Fn.MergeAndWrite(path);
+        });
+    }
+    return *m_preview;
 }
 
 void FillController::LFCode() {

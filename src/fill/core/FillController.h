@@ -16,8 +16,10 @@
 #include <memory>
 
 namespace scv {
+class LetterPreview;
+class OfficeSession;
 class SingleInstance;
-}
+} // namespace scv
 
 namespace scv::fill {
 
@@ -64,7 +66,13 @@ public:
     // "Generate &PDF": the letter as temp.pdf beside temp.rtf, opened in the system's viewer.
     // Returns while LibreOffice converts; the view shows the run (setGeneratingPdf).
     void GeneratePdfCode();
+    // "Generate &DOCX", "Generate OD&T": the same for a Word or OpenDocument letter.
+    void GenerateAsCode(LetterFormat format);
     void CancelPdfCode();
+    // The letter as it prints, from the answers so far, merged as "&Generate" merges it
+    // into a scratch RTF of its own (temp.rtf stays the user's letter) and made a PDF by the
+    // program's LibreOffice. Made on first use.
+    LetterPreview& Preview();
     void LFCode();
     void LFStartupCode();
     void QueryChange();
@@ -98,6 +106,8 @@ private:
     bool m_changeCancelled = false;
     bool m_endRequested = false;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<OfficeSession> m_office;
+    std::unique_ptr<LetterPreview> m_preview;
 };
 
 } // namespace scv::fill

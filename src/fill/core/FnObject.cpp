@@ -2,11 +2,11 @@
 
 #include "fill/core/CursorReturn.h"
 #include "fill/core/FillMessages.h"
-#include "fill/core/LetterMerge.h"
-#include "fill/core/LongDate.h"
 #include "fill/core/RunState.h"
 #include "shared/core/AtomicFile.h"
 #include "shared/core/ScvError.h"
+#include "shared/merge/LetterMerge.h"
+#include "shared/merge/LongDate.h"
 #include "shared/office/OfficeConverter.h"
 #include "shared/office/OfficeTemplate.h"
 #include "shared/seam/Interaction.h"
@@ -85,26 +85,28 @@ void FnObject::Generate() {
     }
 }
 
-void FnObject::GeneratePdf(const std::function<void(bool)>& busy) {
+void FnObject::GenerateAs(LetterFormat format, const std::function<void(bool)>& busy) {
+    const QString name = LetterFormats::name(format).toUpper();
     if (m_pdf) {
-        FillMessages::showNotice(
-            QStringLiteral("A PDF of the letter is being made. Wait until it is shown, then try "
-                           "again."));
+        FillMessages::showNotice(QStringLiteral("A %1 of the letter is being made. Wait until it "
+                                                "is shown, then try again.")
+                                     .arg(m_pdfName));
         return;
     }
     const QString letterPath = m_state.Paths.state(QStringLiteral("temp.rtf"));
-    const QString pdfPath = m_state.Paths.state(QStringLiteral("temp.pdf"));
+    const QString target = LetterFormats::beside(letterPath, format);
     try {
         // Before anything is written: without LibreOffice there is nothing to open.
         OfficeConverter converter(OfficeConverter::profileBelow(m_state.Paths.cache(QString())));
         MergeAndWrite(letterPath);
-        m_pdf = converter.start({{letterPath, pdfPath}});
+        m_pdf = converter.start({{letterPath, target}}, format);
     } catch (const ScvError& error) {
         ShowError(errorMessage(LetterError, error));
         return;
     }
+    m_pdfName = name;
     QObject::connect(m_pdf.get(), &OfficeConversion::finished, m_pdf.get(),
-                     [this, pdfPath, busy] { pdfFinished(pdfPath, busy); });
+                     [this, target, busy] { pdfFinished(target, busy); });
     busy(true);
 }
 
@@ -113,7 +115,7 @@ void FnObject::CancelPdf() {
         m_pdf->cancel();
 }
 
-void FnObject::pdfFinished(const QString& pdfPath, const std::function<void(bool)>& busy) {
+void FnObject::pdfFinished(const QString& target, const std::function<void(bool)>& busy) {
     const QString failure = m_pdf->reasons().value(0);
     const bool cancelled = m_pdf->cancelled();
     // Deleted once its signal has returned; a new request may start at once.
@@ -126,12 +128,12 @@ void FnObject::pdfFinished(const QString& pdfPath, const std::function<void(bool
         return;
     }
     try {
-        Interaction::instance().startProgram(OfficeConverter::Viewer, {pdfPath});
+        Interaction::instance().startProgram(OfficeConverter::Viewer, {target});
     } catch (const ScvError& error) {
         // The letter is there all the same: say where, so that it can be opened otherwise.
         ShowError(errorMessage(
-            QStringLiteral("The PDF was written to %1, but the viewer could not be started: ")
-                .arg(pdfPath),
+            QStringLiteral("The %1 was written to %2, but the viewer could not be started: ")
+                .arg(m_pdfName, target),
             error));
     }
 }

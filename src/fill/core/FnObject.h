@@ -1,6 +1,7 @@
 #pragma once
 
-#include "fill/core/LetterMerge.h"
+#include "shared/merge/LetterMerge.h"
+#include "shared/office/LetterFormat.h"
 
 #include <QString>
 #include <functional>
@@ -42,17 +43,21 @@ public:
     // has ended, before its PDF is opened with the system's viewer or its failure is reported
     // as "Error creating generated letter: ...". While one runs, a second is refused with a
     // notice.
-    void GeneratePdf(const std::function<void(bool)>& busy);
+    void GeneratePdf(const std::function<void(bool)>& busy) { GenerateAs(LetterFormat::Pdf, busy); }
+    // The same for any format LibreOffice makes of the letter (PDF, DOCX, ODT): "temp." and the
+    // format's extension beside temp.rtf, opened with the desktop's viewer for that kind.
+    void GenerateAs(LetterFormat format, const std::function<void(bool)>& busy);
     bool generatingPdf() const { return m_pdf != nullptr; }
     // Ends the conversion GeneratePdf started, if one runs; its end is then quiet: busy(false)
     // and no box, since the user asked for it.
     void CancelPdf();
 
 private:
-    void pdfFinished(const QString& pdfPath, const std::function<void(bool)>& busy);
+    void pdfFinished(const QString& target, const std::function<void(bool)>& busy);
 
     RunState& m_state;
     std::unique_ptr<OfficeConversion> m_pdf; // the conversion running, if any
+    QString m_pdfName;                       // its format's name: "PDF", "DOCX", "ODT"
 };
 
 } // namespace scv::fill

@@ -9,12 +9,14 @@
 #include "fill/gui/ShapeRect.h"
 #include "fill/gui/TooManyForm.h"
 #include "shared/core/ScvError.h"
+#include "shared/office/LetterPreview.h"
 #include "shared/seam/Interaction.h"
 #include "shared/text/HotKey.h"
 #include "shared/text/LineBreaks.h"
 #include "shared/widgets/AboutForm.h"
 #include "shared/widgets/ControlPlacement.h"
 #include "shared/widgets/LongWork.h"
+#include "shared/widgets/PreviewWindow.h"
 #include "shared/widgets/ProgramIcon.h"
 #include "shared/widgets/Twips.h"
 
@@ -116,6 +118,15 @@ void MainForm::buildMenus() {
     m_pdfItem = file->addAction(QStringLiteral("Generate &PDF"), this,
                                 [&core] { forward([&] { core.GeneratePdfCode(); }); });
     m_pdfItem->setObjectName(QStringLiteral("mnuFileItemPDF"));
+    // The letter for a Word or OpenDocument user, opened in the desktop's program for it.
+    m_docxItem = file->addAction(QStringLiteral("Generate &DOCX"), this, [&core] {
+        forward([&] { core.GenerateAsCode(LetterFormat::Docx); });
+    });
+    m_docxItem->setObjectName(QStringLiteral("mnuFileItemDOCX"));
+    m_odtItem = file->addAction(QStringLiteral("Generate OD&T"), this, [&core] {
+        forward([&] { core.GenerateAsCode(LetterFormat::Odt); });
+    });
+    m_odtItem->setObjectName(QStringLiteral("mnuFileItemODT"));
     // Escape ends a conversion that takes too long; the item shows the key while one runs.
     m_cancelPdfItem = file->addAction(QStringLiteral("&Cancel PDF"), this,
                                       [&core] { forward([&] { core.CancelPdfCode(); }); });
@@ -123,6 +134,11 @@ void MainForm::buildMenus() {
     m_cancelPdfItem->setShortcut(QKeySequence(Qt::Key_Escape));
     m_cancelPdfItem->setShortcutContext(Qt::WindowShortcut);
     m_cancelPdfItem->setEnabled(false);
+    // The letter as it prints, in a window of its own beside this one.
+    QAction* preview = file->addAction(QStringLiteral("Pre&view"), this, [this] { showPreview(); });
+    preview->setObjectName(QStringLiteral("mnuFileItemPreview"));
+    preview->setShortcut(QKeySequence(Qt::Key_F5));
+    preview->setShortcutContext(Qt::WindowShortcut);
     separator(file, QStringLiteral("mnuFileItem_10"));
     item(11, QStringLiteral("&Exit"), [this] { close(); });
 
@@ -338,6 +354,9 @@ void MainForm::closeEvent(QCloseEvent* event) {
     recordGeometry();
     // The Defaults window records its size as it closes, before the settings are written.
     closeToolWindows();
+    // The preview goes with the window; a conversion still running ends with the core.
+    if (m_preview)
+        m_preview->close();
     m_controller->shutDown();
     event->accept();
 }
@@ -667,7 +686,8 @@ void MainForm::setGeneratingPdf(bool on) {
     if (on == m_generatingPdf)
         return;
     m_generatingPdf = on;
-    m_pdfItem->setEnabled(!on);
+    for (QAction* item : {m_pdfItem, m_docxItem, m_odtItem})
+        item->setEnabled(!on);
     m_cancelPdfItem->setEnabled(on);
     // The busy arrow, not the wait cursor: everything else of the window still works.
     if (on)
@@ -703,6 +723,17 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
 void MainForm::showHelp(int command) {
     Interaction::instance().showHelp(m_paths.shipped(QStringLiteral("SCV.html")),
                                      HelpCommand(command), QString());
+}
+
+void MainForm::showPreview() {
+    if (!m_preview) {
+        m_preview = new PreviewWindow(QStringLiteral("Preview - ") + AppTitle, this);
+        m_preview->follow(m_controller->Preview());
+    }
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
+    forward([this] { m_controller->Preview().request(); });
 }
 
 void MainForm::showAbout() {

@@ -23,6 +23,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace scv {
+class PreviewWindow;
+}
+
 namespace scv::fill {
 
 class FillController;
@@ -104,6 +108,8 @@ private:
     void recordGeometry();
     void showHelp(int command);
     void showAbout();
+    // File > "Pre&view": the preview window, made on first use, shown and refreshed.
+    void showPreview();
 
     std::unique_ptr<FillController> m_controller;
     ProgramPaths m_paths;
@@ -138,8 +144,11 @@ private:
     QAction* m_autoSaveMenu = nullptr;
     QAction* m_autoSaveItem = nullptr;
     QAction* m_pdfItem = nullptr;
+    QAction* m_docxItem = nullptr;
+    QAction* m_odtItem = nullptr;
     QAction* m_cancelPdfItem = nullptr; // enabled while a PDF is being made
     bool m_generatingPdf = false;
+    QPointer<PreviewWindow> m_preview;
 };
 
 } // namespace scv::fill

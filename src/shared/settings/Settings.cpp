@@ -164,6 +164,18 @@ void ReadSettings(const QString& path, UserSettings& settings) {
     SplitHotKeys(settings.HotKeys, settings.HotKeyBlock);
 }
 
+void ReadLetterSettings(const QString& path, UserSettings& settings) {
+    settings = UserSettings();
+    QFile file(path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw ScvError::cannotRead(ErrorNumber::PermissionDenied, path, file.errorString());
+    const SettingsRecords records = ParseSettingsRecords(file.readAll(), 2);
+    settings.Name = unescaped(records.texts[0]);
+    settings.Salutation = unescaped(records.texts[1]);
+}
+
 void WriteSettings(const QString& path, const UserSettings& settings) {
     writeOver(path, recordsOf(settings), Keep::Nothing);
 }

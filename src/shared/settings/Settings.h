@@ -38,6 +38,9 @@ QByteArray FormatSettingsRecords(const SettingsRecords& records);
 // Reads the file into settings. A missing file gives empty texts and -1 measures; a file that
 // cannot be read or is malformed throws ScvError. Bad hot-key entries are reported.
 void ReadSettings(const QString& path, UserSettings& settings);
+// Only the name and the salutation a letter signs with, into settings (the rest left empty):
+// nothing else is read, so nothing else is reported. Throws ScvError as ReadSettings.
+void ReadLetterSettings(const QString& path, UserSettings& settings);
 // Replaces the whole file with the settings, atomically, under the lock of the file (see
 // below). Throws ScvError.
 void WriteSettings(const QString& path, const UserSettings& settings);

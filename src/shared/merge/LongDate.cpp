@@ -1,10 +1,10 @@
-#include "fill/core/LongDate.h"
+#include "shared/merge/LongDate.h"
 
 #include "shared/tdf/LetterLanguage.h"
 
 #include <QRegularExpression>
 
-namespace scv::fill {
+namespace scv {
 
 const QStringList& LongDate::monthNames() {
     static const QStringList names{
@@ -65,4 +65,4 @@ QDate LongDate::Compose(int year, int month, int day) {
     return QDate(year, month, 1).addDays(day - 1);
 }
 
-} // namespace scv::fill
+} // namespace scv

@@ -1,7 +1,7 @@
-#include "fill/core/LetterMerge.h"
+#include "shared/merge/LetterMerge.h"
 
-#include "fill/core/LongDate.h"
 #include "shared/core/ScvError.h"
+#include "shared/merge/LongDate.h"
 #include "shared/seam/Interaction.h"
 #include "shared/tdf/TemplateDefinitionFile.h"
 #include "shared/text/TextCodecs.h"
@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QLocale>
 
-namespace scv::fill {
+namespace scv {
 
 namespace {
 
@@ -123,4 +123,4 @@ QString LetterMerge::MergeLetter(const QString& templateText, const ValueLookup&
     }
 }
 
-} // namespace scv::fill
+} // namespace scv

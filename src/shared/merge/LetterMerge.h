@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-namespace scv::fill {
+namespace scv {
 
 // The template syntax and the merge of values into a letter. Sections "[...<Name>...]" go in
 // with their placeholder replaced when the variable's value is not empty; the keywords
@@ -45,4 +45,4 @@ QString MergeLetter(const QString& templateText, const ValueLookup& lookup,
                     const QString& language = QString());
 } // namespace LetterMerge
 
-} // namespace scv::fill
+} // namespace scv

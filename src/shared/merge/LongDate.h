@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace scv::fill {
+namespace scv {
 
 // The long date form of every stored date: "January 5, 1997", English month names whatever
 // the locale.
@@ -28,4 +28,4 @@ std::optional<QDate> ReadLetterDate(const QString& text, const QString& language
 QStringList monthNames(const QString& language);
 } // namespace LongDate
 
-} // namespace scv::fill
+} // namespace scv
