@@ -89,7 +89,7 @@ void TestDesignerTrial::tryTheSampleForm() {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         QSKIP("LibreOffice (soffice) is not installed");
     TestDir dir;
-    for (const char* name : {"new.mdb", "new.rtf", "sample.tdf", "sample.rtf"})
+    for (const char* name : {"new.mdb", "new.rtf", "sample.tdf", "sample.rtf", "office-bridge.py"})
         dir.copyFromApp(QLatin1String(name));
     UserSettings settings;
     settings.Name = QStringLiteral("Ann Smith");

@@ -9,6 +9,7 @@
 #include <QPdfSelection>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolBar>
 
@@ -64,10 +65,13 @@ void TestGuiPreviewWindowManager::previewOfTheSampleForm() {
     // The preview has the keys: F5 there refreshes.
     preview->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(preview->isActiveWindow(), 10000);
+    // The kept LibreOffice may answer before a look at the status could see it busy: the
+    // document loaded anew tells that the refresh ran.
+    QSignalSpy reloaded(preview->document(), &QPdfDocument::statusChanged);
     typeKeys({"F5"});
-    QTRY_VERIFY_WITH_TIMEOUT(preview->statusText() == QStringLiteral("Making the preview..."),
-                             10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!preview->statusText().startsWith("Making"), 180000);
+    QTRY_VERIFY_WITH_TIMEOUT(!reloaded.isEmpty() && !preview->statusText().startsWith("Making"),
+                             180000);
+    QCOMPARE(preview->document()->status(), QPdfDocument::Status::Ready);
     QVERIFY(preview->document()->pageCount() > 0);
 
     // A picture of the screen for a person to look at, when one is asked for.

@@ -17,7 +17,8 @@
 // scripted seam. Today is January 15, 2027; the word processor is a file of the directory.
 struct GuiWindow {
     GuiWindow() {
-        for (const char* name : {"new.mdb", "OnExec.mdb", "sample.tdf", "sample.rtf"})
+        for (const char* name :
+             {"new.mdb", "OnExec.mdb", "sample.tdf", "sample.rtf", "office-bridge.py"})
             dir.copyFromApp(QLatin1String(name));
         dir.write(QStringLiteral("editor"), "#!/bin/sh\n");
         scv::UserSettings settings;

@@ -113,14 +113,12 @@ void TestOfficeSession::keptLibreOfficeServesRequests() {
         }
         QVERIFY(pipes > 0);
 
-        // The same LibreOffice serves the next requests; a cancelled one is dropped, even when
-        // LibreOffice has begun it.
+        // The same LibreOffice serves the next requests; a cancelled one is dropped.
         const quint64 dropped = session.convert(dir.filePath("two.rtf"),
                                                 dir.filePath("dropped.pdf"), LetterFormat::Pdf);
+        session.cancel(dropped);
         const quint64 word =
             session.convert(dir.filePath("two.rtf"), dir.filePath("two.docx"), LetterFormat::Docx);
-        QTest::qWait(50);
-        session.cancel(dropped);
         QCOMPARE(answerTo(spy, word), QString());
         QVERIFY(IsWholeZip(dir.filePath("two.docx")));
         QVERIFY(!QFile::exists(dir.filePath("dropped.pdf")));
@@ -171,11 +169,18 @@ void TestOfficeSession::hangingLibreOfficeIsStopped() {
     QTRY_VERIFY(ProcessGone(dir.read("hang/child")));
     QTRY_VERIFY(ProcessGone(dir.read("hang/grandchild")));
     QVERIFY(!QFile::exists(dir.filePath("one.pdf")));
-    // The next request starts LibreOffice anew.
+    // The next request starts LibreOffice anew. Cancelled while LibreOffice has it, it is
+    // never answered, and the request after it waits for the limit, then starts anew again.
     const quint64 second =
         session.convert(dir.filePath("one.rtf"), dir.filePath("one.pdf"), LetterFormat::Pdf);
-    QVERIFY(!answerTo(spy, second, 30).isEmpty());
-    QCOMPARE(dir.read("hang/runs"), QByteArray("run\nrun\n"));
+    QTRY_COMPARE(dir.read("hang/runs"), QByteArray("run\nrun\n"));
+    session.cancel(second);
+    const quint64 third =
+        session.convert(dir.filePath("one.rtf"), dir.filePath("one.pdf"), LetterFormat::Pdf);
+    QVERIFY(answerTo(spy, third, 30).startsWith("LibreOffice did not convert"));
+    QCOMPARE(dir.read("hang/runs"), QByteArray("run\nrun\nrun\n"));
+    for (const QList<QVariant>& answer : std::as_const(spy))
+        QVERIFY(answer.at(0).toULongLong() != second);
     qunsetenv(OfficeConverter::IdleLimitVariable);
 }
 

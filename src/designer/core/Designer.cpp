@@ -66,7 +66,8 @@ Designer::~Designer() = default;
 LetterPreview& Designer::Trial() {
     if (!m_trial) {
         const QString cache = Paths.cache(QString());
-        m_office = std::make_unique<OfficeSession>(cache);
+        m_office =
+            std::make_unique<OfficeSession>(cache, Paths.shipped(OfficeSession::BridgeScript));
         m_trial = std::make_unique<LetterPreview>(*m_office, cache, [this](const QString& path) {
             if (!isLoaded())
                 throw ScvError(ErrorNumber::InvalidOperation, QStringLiteral("No form is open."));

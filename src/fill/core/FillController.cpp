@@ -220,7 +220,8 @@ void FillController::CancelPdfCode() {
 LetterPreview& FillController::Preview() {
     if (!m_preview) {
         const QString cache = State.Paths.cache(QString());
-        m_office = std::make_unique<OfficeSession>(cache);
+        m_office = std::make_unique<OfficeSession>(
+            cache, State.Paths.shipped(OfficeSession::BridgeScript));
         m_preview = std::make_unique<LetterPreview>(*m_office, cache, [this](const QString& path) {
             if (!State.loaded())
                 throw ScvError(ErrorNumber::InvalidOperation, QStringLiteral("No form is loaded."));
