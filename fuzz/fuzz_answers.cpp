@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RunState& state = loaded->controller->State;
     loaded->seam.boxes.clear();
     try {
-        loaded->controller->LoadAnswerFile(path);
+        loaded->controller->Answers.LoadAnswerFile(path);
     } catch (const ScvError& error) {
         fuzz::fail(__FILE__, __LINE__, "the loader reports its errors", error.description());
     }

@@ -8,7 +8,6 @@
 #include <QHash>
 
 using namespace scv;
-using namespace scv::fill;
 
 namespace {
 
