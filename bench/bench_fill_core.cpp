@@ -90,8 +90,8 @@ void BM_SaveAndReopenAnswers(benchmark::State& state) {
         form.core.LoadTDF();
         const QString answers = form.scratch.path() + QStringLiteral("a.ans");
         return [&form, answers] {
-            form.core.Fn.ANSSave(answers);
-            form.core.LoadAnswerFile(answers);
+            form.core.Answers.ANSSave(answers);
+            form.core.Answers.LoadAnswerFile(answers);
             return true;
         };
     };
