@@ -47,24 +47,12 @@ void LetterPreview::request() {
     // The older request goes quietly: the window stays busy for the newer one.
     if (m_pending != 0)
         m_office.cancel(m_pending);
-    m_pending = 0;
     QString failure;
-    const quint64 id = start(failure);
+    m_pending = start(failure);
     const bool wasBusy = m_busy;
-    m_pending = id;
-    m_busy = id != 0;
-    if (m_busy && !wasBusy)
-        emit busyChanged(true);
-    if (id != 0 && m_early && m_early->first == id) {
-        // Answered inside convert(): LibreOffice could not even be started.
-        const QString early = m_early->second;
-        m_early.reset();
-        converted(id, early);
-        return;
-    }
-    m_early.reset();
-    if (!m_busy && wasBusy)
-        emit busyChanged(false);
+    m_busy = m_pending != 0;
+    if (m_busy != wasBusy)
+        emit busyChanged(m_busy);
     if (!failure.isEmpty())
         emit failed(failureText(failure));
 }
@@ -76,23 +64,16 @@ quint64 LetterPreview::start(QString& failure) {
         return 0;
     }
     const QString letter = m_scratch.filePath(LetterName);
-    quint64 id = 0;
     try {
         m_write(letter);
-        m_converting = true;
-        id = m_office.convert(letter, pdfPath(), LetterFormat::Pdf);
+        return m_office.convert(letter, pdfPath(), LetterFormat::Pdf);
     } catch (const ScvError& error) {
         failure = error.description();
+        return 0;
     }
-    m_converting = false;
-    return id;
 }
 
 void LetterPreview::converted(quint64 id, const QString& failure) {
-    if (m_converting) {
-        m_early = std::make_pair(id, failure);
-        return;
-    }
     if (id == 0 || id != m_pending)
         return;
     m_pending = 0;

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
-#include <optional>
-#include <utility>
 
 namespace scv {
 
@@ -50,9 +48,6 @@ private:
     QTemporaryDir m_scratch;
     quint64 m_pending = 0; // the request running, 0 for none
     bool m_busy = false;   // as last told by busyChanged
-    bool m_converting = false;
-    // An answer that came inside convert(), before its id was known.
-    std::optional<std::pair<quint64, QString>> m_early;
 };
 
 } // namespace scv

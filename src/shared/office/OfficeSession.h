@@ -43,7 +43,8 @@ public:
     ~OfficeSession() override;
 
     // Queues source (RTF, DOCX or ODT) to be written to target as format; converted(id, ...)
-    // answers it. Throws ScvError when LibreOffice is not installed.
+    // answers it, always from the event loop, never inside this call. Throws ScvError when
+    // LibreOffice is not installed.
     quint64 convert(const QString& source, const QString& target, LetterFormat format,
                     LinkPolicy links = LinkPolicy::Refuse);
     // Drops a request, queued or running: no converted() follows for it.
