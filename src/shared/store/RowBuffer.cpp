@@ -25,10 +25,34 @@ constexpr size_t LargestChunkSize = size_t(32) << 20;
 constexpr size_t HugePage = size_t(2) << 20;
 #endif
 
-template <typename T> T readAt(const char* at) {
-    T value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
+// The high 5 bits of a tag byte: a text's length up to this, or this and the length after.
+constexpr quint8 LongLength = 31;
+// Offsets of the rows are 32-bit: the chunks of one cursor hold at most 4 GiB.
+constexpr quint64 LargestOffset = quint64(1) << 32;
+
+char tag(quint8 kind, quint8 small) {
+    return char(quint8(kind | (small << 3)));
+}
+
+// The fewest bytes whose sign extension gives value (none for 0).
+quint8 signedBytes(qint64 value) {
+    if (value == 0)
+        return 0;
+    for (quint8 bytes = 1; bytes < 8; ++bytes) {
+        const qint64 limit = qint64(1) << (8 * bytes - 1);
+        if (value >= -limit && value < limit)
+            return bytes;
+    }
+    return 8;
+}
+
+qint64 readSigned(const char* at, size_t bytes) {
+    quint64 value = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        value |= quint64(quint8(at[i])) << (8 * i);
+    if (bytes > 0 && bytes < 8 && (value >> (8 * bytes - 1)) != 0)
+        value |= ~quint64(0) << (8 * bytes);
+    return qint64(value);
 }
 
 } // namespace
@@ -36,7 +60,10 @@ template <typename T> T readAt(const char* at) {
 void RowBuffer::reset(int columnCount) {
     m_columnCount = columnCount;
     m_rows.clear();
+    m_rowids.clear();
+    m_rowidsKept = false;
     m_chunks.clear();
+    m_chunkStarts.clear();
     m_rowStart = m_cursor = m_chunkEnd = nullptr;
     m_chunkSize = 0;
     m_target = -1;
@@ -74,6 +101,9 @@ char* RowBuffer::reserve(size_t bytes) {
         const size_t grown =
             m_chunks.empty() ? FirstChunkSize : std::min(LargestChunkSize, 2 * m_chunkSize);
         const size_t size = std::max(grown, written + bytes);
+        const quint64 start = m_chunks.empty() ? 0 : m_chunkStarts.back() + m_chunkSize;
+        if (start + size > LargestOffset)
+            throw ScvError::overflow();
         Chunk chunk(static_cast<char*>(allocateLarge(size)));
         if (written > 0)
             std::memcpy(chunk.get(), m_rowStart, written);
@@ -81,6 +111,7 @@ char* RowBuffer::reserve(size_t bytes) {
         m_cursor = m_rowStart + written;
         m_chunkEnd = m_rowStart + size;
         m_chunkSize = size;
+        m_chunkStarts.push_back(start);
         m_chunks.push_back(std::move(chunk));
     }
     char* at = m_cursor;
@@ -88,47 +119,84 @@ char* RowBuffer::reserve(size_t bytes) {
     return at;
 }
 
+quint32 RowBuffer::positionOf(const char* at) const {
+    // The row being written is always in the last chunk.
+    return m_chunks.empty() ? 0
+                            : quint32(m_chunkStarts.back() + quint64(at - m_chunks.back().get()));
+}
+
 void RowBuffer::startRow(qsizetype target) {
     m_target = target;
     m_rowStart = m_cursor;
     m_written = 0;
     if (m_columnCount == 0)
-        m_rows[size_t(target)].data = m_rowStart;
+        m_rows[size_t(target)] = positionOf(m_rowStart);
 }
 
 void RowBuffer::valueDone() {
     if (++m_written == m_columnCount)
-        m_rows[size_t(m_target)].data = m_rowStart;
+        m_rows[size_t(m_target)] = positionOf(m_rowStart);
 }
 
 void RowBuffer::beginRow(qint64 rowid) {
-    m_rows.push_back(RowRef{rowid, nullptr});
-    startRow(qsizetype(m_rows.size()) - 1);
+    const qsizetype row = rowCount();
+    if (!m_rowidsKept && rowid != row) {
+        for (qsizetype i = 0; i < row; ++i)
+            m_rowids.push_back(i);
+        m_rowidsKept = true;
+    }
+    if (m_rowidsKept)
+        m_rowids.push_back(rowid);
+    m_rows.push_back(0);
+    startRow(row);
 }
 
-void RowBuffer::appendFixed(Type type, const void* bytes, size_t size) {
-    char* at = reserve(1 + size);
-    *at = char(type);
-    if (size > 0)
-        std::memcpy(at + 1, bytes, size);
+void RowBuffer::appendSigned(Kind kind, qint64 value) {
+    const quint8 bytes = signedBytes(value);
+    char* at = reserve(1 + size_t(bytes));
+    *at = tag(quint8(kind), bytes);
+    for (quint8 i = 0; i < bytes; ++i)
+        at[1 + i] = char(quint8(quint64(value) >> (8 * i)));
+    valueDone();
+}
+
+void RowBuffer::appendBytes(Kind kind, const char* bytes, qsizetype size) {
+    if (size > std::numeric_limits<qint32>::max())
+        throw ScvError::overflow();
+    const auto length = size_t(size);
+    size_t lengthBytes = 0;
+    if (length >= LongLength) {
+        for (size_t rest = length; rest != 0; rest >>= 7)
+            ++lengthBytes;
+    }
+    char* at = reserve(1 + lengthBytes + length);
+    *at++ = tag(quint8(kind), length >= LongLength ? LongLength : quint8(length));
+    for (size_t rest = length, i = 0; i < lengthBytes; ++i, rest >>= 7)
+        *at++ = char(quint8((rest & 0x7f) | (i + 1 < lengthBytes ? 0x80 : 0)));
+    if (length > 0)
+        std::memcpy(at, bytes, length);
     valueDone();
 }
 
 void RowBuffer::appendNull() {
-    appendFixed(Type::Null, nullptr, 0);
+    *reserve(1) = tag(quint8(Kind::Null), 0);
+    valueDone();
 }
 
 void RowBuffer::appendInteger(qint64 value) {
-    appendFixed(Type::Integer, &value, sizeof value);
+    appendSigned(Kind::Integer, value);
 }
 
 void RowBuffer::appendReal(double value) {
-    appendFixed(Type::Real, &value, sizeof value);
+    char* at = reserve(1 + sizeof value);
+    *at = tag(quint8(Kind::Real), 0);
+    std::memcpy(at + 1, &value, sizeof value);
+    valueDone();
 }
 
 void RowBuffer::appendBool(bool value) {
-    const char byte = value ? 1 : 0;
-    appendFixed(Type::Bool, &byte, 1);
+    *reserve(1) = tag(quint8(Kind::Bool), value ? 1 : 0);
+    valueDone();
 }
 
 void RowBuffer::appendDate(QDate value) {
@@ -136,26 +204,15 @@ void RowBuffer::appendDate(QDate value) {
         appendNull();
         return;
     }
-    const qint64 day = value.toJulianDay();
-    appendFixed(Type::Date, &day, sizeof day);
+    appendSigned(Kind::Date, value.toJulianDay());
 }
 
 void RowBuffer::appendText(const char* utf8, qsizetype size) {
-    if (size > std::numeric_limits<qint32>::max())
-        throw ScvError::overflow();
-    char* at = reserve(1 + sizeof(qint32) + size_t(size));
-    *at = char(Type::Text);
-    const qint32 length = qint32(size);
-    std::memcpy(at + 1, &length, sizeof length);
-    if (size > 0)
-        std::memcpy(at + 1 + sizeof length, utf8, size_t(size));
-    valueDone();
+    appendBytes(Kind::Text, utf8, size);
 }
 
 void RowBuffer::appendBlob(const void* bytes, qsizetype size) {
-    appendText(static_cast<const char*>(bytes), size);
-    // Same layout as a text; only the type byte differs.
-    m_cursor[-qsizetype(1 + sizeof(qint32) + size_t(size))] = char(Type::Blob);
+    appendBytes(Kind::Blob, static_cast<const char*>(bytes), size);
 }
 
 void RowBuffer::appendValue(const QVariant& value) {
@@ -201,47 +258,72 @@ void RowBuffer::appendRow(qint64 rowid, const QList<QVariant>& values) {
         appendValue(column < values.size() ? values[column] : QVariant());
 }
 
-const char* RowBuffer::locate(qsizetype row, int column) const {
-    const char* at = m_rows[size_t(row)].data;
-    for (int i = 0; i < column; ++i) {
-        switch (Type(*at)) {
-        case Type::Null:
-            at += 1;
-            break;
-        case Type::Bool:
-            at += 2;
-            break;
-        case Type::Integer:
-        case Type::Real:
-        case Type::Date:
-            at += 1 + sizeof(qint64);
-            break;
-        case Type::Text:
-        case Type::Blob:
-            at += 1 + sizeof(qint32) + size_t(readAt<qint32>(at + 1));
-            break;
+RowBuffer::Value RowBuffer::decode(const char* at) {
+    const auto byte = quint8(*at);
+    Value value{Kind(byte & 7), quint8(byte >> 3), at + 1, 0};
+    switch (value.kind) {
+    case Kind::Null:
+    case Kind::Bool:
+        break;
+    case Kind::Integer:
+    case Kind::Date:
+        value.size = value.small;
+        break;
+    case Kind::Real:
+        value.size = sizeof(double);
+        break;
+    case Kind::Text:
+    case Kind::Blob:
+        if (value.small < LongLength) {
+            value.size = value.small;
+        } else {
+            int shift = 0;
+            quint8 group = 0;
+            do {
+                group = quint8(*value.payload++);
+                value.size |= size_t(group & 0x7f) << shift;
+                shift += 7;
+            } while ((group & 0x80) != 0);
         }
+        break;
+    }
+    return value;
+}
+
+const char* RowBuffer::locate(qsizetype row, int column) const {
+    const quint32 position = m_rows[size_t(row)];
+    const size_t chunk =
+        size_t(std::upper_bound(m_chunkStarts.begin(), m_chunkStarts.end(), quint64(position)) -
+               m_chunkStarts.begin()) -
+        1;
+    const char* at = m_chunks[chunk].get() + (position - m_chunkStarts[chunk]);
+    for (int i = 0; i < column; ++i) {
+        const Value skipped = decode(at);
+        at = skipped.payload + skipped.size;
     }
     return at;
 }
 
 QVariant RowBuffer::value(qsizetype row, int column) const {
-    const char* at = locate(row, column);
-    switch (Type(*at)) {
-    case Type::Null:
+    const Value at = decode(locate(row, column));
+    switch (at.kind) {
+    case Kind::Null:
         return QVariant();
-    case Type::Integer:
-        return QVariant(qlonglong(readAt<qint64>(at + 1)));
-    case Type::Real:
-        return QVariant(readAt<double>(at + 1));
-    case Type::Bool:
-        return QVariant(at[1] != 0);
-    case Type::Date:
-        return QVariant(QDate::fromJulianDay(readAt<qint64>(at + 1)));
-    case Type::Text:
-        return QVariant(QString::fromUtf8(at + 1 + sizeof(qint32), readAt<qint32>(at + 1)));
-    case Type::Blob:
-        return QVariant(QByteArray(at + 1 + sizeof(qint32), readAt<qint32>(at + 1)));
+    case Kind::Integer:
+        return QVariant(qlonglong(readSigned(at.payload, at.size)));
+    case Kind::Real: {
+        double real = 0;
+        std::memcpy(&real, at.payload, sizeof real);
+        return QVariant(real);
+    }
+    case Kind::Bool:
+        return QVariant(at.small != 0);
+    case Kind::Date:
+        return QVariant(QDate::fromJulianDay(readSigned(at.payload, at.size)));
+    case Kind::Text:
+        return QVariant(QString::fromUtf8(at.payload, qsizetype(at.size)));
+    case Kind::Blob:
+        return QVariant(QByteArray(at.payload, qsizetype(at.size)));
     }
     return QVariant();
 }
@@ -252,49 +334,41 @@ int threeWay(auto a, auto b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// The bytes of a text or blob value: UTF-8 compared byte by byte orders by character code.
-int compareBytes(const char* a, const char* b) {
-    const auto sizeA = size_t(readAt<qint32>(a + 1));
-    const auto sizeB = size_t(readAt<qint32>(b + 1));
-    const int bytes =
-        std::memcmp(a + 1 + sizeof(qint32), b + 1 + sizeof(qint32), std::min(sizeA, sizeB));
-    return bytes != 0 ? (bytes < 0 ? -1 : 1) : threeWay(sizeA, sizeB);
-}
-
 } // namespace
 
 int RowBuffer::compare(qsizetype rowA, qsizetype rowB, int column) const {
-    const char* a = locate(rowA, column);
-    const char* b = locate(rowB, column);
-    const auto rank = [](Type type) {
-        switch (type) {
-        case Type::Null:
+    const Value a = decode(locate(rowA, column));
+    const Value b = decode(locate(rowB, column));
+    const auto rank = [](Kind kind) {
+        switch (kind) {
+        case Kind::Null:
             return 0;
-        case Type::Integer:
-        case Type::Real:
-        case Type::Bool:
+        case Kind::Integer:
+        case Kind::Real:
+        case Kind::Bool:
             return 1;
-        case Type::Date:
-        case Type::Text:
+        case Kind::Date:
+        case Kind::Text:
             return 2;
-        case Type::Blob:
+        case Kind::Blob:
             return 3;
         }
         return 0;
     };
-    const Type typeA = Type(*a);
-    const Type typeB = Type(*b);
-    if (rank(typeA) != rank(typeB))
-        return threeWay(rank(typeA), rank(typeB));
-    if (typeA == Type::Null)
+    if (rank(a.kind) != rank(b.kind))
+        return threeWay(rank(a.kind), rank(b.kind));
+    if (a.kind == Kind::Null)
         return 0;
-    if (typeA == typeB && (typeA == Type::Text || typeA == Type::Blob))
-        return compareBytes(a, b);
-    if (typeA == typeB && (typeA == Type::Integer || typeA == Type::Date))
-        return threeWay(readAt<qint64>(a + 1), readAt<qint64>(b + 1));
+    if (a.kind == b.kind && (a.kind == Kind::Text || a.kind == Kind::Blob)) {
+        // UTF-8 compared byte by byte orders by character code.
+        const int bytes = std::memcmp(a.payload, b.payload, std::min(a.size, b.size));
+        return bytes != 0 ? (bytes < 0 ? -1 : 1) : threeWay(a.size, b.size);
+    }
+    if (a.kind == b.kind && (a.kind == Kind::Integer || a.kind == Kind::Date))
+        return threeWay(readSigned(a.payload, a.size), readSigned(b.payload, b.size));
     const QVariant x = value(rowA, column);
     const QVariant y = value(rowB, column);
-    if (rank(typeA) == 1)
+    if (rank(a.kind) == 1)
         return threeWay(x.toDouble(), y.toDouble());
     // A date beside a text: as its ISO text.
     const auto text = [](const QVariant& v) {
@@ -305,11 +379,10 @@ int RowBuffer::compare(qsizetype rowA, qsizetype rowB, int column) const {
 }
 
 qsizetype RowBuffer::indexOfRowid(qint64 rowid) const {
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].rowid == rowid)
-            return qsizetype(i);
-    }
-    return -1;
+    if (!m_rowidsKept)
+        return rowid >= 0 && rowid < rowCount() ? qsizetype(rowid) : -1;
+    const auto found = std::find(m_rowids.begin(), m_rowids.end(), rowid);
+    return found == m_rowids.end() ? -1 : qsizetype(found - m_rowids.begin());
 }
 
 void RowBuffer::replaceRow(qsizetype row, const QList<QVariant>& values) {
@@ -321,6 +394,13 @@ void RowBuffer::replaceRow(qsizetype row, const QList<QVariant>& values) {
 }
 
 void RowBuffer::removeRow(qsizetype row) {
+    // The rows after it move up: their rowids are no longer their positions.
+    if (!m_rowidsKept) {
+        for (qsizetype i = 0; i < rowCount(); ++i)
+            m_rowids.push_back(i);
+        m_rowidsKept = true;
+    }
+    m_rowids.erase(m_rowids.begin() + row);
     m_rows.erase(m_rows.begin() + row);
 }
 

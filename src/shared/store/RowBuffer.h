@@ -4,6 +4,7 @@
 #include <QList>
 #include <QVariant>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,7 @@ public:
     // Appends a row made of the given values.
     void appendRow(qint64 rowid, const QList<QVariant>& values);
 
-    qint64 rowid(qsizetype row) const { return m_rows[size_t(row)].rowid; }
+    qint64 rowid(qsizetype row) const { return m_rowidsKept ? m_rowids[size_t(row)] : qint64(row); }
     QVariant value(qsizetype row, int column) const;
     // Compares the values of two rows in a column as SQLite orders them: null first, then
     // numbers (booleans as 0 and 1), then texts by their characters' codes (dates as their
@@ -45,39 +46,46 @@ public:
     void removeRow(qsizetype row);
 
 private:
-    enum class Type : quint8 { Null, Integer, Real, Bool, Date, Text, Blob };
-    struct RowRef {
-        qint64 rowid;
-        const char* data; // the row's values, one after another
+    // Each value is a tag byte, its kind in the low 3 bits and a small number in the high 5,
+    // and what the number says follows: a text's or blob's length when under 31 (31: the
+    // length follows in 7-bit groups, lowest first) and then the bytes; an integer's or
+    // date's (Julian day) count of bytes, lowest first, sign-extended (none for 0); a
+    // bool's value; 8 bytes of a real; nothing for a null. A million rows of a few short
+    // texts and small numbers so cost little more than their characters.
+    enum class Kind : quint8 { Null, Integer, Real, Bool, Date, Text, Blob };
+    struct Value {
+        Kind kind;
+        quint8 small;
+        const char* payload;
+        size_t size; // the payload's bytes
     };
+    static Value decode(const char* at);
 
-    // Each value is a type byte followed by 8 bytes (integer, double, Julian day), 1 byte
-    // (bool), 4 bytes of length and the bytes (text, blob), or nothing (null). A row is
-    // written straight into a chunk; chunks never move, so rows can point into them.
     // Memory for the large blocks a big result fills at once; released with std::free.
     static void* allocateLarge(size_t bytes);
     struct FreeChunk {
         void operator()(char* chunk) const;
     };
     using Chunk = std::unique_ptr<char, FreeChunk>;
-    template <typename T> struct LargeAllocator {
-        using value_type = T;
-        LargeAllocator() = default;
-        template <typename U> LargeAllocator(const LargeAllocator<U>&) {}
-        T* allocate(size_t count) { return static_cast<T*>(allocateLarge(count * sizeof(T))); }
-        void deallocate(T* block, size_t) { std::free(block); }
-        bool operator==(const LargeAllocator&) const { return true; }
-    };
     char* reserve(size_t bytes);
-    void appendFixed(Type type, const void* bytes, size_t size);
+    void appendSigned(Kind kind, qint64 value);
+    void appendBytes(Kind kind, const char* bytes, qsizetype size);
     void startRow(qsizetype target);
     void valueDone();
+    quint32 positionOf(const char* at) const;
     const char* locate(qsizetype row, int column) const;
 
     int m_columnCount = 0;
-    std::vector<RowRef, LargeAllocator<RowRef>> m_rows;
+    // Each row's place: its offset in the chunks laid end to end. A row is written straight
+    // into a chunk and never spans two; a deque grows without copying what it holds.
+    std::deque<quint32> m_rows;
+    // The rows' rowids, kept only once one differs from its row's position (a search's
+    // rows are numbered in order and keep none).
+    std::deque<qint64> m_rowids;
+    bool m_rowidsKept = false;
     std::vector<Chunk> m_chunks;
-    char* m_rowStart = nullptr; // the row being written
+    std::vector<quint64> m_chunkStarts; // each chunk's first offset
+    char* m_rowStart = nullptr;         // the row being written
     char* m_cursor = nullptr;
     char* m_chunkEnd = nullptr;
     size_t m_chunkSize = 0;
