@@ -2,7 +2,8 @@
 // same GLOB pattern (prepare, bind, step every row reading its columns), side by side; the
 // ratio of their times is printed at the end. Also the first look-up of a fresh process, every
 // row, against the bare query in a fresh process, the two in turns: the time each takes (as the
-// process itself measures it) and the process's peak memory (counters wall_x and mem_x). And
+// process itself measures it, wall and CPU) and the process's peak memory (counters wall_x,
+// cpu_x and mem_x). And
 // the whole look-up of 100,000 matches, one of them not ASCII, with its list sorted as shown,
 // against the bare query (counters wall_x and cpu_x).
 #include "Interleaved.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 #include <string>
 
@@ -61,7 +63,7 @@ qint64 timeBareOnce(const QString& text) {
 }
 
 // In a child process: one look-up of every row, ours or the bare query; prints its time in
-// nanoseconds and its peak memory in KiB.
+// nanoseconds, its peak memory in KiB and its CPU time in nanoseconds.
 int firstLookup(const QString& which, const QString& path) {
     QElapsedTimer timer;
     timer.start();
@@ -78,6 +80,11 @@ int firstLookup(const QString& which, const QString& path) {
         sqlite3_close(db);
     }
     const qint64 nanoseconds = timer.nsecsElapsed();
+    // CPU time too: on a loaded machine the wall time mostly measures the other programs.
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    const long long cpuNanoseconds =
+        static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec;
     // The peak of this program's own memory: the system's count for a child started by
     // posix_spawn also holds what its parent had in use when it started.
     QFile status(QStringLiteral("/proc/self/status"));
@@ -88,7 +95,7 @@ int firstLookup(const QString& which, const QString& path) {
                 peakKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
         }
     }
-    std::printf("%lld %lld\n", static_cast<long long>(nanoseconds), peakKiB);
+    std::printf("%lld %lld %lld\n", static_cast<long long>(nanoseconds), peakKiB, cpuNanoseconds);
     return rows == RowCount ? 0 : 1;
 }
 
@@ -99,6 +106,7 @@ void FirstLookupFreshProcess(benchmark::State& state) {
     const QString output = dir.filePath(QStringLiteral("time"));
     std::vector<double> times[2];
     std::vector<double> peaks[2];
+    std::vector<double> cpus[2];
     const auto run = [&](int side) {
         const bench::ChildRun child =
             bench::RunChild(g_program,
@@ -109,10 +117,11 @@ void FirstLookupFreshProcess(benchmark::State& state) {
         if (!child.ok || !file.open(QIODevice::ReadOnly))
             return false;
         const QList<QByteArray> measured = file.readAll().trimmed().split(' ');
-        if (measured.size() != 2)
+        if (measured.size() != 3)
             return false;
         times[side].push_back(measured[0].toDouble() / 1e6);
         peaks[side].push_back(measured[1].toDouble() / 1024);
+        cpus[side].push_back(measured[2].toDouble() / 1e6);
         return true;
     };
     bool oursFirst = true;
@@ -129,7 +138,11 @@ void FirstLookupFreshProcess(benchmark::State& state) {
     state.counters["bare_ms"] = bare;
     state.counters["ours_peak_MiB"] = oursPeak;
     state.counters["bare_peak_MiB"] = barePeak;
+    const double oursCpu = bench::median(cpus[0]), bareCpu = bench::median(cpus[1]);
+    state.counters["ours_cpu_ms"] = oursCpu;
+    state.counters["bare_cpu_ms"] = bareCpu;
     state.counters["wall_x"] = bare > 0 ? ours / bare : 0;
+    state.counters["cpu_x"] = bareCpu > 0 ? oursCpu / bareCpu : 0;
     state.counters["mem_x"] = barePeak > 0 ? oursPeak / barePeak : 0;
 }
 
