@@ -67,6 +67,8 @@ private slots:
     void groupNotCommittedLeavesEveryOldFile();
     void groupStaleTemporaries_data();
     void groupStaleTemporaries();
+    void groupReplacesManyFilesEachOnItsOwn();
+    void groupWithOnePlaceTwiceKeepsTheLast();
 };
 
 void AtomicFileTest::copyReplacesTheTarget() {
@@ -209,6 +211,10 @@ void AtomicFileTest::staleTemporaries_data() {
     QTest::newRow("no process id") << ".answers.ans.scvtmp-x" + dead + "-Ab12Cd" << false;
     QTest::newRow("longer random part") << ".answers.ans.scvtmp-" + dead + "-Ab12Cde" << false;
     QTest::newRow("something appended") << ".answers.ans.scvtmp-" + dead + "-Ab12Cd.txt" << false;
+    QTest::newRow("the name in other letter case")
+        << ".Answers.ans.scvtmp-" + dead + "-Ab12Cd" << false;
+    QTest::newRow("the marker in other letter case")
+        << ".answers.ans.SCVTMP-" + dead + "-Ab12Cd" << false;
 }
 
 void AtomicFileTest::staleTemporaries() {
@@ -512,6 +518,8 @@ void AtomicFileTest::groupStaleTemporaries_data() {
     QTest::newRow("the user's look-alike") << "z.rtf.scvtmp-" + dead + "-Ab12Cd" << false;
     QTest::newRow("no process id") << ".z.rtf.scvtmp-x" + dead + "-Ab12Cd" << false;
     QTest::newRow("something appended") << ".z.rtf.scvtmp-" + dead + "-Ab12Cd.txt" << false;
+    QTest::newRow("the marker in other letter case")
+        << ".z.rtf.SCVTMP-" + dead + "-Ab12Cd" << false;
 }
 
 void AtomicFileTest::groupStaleTemporaries() {
@@ -524,6 +532,56 @@ void AtomicFileTest::groupStaleTemporaries() {
     QVERIFY(group.commit().isEmpty());
     QCOMPARE(dir.read("a.rtf"), QByteArray("new"));
     QCOMPARE(QFile::exists(dir.filePath(name)), !removed);
+}
+
+void AtomicFileTest::groupReplacesManyFilesEachOnItsOwn() {
+    // More files than are put in place at once: every one replaced, over an earlier file or
+    // where none was, and only the refused ones reported, in the order they were added.
+    TestDir dir;
+    dir.write("victim", "not to be touched");
+    QStringList expected{"victim"};
+    QStringList refused;
+    AtomicWriteGroup letters(LinkPolicy::Refuse);
+    for (int k = 0; k < 40; ++k) {
+        const QString name = QStringLiteral("letter%1.rtf").arg(k, 2, 10, QLatin1Char('0'));
+        if (k % 2 == 0)
+            dir.write(name, "old " + name.toUtf8());
+        letters.add(dir.filePath(name), "new " + name.toUtf8());
+        expected << name;
+        if (k % 13 == 5) {
+            QFile::remove(dir.filePath(name));
+            QVERIFY(QFile::link(dir.filePath("victim"), dir.filePath(name)));
+            refused << dir.filePath(name);
+        }
+    }
+    const QList<AtomicWriteGroup::Failure> failures = letters.commit();
+    QStringList failed;
+    for (const AtomicWriteGroup::Failure& failure : failures)
+        failed << failure.path;
+    QCOMPARE(failed, refused);
+    for (int k = 0; k < 40; ++k) {
+        const QString name = QStringLiteral("letter%1.rtf").arg(k, 2, 10, QLatin1Char('0'));
+        if (refused.contains(dir.filePath(name)))
+            QVERIFY(QFileInfo(dir.filePath(name)).isSymLink());
+        else
+            QCOMPARE(dir.read(name), "new " + name.toUtf8());
+    }
+    QCOMPARE(dir.read("victim"), QByteArray("not to be touched"));
+    expected.sort();
+    QCOMPARE(entries(dir), expected);
+}
+
+void AtomicFileTest::groupWithOnePlaceTwiceKeepsTheLast() {
+    TestDir dir;
+    dir.write("a.rtf", "old a");
+    AtomicWriteGroup group;
+    for (int k = 0; k < 20; ++k)
+        group.add(dir.filePath(QStringLiteral("b%1.rtf").arg(k)), "b");
+    group.add(dir.filePath("a.rtf"), "first");
+    group.add(dir.filePath("a.rtf"), "second");
+    QVERIFY(group.commit().isEmpty());
+    QCOMPARE(dir.read("a.rtf"), QByteArray("second"));
+    QCOMPARE(entries(dir).size(), 21);
 }
 
 QTEST_GUILESS_MAIN(AtomicFileTest)

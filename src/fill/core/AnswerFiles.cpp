@@ -156,7 +156,7 @@ void AnswerFiles::ANSSave(const QString& filename) {
     } catch (const ScvError& error) {
         copyError = error;
     }
-    m_state.RunStateDatabase.open(m_state.RunStatePath());
+    m_state.OpenRunStateDatabase();
     m_state.OnExecutionRst = m_state.RunStateDatabase.openTable(tdf::OnExecutionTable);
     m_state.OnExecutionRst->setIndex(tdf::PrimaryKey);
     back.restore();

@@ -299,7 +299,7 @@ void FillController::OpenTDF(const QString& path) {
         // something other than a table, is one clear message here and never a failure while
         // stepping.
         State.Form.open(path, Database::Access::ReadOnly);
-        State.RunStateDatabase.open(State.RunStatePath());
+        State.OpenRunStateDatabase();
         State.DeclarationsRst = &State.Form.DeclarationsRst();
         State.FormOrderRst = &State.Form.FormOrderRst();
         State.TemplatesRst = &State.Form.TemplatesRst();

@@ -20,7 +20,8 @@ public:
     // after reporting "Error starting up: ..." through the seam.
     bool start();
     // Loads the form into the run-state copy (OpenTDF: throws ProgramEnd after its message,
-    // ScvError). The copy is thrown away at the end, so its writes skip the flush to disk.
+    // ScvError). The copy is thrown away at the end, so its writes skip the flush to disk
+    // (RunState::OpenRunStateDatabase).
     void openForm(const QString& path);
     FillController& controller() { return m_controller; }
 

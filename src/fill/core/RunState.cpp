@@ -11,6 +11,14 @@ QString RunState::RunStatePath() const {
     return RunStateOverride.isEmpty() ? Paths.runStateFile() : RunStateOverride;
 }
 
+void RunState::OpenRunStateDatabase() {
+    RunStateDatabase.open(RunStatePath());
+    if (!RunStateOverride.isEmpty()) {
+        RunStateDatabase.execute(QStringLiteral("PRAGMA synchronous=OFF"));
+        RunStateDatabase.execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+    }
+}
+
 QString RunState::currentVariable() const {
     if (!OnExecutionRst || OnExecutionRst->bof() || OnExecutionRst->eof())
         return QString();

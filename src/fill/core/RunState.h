@@ -26,6 +26,9 @@ public:
     // The run-state database; the user's OnExec.mdb unless a headless run works on a copy.
     QString RunStatePath() const;
     QString RunStateOverride;
+    // Opens RunStateDatabase at RunStatePath(). A copy of a run's own is thrown away at its
+    // end, so its writes keep their journal in memory and skip the flushes to disk.
+    void OpenRunStateDatabase();
 
     QString TDFFilename;
     QString ANSFilename;

@@ -7,9 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -20,6 +25,9 @@
 namespace scv {
 
 namespace {
+
+// How many files of a group are put in place at the same time.
+constexpr std::size_t RenameThreads = 8;
 
 bool isDiskFull(int systemError) {
 #ifdef EDQUOT
@@ -186,6 +194,11 @@ public:
         return m_path;
     }
 
+    // The file the rename replaces (the link's target under LinkPolicy::Follow).
+    QString place() const {
+        return m_final;
+    }
+
 private:
     // The replacement gets the mode bits of the file it replaces, exactly. They are taken from
     // the file itself: Qt's permissions mix in what this process may do, so a file root may
@@ -287,15 +300,44 @@ QList<AtomicWriteGroup::Failure> AtomicWriteGroup::commit() {
 #else
     flushed = false;
 #endif
-    QList<Failure> failures;
-    for (const std::unique_ptr<PendingAtomicFile>& file : m_pending) {
+    std::vector<std::optional<ScvError>> errors(m_pending.size());
+    const auto putInPlace = [&](std::size_t k) {
         try {
             if (!flushed)
-                file->syncClosed();
-            file->rename();
+                m_pending[k]->syncClosed();
+            m_pending[k]->rename();
         } catch (const ScvError& error) {
-            failures.append({file->path(), error});
+            errors[k] = error;
         }
+    };
+    // Side by side: a rename over an earlier file frees that file's blocks, and the system
+    // waits on the disk for that (milliseconds a file on ext4 with discard); the waits of
+    // several renames overlap. In turn when two files of the group go to one place, so that
+    // the last one added stays.
+    QSet<QString> places;
+    for (const std::unique_ptr<PendingAtomicFile>& file : m_pending)
+        places.insert(file->place());
+    const std::size_t threads = places.size() == qsizetype(m_pending.size())
+                                    ? std::min(RenameThreads, m_pending.size())
+                                    : 1;
+    if (threads <= 1) {
+        for (std::size_t k = 0; k < m_pending.size(); ++k)
+            putInPlace(k);
+    } else {
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> workers;
+        for (std::size_t t = 0; t < threads; ++t)
+            workers.emplace_back([&] {
+                for (std::size_t k = next++; k < m_pending.size(); k = next++)
+                    putInPlace(k);
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    QList<Failure> failures;
+    for (std::size_t k = 0; k < m_pending.size(); ++k) {
+        if (errors[k])
+            failures.append({m_pending[k]->path(), *errors[k]});
     }
     m_pending.clear();
     return failures;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -38,6 +39,20 @@ qint64 ownerOf(const QString& name, const QString& start) {
     return digits.toLongLong();
 }
 
+// The entries of directory that filters selects and whose names start with start. Read
+// without a name filter: Qt makes a pattern of one, and compiling it costs more than the look.
+QFileInfoList entriesStartingWith(const QString& directory, const QString& start,
+                                  QDir::Filters filters) {
+    QFileInfoList entries;
+    QDirIterator iterator(directory, filters);
+    while (iterator.hasNext()) {
+        QFileInfo entry = iterator.nextFileInfo();
+        if (entry.fileName().startsWith(start))
+            entries.append(std::move(entry));
+    }
+    return entries;
+}
+
 bool removeScratchFile(const QFileInfo& entry) {
     // Only plain files: a link or folder of that name is not one we made.
     return entry.isFile() && !entry.isSymLink() && QFile::remove(entry.filePath());
@@ -67,10 +82,9 @@ qint64 ScratchFileOwner(const QString& name, const QString& fileName) {
 void RemoveStaleScratchFiles(const QString& path) {
     const QFileInfo target(path);
     const QString fileName = target.fileName();
-    const QDir dir = target.absoluteDir();
     const QFileInfoList entries =
-        dir.entryInfoList({QLatin1Char('.') + fileName + Marker + QLatin1Char('*')},
-                          QDir::Files | QDir::Hidden | QDir::System);
+        entriesStartingWith(target.absolutePath(), QLatin1Char('.') + fileName + Marker,
+                            QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
         if (ProcessIsGone(ScratchFileOwner(entry.fileName(), fileName)))
             removeScratchFile(entry);
@@ -78,9 +92,8 @@ void RemoveStaleScratchFiles(const QString& path) {
 }
 
 void RemoveStaleScratchFilesIn(const QString& directory) {
-    const QFileInfoList entries =
-        QDir(directory).entryInfoList({QStringLiteral(".*") + Marker + QLatin1Char('*')},
-                                      QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList entries = entriesStartingWith(directory, QStringLiteral("."),
+                                                      QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
         // ".<file name>.scvtmp-<pid>-XXXXXX": the file's name may itself hold the marker.
         const QString name = entry.fileName();
@@ -116,7 +129,7 @@ void RemoveStaleScratchDirs(const QString& parent, const QString& prefix,
                             const QStringList& knownFiles) {
     const QString start = prefix + QLatin1Char('-');
     const QFileInfoList folders =
-        QDir(parent).entryInfoList({start + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+        entriesStartingWith(parent, start, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo& folder : folders) {
         if (folder.isSymLink() || !ProcessIsGone(ownerOf(folder.fileName(), start)))
             continue;

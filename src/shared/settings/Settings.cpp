@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 
@@ -25,6 +24,16 @@ constexpr int LockWaitMs = 10000;
 
 ScvError malformed(const QString& what) {
     return ScvError::damagedSettings(what);
+}
+
+// An optional minus and one or more of the digits 0 to 9, nothing else. Checked by hand: a
+// pattern would be compiled on every start.
+bool isDecimal(QStringView text) {
+    if (text.startsWith(QLatin1Char('-')))
+        text = text.sliced(1);
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
 }
 
 QString escaped(QString text) {
@@ -121,8 +130,7 @@ SettingsRecords ParseSettingsRecords(const QByteArray& bytes, int recordCount) {
                             QLatin1Char('.'));
         const qsizetype next = nextLine(pos);
         const QString number = text.mid(pos, next - pos).trimmed();
-        static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+$"));
-        if (!decimal.match(number).hasMatch())
+        if (!isDecimal(number))
             throw malformed(QStringLiteral("record ") + QString::number(record) +
                             QStringLiteral(" is not a number."));
         // A measure the record cannot hold (a window of an older version stored too wide or

@@ -4,12 +4,12 @@
 #include "shared/core/ScvError.h"
 #include "shared/store/KeyFold.h"
 #include "shared/store/RecordStore.h"
+#include "shared/store/SqlForms.h"
 #include "shared/store/SqliteRecordset.h"
 #include "shared/store/SqliteStatement.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
 #include <sqlite3.h>
 
@@ -241,10 +241,7 @@ std::unique_ptr<Recordset> SqliteDatabase::openRecordset(const QString& sql) {
 
 void SqliteDatabase::execute(const QString& sql) {
     // The stored texts empty a table with "DELETE * FROM"; SQLite's form has no "*".
-    static const QRegularExpression deleteStar(QStringLiteral("^(\\s*DELETE)\\s+\\*(\\s+FROM\\b)"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    QString statement = sql;
-    statement.replace(deleteStar, QStringLiteral("\\1\\2"));
+    const QString statement = WithoutDeleteStar(sql);
     sqlite3* db = connection();
     char* message = nullptr;
     const int code = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &message);

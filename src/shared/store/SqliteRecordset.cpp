@@ -3,10 +3,10 @@
 #include "shared/core/ScvError.h"
 #include "shared/store/KeyFold.h"
 #include "shared/store/PrefixPattern.h"
+#include "shared/store/SqlForms.h"
 #include "shared/store/SqliteDatabase.h"
 #include "shared/store/SqliteStatement.h"
 
-#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace scv {
@@ -41,27 +41,17 @@ std::unique_ptr<Recordset> SqliteRecordset::query(std::shared_ptr<SqliteDatabase
                                                   const QString& sql) {
     // "SELECT * FROM name" with an optional WHERE or ORDER BY names one table whose rows can
     // be written back by rowid.
-    static const QRegularExpression singleTable(
-        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+(\\[([^\\]]+)\\]|\"((?:[^\"]|\"\")+)\"|"
-                       "([A-Za-z_][A-Za-z0-9_]*))((?:\\s+(?:WHERE|ORDER)\\b.*)?)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     std::unique_ptr<SqliteRecordset> cursor(new SqliteRecordset(db, Kind::Query));
     cursor->m_sql = sql;
-    const QRegularExpressionMatch match = singleTable.match(sql);
-    if (match.hasMatch()) {
-        QString name = match.captured(2);
-        if (name.isEmpty())
-            name = match.captured(3).replace(QLatin1String("\"\""), QLatin1String("\""));
-        if (name.isEmpty())
-            name = match.captured(4);
+    if (const std::optional<SingleTableSelect> select = ParseSingleTableSelect(sql)) {
         // Also refuses, in the programs' own files, a view in place of the table.
-        const QString stored = db->resolveTable(name);
+        const QString stored = db->resolveTable(select->table);
         cursor->m_foldedKey = db->tableKey(stored).folded;
         if (!db->readOnly()) {
             cursor->m_table = stored;
             cursor->m_withRowid = true;
             cursor->m_sql =
-                QStringLiteral("SELECT rowid, * FROM ") + match.captured(1) + match.captured(5);
+                QStringLiteral("SELECT rowid, * FROM ") + select->written + select->rest;
             cursor->findKeyColumn();
         }
     }
