@@ -94,6 +94,9 @@ def main():
         try:
             if desktop is not None:
                 desktop.terminate()
+            else:
+                # Not connected yet (ended before its first request): nothing to finish.
+                office.terminate()
         except Exception:
             pass
         try:

@@ -28,9 +28,18 @@ QProcessEnvironment BatchDir::environment(const QString& path) const {
     environment.remove("DISPLAY");
     environment.insert("TMPDIR", dir.filePath("tmp"));
     environment.insert("XDG_CACHE_HOME", dir.filePath("cache"));
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         environment.insert("PATH", path);
+        if (!bridge)
+            environment.insert("PYTHONPATH", MakeNoUnoPythonPath(dir));
+    }
     return environment;
+}
+
+QString MakeNoUnoPythonPath(const TestDir& dir) {
+    QDir(dir.path()).mkpath("no-uno");
+    dir.write("no-uno/uno.py", "raise ImportError(\"No module named 'uno'\")\n");
+    return dir.filePath("no-uno");
 }
 
 BatchDir::Result BatchDir::run(const QStringList& arguments, const QString& path,

@@ -25,13 +25,19 @@ struct BatchDir {
         int exitCode = -1;
         QString output; // standard error and standard output
     };
-    // scvfill --batch form() with the arguments; PATH is path when given.
+    // scvfill --batch form() with the arguments; PATH is path when given, and then, unless
+    // bridge, Python finds no UNO binding, as where python3-uno is missing: the stand-ins for
+    // LibreOffice answer its command line only.
     Result run(const QStringList& arguments, const QString& path = QString(),
                const std::function<void()>& childModifier = {}) const;
     QProcessEnvironment environment(const QString& path) const;
 
     TestDir dir;
+    bool bridge = false;
 };
+
+// A folder for PYTHONPATH in which Python's UNO binding cannot be imported.
+QString MakeNoUnoPythonPath(const TestDir& dir);
 
 // A small PDF that every reader opens: one blank page.
 QByteArray WholePdf();

@@ -19,6 +19,7 @@ class TestCoreLibreOffice : public QObject {
 
 private slots:
     void twoLettersAsPdf();
+    void keptOfficeAndOneRunAgree();
     void twoLettersAsWordAndOpenDocument_data();
     void twoLettersAsWordAndOpenDocument();
     void combinedInRowOrder();
@@ -70,14 +71,22 @@ bool toolsThere() {
 const char* const ToolsMissing = "LibreOffice or pdftotext is not installed; scripts/deps "
                                  "installs libreoffice-writer-nogui and poppler-utils";
 
-// scvfill --batch of the sample form over two rows, with the options; the output or "".
-QString batch(const TestDir& dir, const QStringList& options) {
+const QByteArray TwoRows = "Title,LastName,Product,Amount,Address\n"
+                           "Dr.,Smith,A4 paper,EUR 120,\"1 High Street\nBristol\"\n"
+                           "Mr.,Jones,Fountain pens,EUR 45,\n";
+
+// scvfill --batch of the sample form over the rows, with the options, LibreOffice found on path
+// when given, and without Python's UNO binding unless bridge; the output or "".
+QString batch(const TestDir& dir, const QStringList& options, const QByteArray& rows = TwoRows,
+              const QString& path = QString(), bool bridge = true) {
     QDir(dir.path()).mkdir(QStringLiteral("tmp"));
-    dir.write(QStringLiteral("rows.csv"), "Title,LastName,Product,Amount,Address\n"
-                                          "Dr.,Smith,A4 paper,EUR 120,\"1 High Street\nBristol\"\n"
-                                          "Mr.,Jones,Fountain pens,EUR 45,\n");
+    dir.write(QStringLiteral("rows.csv"), rows);
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!path.isEmpty())
+        environment.insert(QStringLiteral("PATH"), path);
+    if (!bridge)
+        environment.insert(QStringLiteral("PYTHONPATH"), MakeNoUnoPythonPath(dir));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
@@ -125,6 +134,63 @@ void TestCoreLibreOffice::twoLettersAsPdf() {
     const QString again = batch(dir, {QStringLiteral("--pdf")});
     QVERIFY2(again.contains(QStringLiteral("2 of 2 letters written, 2 of them as PDF.")),
              qPrintable(again));
+    QVERIFY(pdfText(dir.filePath(QStringLiteral("out/Jones.pdf")))
+                .contains(QStringLiteral("Dear Mr. Jones,")));
+}
+
+// The letters of a run through the kept LibreOffice (the bridge) and of a run without Python's
+// UNO binding (one LibreOffice run for all) read the same; a letter failing in the middle is
+// told and the ones after it made.
+void TestCoreLibreOffice::keptOfficeAndOneRunAgree() {
+    if (!toolsThere())
+        QSKIP(ToolsMissing);
+    TestDir dir;
+    // LibreOffice behind a stand-in that notes how it was started.
+    QDir(dir.path()).mkdir(QStringLiteral("logged"));
+    dir.write(QStringLiteral("logged/soffice"),
+              "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/starts\"\n"
+              "exec " +
+                  QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("soffice"))) +
+                  " \"$@\"\n");
+    QFile(dir.filePath(QStringLiteral("logged/soffice")))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString path = dir.filePath(QStringLiteral("logged")) + QStringLiteral(":/usr/bin:/bin");
+    const QByteArray rows = TwoRows + "Ms.,Brown,Envelopes,EUR 9,\n";
+    const QStringList names{QStringLiteral("Smith"), QStringLiteral("Jones"),
+                            QStringLiteral("Brown")};
+
+    QDir(dir.path()).mkpath(QStringLiteral("out/Jones.pdf"));
+    const QString kept = batch(dir, {QStringLiteral("--pdf")}, rows, path, true);
+    QVERIFY2(kept.contains(QStringLiteral("Row 2: Error creating generated letter: Cannot write ") +
+                           dir.filePath(QStringLiteral("out/Jones.pdf"))),
+             qPrintable(kept));
+    QVERIFY2(kept.contains(QStringLiteral("3 of 3 letters written, 2 of them as PDF.")),
+             qPrintable(kept));
+    const QString keptStarts = QString::fromUtf8(dir.read(QStringLiteral("logged/starts")));
+    QCOMPARE(keptStarts.count(QLatin1Char('\n')), 1);
+    QVERIFY2(keptStarts.contains(QStringLiteral("--accept=pipe")) &&
+                 !keptStarts.contains(QStringLiteral("--convert-to")),
+             qPrintable(keptStarts));
+    QStringList keptTexts;
+    for (const QString& name : names)
+        keptTexts << pdfText(dir.filePath(QStringLiteral("out/") + name + QStringLiteral(".pdf")));
+
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("logged/starts"))));
+    QVERIFY(QDir(dir.filePath(QStringLiteral("out"))).removeRecursively());
+    const QString once = batch(dir, {QStringLiteral("--pdf")}, rows, path, false);
+    QVERIFY2(once.contains(QStringLiteral("3 of 3 letters written, 3 of them as PDF.")),
+             qPrintable(once));
+    const QString onceStarts = QString::fromUtf8(dir.read(QStringLiteral("logged/starts")));
+    QCOMPARE(onceStarts.count(QLatin1Char('\n')), 1);
+    QVERIFY2(onceStarts.contains(QStringLiteral("--convert-to pdf")), qPrintable(onceStarts));
+    for (qsizetype k : {0, 2}) {
+        const QString text =
+            pdfText(dir.filePath(QStringLiteral("out/") + names.at(k) + QStringLiteral(".pdf")));
+        QVERIFY2(text.contains(QStringLiteral("Dear ")) && text.contains(names.at(k)),
+                 qPrintable(text));
+        QCOMPARE(keptTexts.at(k), text);
+    }
+    QVERIFY(keptTexts.at(1).isEmpty());
     QVERIFY(pdfText(dir.filePath(QStringLiteral("out/Jones.pdf")))
                 .contains(QStringLiteral("Dear Mr. Jones,")));
 }

@@ -42,6 +42,7 @@ private slots:
     void hungConverterIsEndedWithItsChildren_data();
     void hungConverterIsEndedWithItsChildren();
     void limitIsOnProgressNotOnLength();
+    void hungKeptOfficeIsStoppedAtTheLimit();
     void batchConvertsInOneRun();
     void formats_data();
     void formats();
@@ -213,6 +214,48 @@ void TestCorePdf::limitIsOnProgressNotOnLength() {
     QVERIFY2(result.exitCode == 0, qPrintable(result.output));
     QVERIFY2(result.output.contains("5 of 5 letters written, 5 of them as PDF."),
              qPrintable(result.output));
+}
+
+void TestCorePdf::hungKeptOfficeIsStoppedAtTheLimit() {
+    // Through the bridge, a LibreOffice that never answers and ignores SIGTERM, as does what it
+    // starts: each letter is stopped at the limit with LibreOffice started anew, and once that
+    // happened twice in a row, the letters left are not tried.
+    BatchDir b;
+    b.bridge = true;
+    QDir(b.dir.path()).mkdir("hang");
+    b.dir.write("hang/soffice", "#!/bin/sh\n"
+                                "here=$(dirname \"$0\")\n"
+                                "echo run >> \"$here/runs\"\n"
+                                "echo $$ >> \"$here/children\"\n"
+                                "trap '' TERM\n"
+                                "sh -c 'trap \"\" TERM; while :; do sleep 1; done' &\n"
+                                "echo $! >> \"$here/children\"\n"
+                                "while :; do sleep 1; done\n");
+    QFile(b.dir.filePath("hang/soffice"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    b.dir.write("rows.csv", "Name,Note\nAnn,x\nBo,y\nCy,z\n");
+    const IdleLimit limit(2);
+    const BatchDir::Result result = b.run({"--data", b.dir.filePath("rows.csv"), "--output-dir",
+                                           b.out(), "--name", "<Name>", "--pdf"},
+                                          b.dir.filePath("hang") + ":/usr/bin:/bin");
+    QVERIFY2(result.exitCode == 1, qPrintable(result.output));
+    for (const char* row : {"Ann", "Bo"})
+        QVERIFY2(result.output.contains(QStringLiteral("Error creating generated letter: "
+                                                       "LibreOffice did not convert %1/%2.rtf "
+                                                       "within 2 seconds and was stopped")
+                                            .arg(b.out(), row)),
+                 qPrintable(result.output));
+    QVERIFY2(result.output.contains("Row 3: Error creating generated letter: LibreOffice "
+                                    "converted no letter for 2 seconds and was stopped"),
+             qPrintable(result.output));
+    QVERIFY2(result.output.contains("3 of 3 letters written, 0 of them as PDF."),
+             qPrintable(result.output));
+    QCOMPARE(b.outFiles(), (QStringList{"Ann.rtf", "Bo.rtf", "Cy.rtf"}));
+    QCOMPARE(b.dir.read("hang/runs"), QByteArray("run\nrun\n"));
+    const QList<QByteArray> children = b.dir.read("hang/children").trimmed().split('\n');
+    QCOMPARE(children.size(), 4);
+    for (const QByteArray& child : children)
+        QVERIFY2(ProcessGone(child), child.constData());
 }
 
 void TestCorePdf::batchConvertsInOneRun() {

@@ -1,7 +1,8 @@
 // LibreOffice kept for a window's life: the real one serves several requests without a new
 // start, listens only on a pipe private to the user, drops what was cancelled and ends with the
-// session; a hanging one is ended with its children at the limit; without the bridge each
-// request runs LibreOffice once.
+// session; a hanging one is ended with its children at the limit; a list of letters goes through
+// it with failures told per letter; without the bridge each request runs LibreOffice once,
+// together with the requests queued behind it.
 #include "BatchTestSupport.h"
 #include "FillTestSupport.h"
 #include "TestDir.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,6 +29,7 @@ class TestOfficeSession : public QObject {
 private slots:
     void keptLibreOfficeServesRequests();
     void hangingLibreOfficeIsStopped();
+    void lettersInBulk();
     void withoutBridgeEachRequestRunsOnce();
 };
 
@@ -184,6 +187,36 @@ void TestOfficeSession::hangingLibreOfficeIsStopped() {
     qunsetenv(OfficeConverter::IdleLimitVariable);
 }
 
+void TestOfficeSession::lettersInBulk() {
+    TestDir dir;
+    for (const char* name : {"one", "two", "three"})
+        dir.write(QString(name) + ".rtf", letter(QByteArray("Bulk letter ") + name));
+    QDir(dir.path()).mkpath("in-the-way.pdf");
+    const QString profile = OfficeConverter::profileBelow(dir.filePath("cache"));
+    OfficeSession session(dir.filePath("cache"), Bridge);
+    session.warmUp();
+    QTRY_VERIFY_WITH_TIMEOUT(!processesNaming(profile).isEmpty(), 10000);
+    // A failing letter in the middle is told as its own; the ones after it are made.
+    const QStringList reasons =
+        session.convertAll({{dir.filePath("one.rtf"), dir.filePath("one.pdf")},
+                            {dir.filePath("absent.rtf"), dir.filePath("absent.pdf")},
+                            {dir.filePath("two.rtf"), dir.filePath("in-the-way.pdf")},
+                            {dir.filePath("three.rtf"), dir.filePath("three.pdf")}},
+                           LetterFormat::Pdf);
+    QCOMPARE(reasons.size(), 4);
+    QCOMPARE(reasons.at(0), QString());
+    QVERIFY2(reasons.at(1).startsWith("Cannot read " + dir.filePath("absent.rtf")),
+             qPrintable(reasons.at(1)));
+    QVERIFY2(reasons.at(2).startsWith("Cannot write " + dir.filePath("in-the-way.pdf")),
+             qPrintable(reasons.at(2)));
+    QCOMPARE(reasons.at(3), QString());
+    QCOMPARE(pdfText(dir.filePath("one.pdf")), QStringLiteral("Bulk letter one"));
+    QCOMPARE(pdfText(dir.filePath("three.pdf")), QStringLiteral("Bulk letter three"));
+    QVERIFY(QFileInfo(dir.filePath("in-the-way.pdf")).isDir());
+    QVERIFY(session.officeRunning());
+    QVERIFY(!session.busy());
+}
+
 void TestOfficeSession::withoutBridgeEachRequestRunsOnce() {
     TestDir dir;
     const PathSetting path(MakeFakeOffice(dir));
@@ -200,6 +233,15 @@ void TestOfficeSession::withoutBridgeEachRequestRunsOnce() {
     QCOMPARE(answerTo(spy, cut, 30),
              "LibreOffice could not convert " + dir.filePath("cut.rtf") + " to PDF");
     QVERIFY(!QFile::exists(dir.filePath("cut.pdf")));
+    // The two were queued together: one run for both. A request after them runs anew.
+    QCOMPARE(dir.read("fake-office/runs"), QByteArray("run\n"));
+    const QStringList arguments =
+        QString::fromUtf8(dir.read("fake-office/soffice.log")).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(arguments.filter(QRegularExpression("\\.rtf$")).size(), 2);
+    const quint64 later =
+        session.convert(dir.filePath("one.rtf"), dir.filePath("later.pdf"), LetterFormat::Pdf);
+    QCOMPARE(answerTo(spy, later, 30), QString());
+    QCOMPARE(dir.read("later.pdf"), WholePdf());
     QCOMPARE(dir.read("fake-office/runs"), QByteArray("run\nrun\n"));
 
     // Without LibreOffice nothing is queued.

@@ -14,6 +14,7 @@
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/office/OfficeConverter.h"
+#include "shared/office/OfficeSession.h"
 #include "shared/seam/Interaction.h"
 #include "shared/store/KeyFold.h"
 #include "shared/store/WriteBatch.h"
@@ -121,8 +122,10 @@ private:
     // Everything that can stop the whole run is checked before the first letter is written.
     bool prepare() {
         try {
-            if (converting() || !m_arguments.combined.isEmpty())
-                m_converter.emplace(OfficeConverter::profileBelow(m_paths.cache(QString())));
+            if (converting() || !m_arguments.combined.isEmpty()) {
+                OfficeConverter(); // throws, naming the package, when LibreOffice is missing
+                m_office = std::make_unique<OfficeSession>(m_paths.cache(QString()));
+            }
             if (!m_arguments.combined.isEmpty())
                 m_combiner.emplace();
         } catch (const ScvError& error) {
@@ -166,6 +169,10 @@ private:
                 QStringLiteral("The output folder %1 cannot be made.").arg(m_arguments.outputDir));
             return false;
         }
+        // One LibreOffice for the whole run, started now: its start, which costs more than
+        // many letters, goes on while the letters are made.
+        if (m_office)
+            m_office->warmUp();
         return true;
     }
 
@@ -405,7 +412,7 @@ private:
                 continue;
             }
             ++m_written;
-            if (!m_converter)
+            if (!m_office)
                 continue;
             try {
                 m_ledger->addLetter({letter.label, letter.files.source, letter.files.target});
@@ -417,13 +424,13 @@ private:
         m_pending.clear();
     }
 
-    // The letters converted through one LibreOffice; one entry per letter: "" when it was
+    // The letters converted through the run's LibreOffice; one entry per letter: "" when it was
     // written, otherwise why not (already reported with its row).
     QStringList convert(const QList<OfficeConverter::Letter>& letters, const QStringList& labels,
                         LetterFormat format, BatchProgress& progress) {
         QStringList reasons;
         try {
-            reasons = m_converter->convert(letters, format, LinkPolicy::Refuse);
+            reasons = m_office->convertAll(letters, format, LinkPolicy::Refuse);
         } catch (const ScvError& error) {
             for (qsizetype k = 0; k < letters.size(); ++k)
                 reasons << error.description();
@@ -530,7 +537,7 @@ private:
     const CommandLine::BatchArguments& m_arguments;
     RowMessages& m_messages;
     HeadlessSession m_session;
-    std::optional<OfficeConverter> m_converter;
+    std::unique_ptr<OfficeSession> m_office;
     std::optional<PdfCombiner> m_combiner;
     std::optional<LetterNames> m_names;
     QList<Variable> m_variables;

@@ -7,8 +7,10 @@
 #include "shared/office/OfficeProcess.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
+#include <utility>
 
 namespace scv {
 
@@ -84,17 +88,72 @@ quint64 OfficeSession::convert(const QString& source, const QString& target, Let
     return request.id;
 }
 
+void OfficeSession::warmUp() {
+    if (m_program.isEmpty())
+        m_program = OfficeConverter().program(); // throws, naming the package, when missing
+    if (!m_oneShot && m_bridge.state() == QProcess::NotRunning && makeScratch())
+        startBridge();
+}
+
+QStringList OfficeSession::convertAll(const QList<OfficeConverter::Letter>& letters,
+                                      LetterFormat format, LinkPolicy links) {
+    QStringList reasons(letters.size());
+    QHash<quint64, qsizetype> waiting;
+    for (qsizetype k = 0; k < letters.size(); ++k)
+        waiting.insert(convert(letters.at(k).source, letters.at(k).target, format, links), k);
+    if (waiting.isEmpty())
+        return reasons;
+    QEventLoop loop;
+    const QMetaObject::Connection answers =
+        connect(this, &OfficeSession::converted, &loop, [&](quint64 id, const QString& failure) {
+            const auto k = waiting.constFind(id);
+            if (k == waiting.constEnd())
+                return;
+            reasons[k.value()] = failure;
+            waiting.erase(k);
+            if (m_timeOuts >= 2) {
+                // A LibreOffice that hangs again as soon as it is started anew would cost the
+                // limit for every letter left.
+                const QHash<quint64, qsizetype> left = std::exchange(waiting, {});
+                for (auto it = left.cbegin(); it != left.cend(); ++it) {
+                    reasons[it.value()] =
+                        QStringLiteral("LibreOffice converted no letter for %1 seconds and was "
+                                       "stopped")
+                            .arg(OfficeConverter::idleLimitMs() / 1000);
+                    cancel(it.key());
+                }
+            }
+            if (waiting.isEmpty())
+                loop.quit();
+        });
+    loop.exec();
+    disconnect(answers);
+    return reasons;
+}
+
 void OfficeSession::cancel(quint64 id) {
     m_queue.removeIf([id](const Request& request) { return request.id == id; });
-    if (m_current.id != id || id == 0)
+    if (id == 0)
         return;
     if (m_once) {
-        // A LibreOffice started for this request alone is of no further use.
+        for (Request& rider : m_riders) {
+            if (rider.id == id)
+                rider.dropped = true;
+        }
+        if (m_current.id == id)
+            m_current.dropped = true;
+        if (!m_current.dropped || std::any_of(m_riders.cbegin(), m_riders.cend(),
+                                              [](const Request& rider) { return !rider.dropped; }))
+            return;
+        // A LibreOffice started for these requests alone is of no further use.
         m_once.reset();
+        m_riders.clear();
         m_current = Request();
         next();
         return;
     }
+    if (m_current.id != id)
+        return;
     // The kept LibreOffice finishes the letter it has begun; its answer is then dropped.
     m_current.dropped = true;
 }
@@ -114,7 +173,7 @@ void OfficeSession::next() {
             continue;
         m_current = request;
         if (m_oneShot) {
-            runOnce(request);
+            runOnce();
             return;
         }
         if (m_bridge.state() == QProcess::NotRunning)
@@ -124,17 +183,22 @@ void OfficeSession::next() {
     }
 }
 
-bool OfficeSession::prepare(Request& request) {
+bool OfficeSession::makeScratch() {
     if (!m_scratch) {
         const QString parent = PrivateScratchParent(m_cacheDir);
         m_scratch = std::make_unique<QTemporaryDir>(
             ScratchDirTemplate(parent.isEmpty() ? QDir::tempPath() : parent, ScratchPrefix));
-        if (!m_scratch->isValid()) {
+        if (!m_scratch->isValid())
             m_scratch.reset();
-            emit converted(request.id,
-                           QStringLiteral("Cannot make a temporary folder for LibreOffice"));
-            return false;
-        }
+    }
+    return m_scratch != nullptr;
+}
+
+bool OfficeSession::prepare(Request& request) {
+    if (!makeScratch()) {
+        emit converted(request.id,
+                       QStringLiteral("Cannot make a temporary folder for LibreOffice"));
+        return false;
     }
     // LibreOffice tells a document's kind by its extension first; the copy also keeps the
     // user's file out of LibreOffice's reach.
@@ -193,6 +257,7 @@ void OfficeSession::bridgeAnswered() {
             answer.value(QStringLiteral("id")).toString() != QString::number(m_current.id))
             continue;
         m_bridgeServed = true;
+        m_timeOuts = 0;
         m_limit.stop();
         const QString error = answer.value(QStringLiteral("error")).toString();
         finish(error.isEmpty() ? QString()
@@ -214,7 +279,7 @@ void OfficeSession::bridgeEnded() {
         // The bridge could not serve even one request (no Python or no UNO binding, say):
         // LibreOffice runs once per request from now on.
         m_oneShot = true;
-        runOnce(m_current);
+        runOnce();
         return;
     }
     const QString why = LastOutputLine(m_messages);
@@ -226,6 +291,7 @@ void OfficeSession::timedOut() {
     if (m_current.id == 0)
         return;
     const QString source = m_current.source;
+    ++m_timeOuts;
     stopBridge();
     finish(QStringLiteral("LibreOffice did not convert %1 within %2 seconds and was stopped")
                .arg(source)
@@ -250,26 +316,49 @@ void OfficeSession::stopBridge() {
     m_profileLock.reset();
 }
 
-void OfficeSession::runOnce(const Request& request) {
+void OfficeSession::runOnce() {
+    // Every run costs a LibreOffice start: the requests queued behind for the same format go
+    // with this one.
+    QList<OfficeConverter::Letter> letters{{m_current.input, m_current.output}};
+    while (!m_queue.isEmpty() && m_queue.head().format == m_current.format) {
+        Request rider = m_queue.dequeue();
+        if (prepare(rider)) {
+            letters.append({rider.input, rider.output});
+            m_riders.append(rider);
+        }
+    }
+    const auto end = [this](const QStringList& reasons) {
+        const Request current = std::exchange(m_current, Request());
+        const QList<Request> riders = std::exchange(m_riders, {});
+        // Messages name the caller's file, not the copy LibreOffice read.
+        const auto reason = [&reasons](qsizetype k, const Request& request) {
+            return QString(reasons.value(k)).replace(request.input, request.source);
+        };
+        deliver(current, reason(0, current));
+        for (qsizetype k = 0; k < riders.size(); ++k)
+            deliver(riders.at(k), reason(k + 1, riders.at(k)));
+        next();
+    };
     try {
         const OfficeConverter converter(OfficeConverter::profileBelow(m_cacheDir));
-        m_once =
-            converter.start({{request.input, request.output}}, request.format, LinkPolicy::Follow);
+        m_once = converter.start(letters, m_current.format, LinkPolicy::Follow);
     } catch (const ScvError& error) {
-        finish(error.description());
+        end(QStringList(letters.size(), error.description()));
         return;
     }
-    connect(m_once.get(), &OfficeConversion::finished, this, [this] {
-        const QString failure = m_once->reasons().value(0);
+    connect(m_once.get(), &OfficeConversion::finished, this, [this, end] {
+        const QStringList reasons = m_once->reasons();
         m_once.release()->deleteLater();
-        finish(failure.isEmpty() ? QString()
-                                 : QString(failure).replace(m_current.input, m_current.source));
+        end(reasons);
     });
 }
 
-void OfficeSession::finish(QString failure) {
-    const Request request = m_current;
-    m_current = Request();
+void OfficeSession::finish(const QString& failure) {
+    deliver(std::exchange(m_current, Request()), failure);
+    next();
+}
+
+void OfficeSession::deliver(const Request& request, QString failure) {
     if (failure.isEmpty() && !LetterFormats::isWhole(request.format, request.output))
         failure = QStringLiteral("LibreOffice could not convert %1 to %2")
                       .arg(request.source, LetterFormats::name(request.format).toUpper());
@@ -284,7 +373,6 @@ void OfficeSession::finish(QString failure) {
     QFile::remove(request.output);
     if (!request.dropped)
         emit converted(request.id, failure);
-    next();
 }
 
 } // namespace scv

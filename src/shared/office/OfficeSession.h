@@ -2,6 +2,7 @@
 
 #include "shared/core/AtomicFile.h"
 #include "shared/office/LetterFormat.h"
+#include "shared/office/OfficeConverter.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -26,7 +27,7 @@ class OfficeConversion;
 // Requests are served one at a time in order, each bounded by OfficeConverter::idleLimitMs():
 // a LibreOffice that hangs is ended with every process it started and the next request starts
 // a new one. Without the bridge (no Python UNO binding) each request runs LibreOffice once,
-// as OfficeConverter does.
+// as OfficeConverter does, together with the requests queued behind it for the same format.
 class OfficeSession : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +48,16 @@ public:
     // LibreOffice is not installed.
     quint64 convert(const QString& source, const QString& target, LetterFormat format,
                     LinkPolicy links = LinkPolicy::Refuse);
+    // Starts LibreOffice ahead of the first request, so that its start overlaps the caller's
+    // own work. Throws ScvError when LibreOffice is not installed.
+    void warmUp();
+    // Converts the letters to format, each written atomically at its place, and waits for the
+    // last (in an event loop of its own: for the programs without a window). One entry per
+    // letter: "" when it was written, otherwise why not. When LibreOffice is stopped at the
+    // limit twice in a row, the letters left are not tried. Throws ScvError when LibreOffice is
+    // not installed.
+    QStringList convertAll(const QList<OfficeConverter::Letter>& letters, LetterFormat format,
+                           LinkPolicy links = LinkPolicy::Refuse);
     // Drops a request, queued or running: no converted() follows for it.
     void cancel(quint64 id);
     // Whether a request is queued or running.
@@ -71,6 +82,7 @@ private:
     };
 
     void next();
+    bool makeScratch();
     bool prepare(Request& request);
     void send(const Request& request);
     void startBridge();
@@ -78,10 +90,12 @@ private:
     void bridgeAnswered();
     void bridgeEnded();
     void timedOut();
-    void runOnce(const Request& request);
-    // Ends the running request: puts its output in place unless failure says why not, and
-    // tells the caller unless it was dropped.
-    void finish(QString failure);
+    void runOnce();
+    // Puts the request's output in place unless failure says why not, and tells the caller
+    // unless it was dropped.
+    void deliver(const Request& request, QString failure);
+    // Ends the running request as deliver() does and starts the next.
+    void finish(const QString& failure);
 
     QString m_cacheDir;
     QString m_bridgeScript;
@@ -99,6 +113,8 @@ private:
     bool m_bridgeServed = false;
     bool m_oneShot = false; // the bridge cannot run here: LibreOffice once per request
     std::unique_ptr<OfficeConversion> m_once;
+    QList<Request> m_riders; // the requests in m_once after m_current
+    int m_timeOuts = 0;      // in a row, without an answer of the bridge between
     QTimer m_limit;
 };
 
