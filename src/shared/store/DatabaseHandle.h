@@ -20,6 +20,8 @@ public:
     virtual bool isReadOnly() const = 0;
 
     virtual std::unique_ptr<Recordset> openTable(const QString& table) = 0;
+    // By default a table cursor whose index is then chosen.
+    virtual std::unique_ptr<Recordset> openTableInKeyOrder(const QString& table);
     virtual std::unique_ptr<Recordset> openRecordset(const QString& sql) = 0;
     virtual void execute(const QString& sql) = 0;
     virtual std::unique_ptr<Recordset> searchPrefix(const QString& table, const QString& field,

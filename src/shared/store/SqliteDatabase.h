@@ -8,14 +8,19 @@ struct sqlite3;
 
 namespace scv {
 
+struct CheckedBytes;
+
 // A SQLite database file: one of the programs' own (read-write, or read-only for a form the
 // fill-in program only reads), or an external look-up database (read-only).
 class SqliteDatabase : public DatabaseHandle, public std::enable_shared_from_this<SqliteDatabase> {
 public:
     enum class Kind { Own, OwnReadOnly, External };
     // Throws CouldNotFindFile for a missing file (never creates one) and UnrecognizedFormat
-    // for a file that is not a database. A read-only open never writes to the file.
-    static std::shared_ptr<SqliteDatabase> open(const QString& path, Kind kind);
+    // for a file that is not a database. A read-only open never writes to the file. checked:
+    // see CheckedBytes; the file of the programs' own is not checked again when its bytes are
+    // the ones recorded, and the record becomes the bytes this open found.
+    static std::shared_ptr<SqliteDatabase> open(const QString& path, Kind kind,
+                                                CheckedBytes* checked = nullptr);
     ~SqliteDatabase() override;
 
     void close() override;
@@ -24,6 +29,7 @@ public:
     bool isReadOnly() const override { return connectionReadOnly(); }
 
     std::unique_ptr<Recordset> openTable(const QString& table) override;
+    std::unique_ptr<Recordset> openTableInKeyOrder(const QString& table) override;
     std::unique_ptr<Recordset> openRecordset(const QString& sql) override;
     void execute(const QString& sql) override;
     std::unique_ptr<Recordset> searchPrefix(const QString& table, const QString& field,

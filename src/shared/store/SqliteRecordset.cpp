@@ -17,13 +17,16 @@ SqliteRecordset::SqliteRecordset(std::shared_ptr<SqliteDatabase> db, Kind kind)
 SqliteRecordset::~SqliteRecordset() = default;
 
 std::unique_ptr<Recordset> SqliteRecordset::table(std::shared_ptr<SqliteDatabase> db,
-                                                  const QString& table) {
+                                                  const QString& table, bool keyOrder) {
     std::unique_ptr<SqliteRecordset> cursor(new SqliteRecordset(std::move(db), Kind::Table));
     cursor->m_table = table;
     cursor->m_withRowid = true;
     cursor->m_sql = QStringLiteral("SELECT rowid, * FROM %1").arg(QuoteSqlName(table));
     cursor->findKeyColumn();
-    cursor->load();
+    if (keyOrder)
+        cursor->loadInKeyOrder();
+    else
+        cursor->load();
     return cursor;
 }
 
@@ -127,6 +130,25 @@ qint64 SqliteRecordset::findKey(const QVariant& key) const {
     return rowid;
 }
 
+QString SqliteRecordset::keyOrderClause() const {
+    // While every row holds its folded key, the order by it is the order of its UNIQUE index,
+    // which the engine reads instead of sorting every row with all its fields; a row without
+    // it (added by another tool) sorts by the key folded on the way.
+    if (m_foldedKey) {
+        if (!m_unfolded)
+            m_unfolded = std::make_unique<SqliteStatement>(
+                m_db->connection(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")
+                                        .arg(QuoteSqlName(m_table), QuoteSqlName(FoldedKeyColumn)));
+        m_unfolded->reset();
+        const bool unfolded = m_unfolded->step();
+        m_unfolded->reset();
+        if (!unfolded)
+            return QStringLiteral(" ORDER BY %1 COLLATE BINARY, rowid")
+                .arg(QuoteSqlName(FoldedKeyColumn));
+    }
+    return QStringLiteral(" ORDER BY %1, rowid").arg(m_keyExpression);
+}
+
 void SqliteRecordset::requireUniqueKey(const QString& folded, qint64 rowid) const {
     if (!m_duplicate)
         m_duplicate = std::make_unique<SqliteStatement>(
@@ -154,8 +176,7 @@ bool SqliteRecordset::updatable() const {
 void SqliteRecordset::loadRows(QStringList& columns, RowBuffer& rows, bool keyOrder) const {
     QString sql = m_sql;
     if (m_kind == Kind::Table)
-        sql += keyOrder ? QStringLiteral(" ORDER BY %1, rowid").arg(m_keyExpression)
-                        : QStringLiteral(" ORDER BY rowid");
+        sql += keyOrder ? keyOrderClause() : QStringLiteral(" ORDER BY rowid");
     SqliteStatement statement(m_db->connection(), sql);
     if (m_parameter.isValid())
         statement.bind(1, m_parameter);
