@@ -13,6 +13,14 @@ namespace scv {
 
 DatabaseHandle::~DatabaseHandle() = default;
 
+QStringList DatabaseHandle::textsInKeyOrder(const QString& table, const QString& field) {
+    const std::unique_ptr<Recordset> cursor = openTableInKeyOrder(table);
+    QStringList texts;
+    for (; !cursor->eof(); cursor->moveNext())
+        texts.append(cursor->text(field));
+    return texts;
+}
+
 std::unique_ptr<Recordset> DatabaseHandle::openTableInKeyOrder(const QString& table) {
     std::unique_ptr<Recordset> cursor = openTable(table);
     cursor->setIndex(PrimaryKeyIndex);
@@ -120,6 +128,10 @@ QStringList Database::tableNames() {
 
 QStringList Database::fieldNames(const QString& table) {
     return handle().fieldNames(table);
+}
+
+QStringList Database::textsInKeyOrder(const QString& table, const QString& field) {
+    return handle().textsInKeyOrder(table, field);
 }
 
 void Database::setQuerySql(const QString& name, const QString& sql) {

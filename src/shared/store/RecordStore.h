@@ -79,6 +79,10 @@ public:
     QStringList tableNames();
     // A table's field names in field order, its rows left unread where the engine can.
     QStringList fieldNames(const QString& table);
+    // A field of every row, as a cursor's text() reads it, in the order of "PrimaryKey", the
+    // other fields left unread where the engine can; a table without the index throws
+    // NotAnIndex.
+    QStringList textsInKeyOrder(const QString& table, const QString& field);
 
     // Stored queries ("EmptyIt"): set the SQL text, then execute it. A missing query throws
     // ItemNotFound.

@@ -242,6 +242,58 @@ QString SqliteDatabase::keyCondition(const TableKey& key) {
     return QStringLiteral("(%1 = ?1 OR (%1 IS NULL AND %2 = ?1))").arg(column, folded);
 }
 
+QString SqliteDatabase::keyOrderBy(const QString& table, const TableKey& key) const {
+    // While every row holds its folded key, the order by it is the order of its UNIQUE index,
+    // which the engine reads instead of sorting every row with all its fields; a row without
+    // it (added by another tool) sorts by the key folded on the way.
+    if (key.folded) {
+        SqliteStatement unfolded(connection(),
+                                 QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")
+                                     .arg(QuoteSqlName(table), QuoteSqlName(FoldedKeyColumn)));
+        if (!unfolded.step())
+            return QStringLiteral(" ORDER BY %1 COLLATE BINARY, rowid")
+                .arg(QuoteSqlName(FoldedKeyColumn));
+    }
+    return QStringLiteral(" ORDER BY %1, rowid").arg(keyExpression(key));
+}
+
+QStringList SqliteDatabase::textsInKeyOrder(const QString& table, const QString& field) {
+    const QString stored = resolveTable(table);
+    const TableKey key = tableKey(stored);
+    if (key.column.isEmpty())
+        throw ScvError::notAnIndex(PrimaryKeyIndex);
+    const QString column = resolveColumn(stored, field);
+    SqliteStatement query(
+        connection(),
+        QStringLiteral("SELECT %1 FROM %2").arg(QuoteSqlName(column), QuoteSqlName(stored)) +
+            keyOrderBy(stored, key));
+    sqlite3_stmt* raw = query.get();
+    QStringList keys;
+    while (query.step()) {
+        // As a cursor holds the value and its text() reads it.
+        switch (sqlite3_column_type(raw, 0)) {
+        case SQLITE_NULL:
+            keys.append(QString(QLatin1String("")));
+            break;
+        case SQLITE_INTEGER:
+            keys.append(QVariant(qlonglong(sqlite3_column_int64(raw, 0))).toString());
+            break;
+        case SQLITE_FLOAT:
+            keys.append(QVariant(sqlite3_column_double(raw, 0)).toString());
+            break;
+        case SQLITE_BLOB:
+            keys.append(QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(raw, 0)),
+                                            sqlite3_column_bytes(raw, 0)))
+                            .toString());
+            break;
+        default:
+            keys.append(query.text(0));
+            break;
+        }
+    }
+    return keys;
+}
+
 std::unique_ptr<Recordset> SqliteDatabase::openTable(const QString& table) {
     return SqliteRecordset::table(shared_from_this(), resolveTable(table));
 }

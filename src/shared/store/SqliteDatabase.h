@@ -37,6 +37,7 @@ public:
     QStringList tableNames() override;
     // The names a table cursor shows, without reading a row.
     QStringList fieldNames(const QString& table) override;
+    QStringList textsInKeyOrder(const QString& table, const QString& field) override;
     void setQuerySql(const QString& name, const QString& sql) override;
     void executeQuery(const QString& name) override;
 
@@ -63,6 +64,8 @@ public:
     // key); rows added by other tools without the folded key are folded on the way.
     static QString keyExpression(const TableKey& key);
     static QString keyCondition(const TableKey& key);
+    // " ORDER BY ..." of a table's rows in key order.
+    QString keyOrderBy(const QString& table, const TableKey& key) const;
 
 private:
     SqliteDatabase(const QString& path, Kind kind);

@@ -131,22 +131,7 @@ qint64 SqliteRecordset::findKey(const QVariant& key) const {
 }
 
 QString SqliteRecordset::keyOrderClause() const {
-    // While every row holds its folded key, the order by it is the order of its UNIQUE index,
-    // which the engine reads instead of sorting every row with all its fields; a row without
-    // it (added by another tool) sorts by the key folded on the way.
-    if (m_foldedKey) {
-        if (!m_unfolded)
-            m_unfolded = std::make_unique<SqliteStatement>(
-                m_db->connection(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")
-                                        .arg(QuoteSqlName(m_table), QuoteSqlName(FoldedKeyColumn)));
-        m_unfolded->reset();
-        const bool unfolded = m_unfolded->step();
-        m_unfolded->reset();
-        if (!unfolded)
-            return QStringLiteral(" ORDER BY %1 COLLATE BINARY, rowid")
-                .arg(QuoteSqlName(FoldedKeyColumn));
-    }
-    return QStringLiteral(" ORDER BY %1, rowid").arg(m_keyExpression);
+    return m_db->keyOrderBy(m_table, {m_keyColumn, m_foldedKey});
 }
 
 void SqliteRecordset::requireUniqueKey(const QString& folded, qint64 rowid) const {

@@ -66,7 +66,6 @@ private:
     QString m_keyCondition;   // SQL: the row's folded key is ?1
     mutable std::unique_ptr<SqliteStatement> m_seek;
     mutable std::unique_ptr<SqliteStatement> m_duplicate;
-    mutable std::unique_ptr<SqliteStatement> m_unfolded; // finds a row without its folded key
     std::map<QString, std::unique_ptr<SqliteStatement>> m_prepared;
     std::vector<int> m_readColumns; // the columns readRow shows, found once
     int m_readColumnCount = -1;     // of the statement they were found for

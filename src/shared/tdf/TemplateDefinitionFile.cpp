@@ -61,21 +61,40 @@ std::unique_ptr<Recordset> openKeyed(Database& database, const QString& path) {
     }
 }
 
-// No two variables share a key: in key order rows of one key lie side by side. keyed is in
-// key order at its first row, and is left there.
-void requireUniqueVariables(Recordset& keyed, const QString& path) {
+// No two variables share a key: in key order (names) rows of one key lie side by side.
+void requireUniqueVariables(const QStringList& names, const QString& path) {
     QString previous;
     QString previousKey;
-    for (bool first = true; !keyed.eof(); keyed.moveNext(), first = false) {
-        const QString name = keyed.text(tdf::VariableField);
-        const QString key = FoldKey(name);
-        if (!first && key == previousKey)
-            throw ScvError::formDeclaresTwice(path, previous, name);
-        previous = name;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString key = FoldKey(names[i]);
+        if (i > 0 && key == previousKey)
+            throw ScvError::formDeclaresTwice(path, previous, names[i]);
+        previous = names[i];
         previousKey = key;
     }
+}
+
+// The same for a cursor in key order at its first row, which is left there.
+void requireUniqueVariables(Recordset& keyed, const QString& path) {
+    QStringList names;
+    for (; !keyed.eof(); keyed.moveNext())
+        names.append(keyed.text(tdf::VariableField));
     if (keyed.recordCount() > 0)
         keyed.moveFirst();
+    requireUniqueVariables(names, path);
+}
+
+// The same read from the file, only the names.
+void requireUniqueVariables(Database& database, const QString& path) {
+    try {
+        requireUniqueVariables(database.textsInKeyOrder(tdf::DeclarationsTable, tdf::VariableField),
+                               path);
+    } catch (const ScvError& error) {
+        if (error.number() != ErrorNumber::NotAnIndex)
+            throw;
+        throw ScvError::formLacksIndex(path, tdf::DeclarationsTable, tdf::VariableField,
+                                       error.number());
+    }
 }
 
 // The optional table Letter: its cursor, or null when the form has no such table.
@@ -130,7 +149,7 @@ void TemplateDefinitionFile::open(const QString& path, Database::Access access,
         } else {
             m_declarations = openTable(m_database, path, tdf::DeclarationsTable);
             requireFields(path, tdf::DeclarationsTable, *m_declarations, declarationFields);
-            requireUniqueVariables(*openKeyed(m_database, path), path);
+            requireUniqueVariables(m_database, path);
         }
         // Names the table if it is missing or is no table; its rows are read once, below.
         withTableMessage(path, tdf::FormOrderTable,
