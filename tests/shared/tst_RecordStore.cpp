@@ -3,6 +3,7 @@
 #include "ErrorOf.h"
 #include "TestDir.h"
 #include "shared/core/ScvError.h"
+#include "shared/store/CheckedBytes.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
 
@@ -76,6 +77,9 @@ private slots:
     void onlyTablesAreRead_data();
     void onlyTablesAreRead();
     void readOnlyOpenNeverWrites();
+    void keyOrder_data();
+    void keyOrder();
+    void wholeCheckStandsForTheSameBytes();
 };
 
 void TestRecordStore::moves_data() {
@@ -792,6 +796,117 @@ void TestRecordStore::readOnlyOpenNeverWrites() {
     Database db;
     db.open(path);
     QVERIFY(!db.isReadOnly());
+}
+
+void TestRecordStore::keyOrder_data() {
+    QTest::addColumn<bool>("oldSchema");
+    QTest::addColumn<bool>("toolRow");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList stored{QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("zeta"),
+                             QStringLiteral("Ärger"), QStringLiteral("Öl")};
+    QStringList withTool = stored;
+    withTool.insert(2, QStringLiteral("Mitte"));
+    QTest::newRow("every row with its folded key") << false << false << stored;
+    QTest::newRow("a row the tool added without it") << false << true << withTool;
+    QTest::newRow("file without the folded key") << true << false << stored;
+    QTest::newRow("file without it, a row of the tool") << true << true << withTool;
+}
+
+void TestRecordStore::keyOrder() {
+    // Key order is by the folded key's characters' codes, whether the rows hold their folded
+    // key or not, opened in key order or chosen after the open.
+    QFETCH(bool, oldSchema);
+    QFETCH(bool, toolRow);
+    QFETCH(QStringList, expected);
+    TestDir dir;
+    const QString path =
+        onExecutionWith(dir,
+                        {QStringLiteral("b"), QStringLiteral("Ärger"), QStringLiteral("A"),
+                         QStringLiteral("zeta"), QStringLiteral("Öl")},
+                        oldSchema);
+    if (toolRow) {
+        bool ok = false;
+        sqliteTool(
+            path, QStringLiteral("INSERT INTO [On Execution] ([Variable]) VALUES ('Mitte');"), &ok);
+        QVERIFY(ok);
+    }
+    Database db;
+    db.open(path);
+    const auto names = [](Recordset& rs) {
+        QStringList result;
+        for (; !rs.eof(); rs.moveNext())
+            result.append(rs.text(tdf::VariableField));
+        return result;
+    };
+    const auto keyed = db.openTableInKeyOrder(tdf::OnExecutionTable);
+    QCOMPARE(where(*keyed), expected.first());
+    QCOMPARE(names(*keyed), expected);
+    const auto chosen = db.openTable(tdf::OnExecutionTable);
+    chosen->setIndex(tdf::PrimaryKey);
+    QCOMPARE(names(*chosen), expected);
+    // Both seek and take new rows in their place.
+    keyed->seek(QStringLiteral("="), QStringLiteral("ÖL"));
+    QVERIFY(!keyed->noMatch());
+    keyed->addNew();
+    keyed->setField(tdf::VariableField, QStringLiteral("c"));
+    keyed->update();
+    QCOMPARE(keyed->text(tdf::VariableField), QStringLiteral("Öl"));
+    keyed->moveFirst();
+    QCOMPARE(names(*keyed).indexOf(QStringLiteral("c")), expected.indexOf(QStringLiteral("b")) + 1);
+    // A table without a key has no key order.
+    dir.copyFromApp(QStringLiteral("new.mdb"));
+    db.open(dir.filePath(QStringLiteral("new.mdb")));
+    QCOMPARE(errorOf([&] { db.openTableInKeyOrder(tdf::TemplatesTable); }),
+             ErrorNumber::NotAnIndex);
+}
+
+void TestRecordStore::wholeCheckStandsForTheSameBytes() {
+    // A file whose rows read well but whose index lacks some of them (SQLite gives wrong rows
+    // from it without an error): only the whole check finds it.
+    TestDir dir;
+    const QString damaged = dir.filePath(QStringLiteral("damaged.ans"));
+    QVERIFY(QFile::copy(
+        QStringLiteral(SCV_SOURCE_DIR "/fuzz/corpus/fuzz_answers/index-missing-rows.ans"),
+        damaged));
+    QFile::setPermissions(damaged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray damagedBytes = dir.read(QStringLiteral("damaged.ans"));
+    dir.copyFromApp(QStringLiteral("OnExec.mdb"));
+    const QString good = dir.filePath(QStringLiteral("OnExec.mdb"));
+    const QByteArray goodBytes = dir.read(QStringLiteral("OnExec.mdb"));
+    Database db;
+
+    // A record of other bytes is no check of these: the file is checked, and refused.
+    CheckedBytes other{goodBytes};
+    QCOMPARE(errorOf([&] { db.open(damaged, Database::Access::ReadWrite, &other); }),
+             ErrorNumber::UnrecognizedFormat);
+    CheckedBytes none;
+    QCOMPARE(errorOf([&] { db.open(damaged, Database::Access::ReadWrite, &none); }),
+             ErrorNumber::UnrecognizedFormat);
+    QVERIFY(none.bytes.isEmpty());
+    // A record of these very bytes stands for the check (here: one that would fail).
+    CheckedBytes same{damagedBytes};
+    QCOMPARE(errorOf([&] { db.open(damaged, Database::Access::ReadWrite, &same); }), 0);
+    db.close();
+
+    // A passed check records the bytes it passed, and only those.
+    CheckedBytes record;
+    db.open(good, Database::Access::ReadWrite, &record);
+    db.close();
+    QCOMPARE(record.bytes, goodBytes);
+    QVERIFY(QFile::remove(damaged));
+    QVERIFY(QFile::copy(good, damaged));
+    QFile::setPermissions(damaged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(errorOf([&] { db.open(damaged, Database::Access::ReadWrite, &record); }), 0);
+    db.close();
+    QCOMPARE(record.bytes, goodBytes);
+    // A file in WAL mode is never taken as known: part of it may be in its log.
+    bool ok = false;
+    sqliteTool(good, QStringLiteral("PRAGMA journal_mode=WAL;"), &ok);
+    QVERIFY(ok);
+    CheckedBytes wal{dir.read(QStringLiteral("OnExec.mdb"))};
+    db.open(good, Database::Access::ReadOnly, &wal);
+    db.close();
+    QVERIFY(wal.bytes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRecordStore)

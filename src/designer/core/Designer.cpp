@@ -10,6 +10,7 @@
 #include "shared/office/OfficeSession.h"
 #include "shared/seam/Interaction.h"
 #include "shared/settings/Settings.h"
+#include "shared/store/CheckedBytes.h"
 #include "shared/tdf/TemplateDefinition.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ namespace {
 const QString WorkingCopyName = QStringLiteral("temp.mdb");
 // The source of a load is copied here and checked before it replaces the working copy.
 const QString StagingName = QStringLiteral("temp.mdb.load");
+// The editor shows the variables in key order.
+constexpr auto KeyOrder = TemplateDefinitionFile::DeclarationsOrder::Key;
 const QString EditorProgram = QStringLiteral("scvdesign");
 
 FileDialogRequest tdfDialog(const QString& title) {
@@ -228,10 +231,13 @@ void Designer::Update() {
 bool Designer::LoadWorkingCopy(const QString& source) {
     const QString staging = Paths.state(StagingName);
     RemoveStaleScratchFiles(source); // a save of this form that was killed
+    // The probe's check of the whole file stands for the working copy while its bytes are
+    // the same: the rename moves them unchanged.
+    CheckedBytes checked;
     try {
         CopyFileAtomically(source, staging);
         TemplateDefinitionFile probe;
-        probe.open(staging);
+        probe.open(staging, Database::Access::ReadWrite, KeyOrder, &checked);
     } catch (const ScvError& error) {
         QFile::remove(staging);
         ShowLoadError(ErrorOfFile(error, staging, source));
@@ -247,7 +253,7 @@ bool Designer::LoadWorkingCopy(const QString& source) {
         return false;
     }
     try {
-        m_workingCopy.open(WorkingCopyPath());
+        m_workingCopy.open(WorkingCopyPath(), Database::Access::ReadWrite, KeyOrder, &checked);
     } catch (const ScvError& error) {
         ShowLoadError(error);
         return false;
@@ -261,14 +267,14 @@ void Designer::fillTabs() {
     try {
         Recordset& templates = m_workingCopy.TemplatesRst();
         templates.moveFirst();
-        TemplateTab.tbxFileSource_Change(templates.text(tdf::TemplateField));
+        TemplateTab.Fill(templates.field(tdf::TemplateField));
         TemplateTab.cboLanguage = m_workingCopy.letterLanguage();
     } catch (const ScvError& error) {
         ShowLoadError(error);
     }
     try {
+        // Opened in key order.
         Recordset& declarations = m_workingCopy.DeclarationsRst();
-        declarations.setIndex(tdf::PrimaryKey);
         if (declarations.recordCount() > 0) {
             declarations.moveLast();
             declarations.moveFirst();
@@ -288,8 +294,7 @@ void Designer::fillTabs() {
 
 void Designer::reopenWorkingCopy() {
     try {
-        m_workingCopy.open(WorkingCopyPath());
-        m_workingCopy.DeclarationsRst().setIndex(tdf::PrimaryKey);
+        m_workingCopy.open(WorkingCopyPath(), Database::Access::ReadWrite, KeyOrder);
     } catch (const ScvError& error) {
         ShowLoadError(error);
     }

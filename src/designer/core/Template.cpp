@@ -27,6 +27,17 @@ void Template::tbxFileSource_Change(const QString& text) {
     m_designer.SetChanged();
 }
 
+void Template::Fill(const QVariant& stored) {
+    if (stored.typeId() != QMetaType::QString || stored.isNull()) {
+        tbxFileSource_Change(stored.isNull() ? QString(QLatin1String("")) : stored.toString());
+        return;
+    }
+    // Writing the same text again would change nothing but make every cursor of the working
+    // copy read its rows again.
+    tbxFileSource = stored.toString();
+    m_designer.SetChanged();
+}
+
 const QList<LetterLanguage::Choice>& Template::LanguageChoices() {
     static const QList<LetterLanguage::Choice> choices = LetterLanguage::choices();
     return choices;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace scv::designer {
 
@@ -28,6 +29,9 @@ public:
     // Every change of the box, typed, chosen or set by a load: writes the text into the
     // Templates row and sets the changed flag.
     void tbxFileSource_Change(const QString& text);
+    // A load: the box shows the stored Template as text. Only a value that is not already
+    // that text (null, a number) is written back, as a change of the box would.
+    void Fill(const QVariant& stored);
     void cmdSelectFile_Click();
     void cmdEditFile_Click();
     void cmdCheck_Click();

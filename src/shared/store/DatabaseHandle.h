@@ -20,6 +20,8 @@ public:
     virtual bool isReadOnly() const = 0;
 
     virtual std::unique_ptr<Recordset> openTable(const QString& table) = 0;
+    // By default a table cursor whose index is then chosen.
+    virtual std::unique_ptr<Recordset> openTableInKeyOrder(const QString& table);
     virtual std::unique_ptr<Recordset> openRecordset(const QString& sql) = 0;
     virtual void execute(const QString& sql) = 0;
     virtual std::unique_ptr<Recordset> searchPrefix(const QString& table, const QString& field,
@@ -27,6 +29,9 @@ public:
     virtual QStringList tableNames() = 0;
     // The table's field names in field order; by default those of a table cursor.
     virtual QStringList fieldNames(const QString& table);
+    // A field of every row as a cursor's text() reads it, in key order; by default through a
+    // cursor in key order.
+    virtual QStringList textsInKeyOrder(const QString& table, const QString& field);
     virtual void setQuerySql(const QString& name, const QString& sql) = 0;
     virtual void executeQuery(const QString& name) = 0;
 };

@@ -13,6 +13,20 @@ namespace scv {
 
 DatabaseHandle::~DatabaseHandle() = default;
 
+QStringList DatabaseHandle::textsInKeyOrder(const QString& table, const QString& field) {
+    const std::unique_ptr<Recordset> cursor = openTableInKeyOrder(table);
+    QStringList texts;
+    for (; !cursor->eof(); cursor->moveNext())
+        texts.append(cursor->text(field));
+    return texts;
+}
+
+std::unique_ptr<Recordset> DatabaseHandle::openTableInKeyOrder(const QString& table) {
+    std::unique_ptr<Recordset> cursor = openTable(table);
+    cursor->setIndex(PrimaryKeyIndex);
+    return cursor;
+}
+
 QStringList DatabaseHandle::fieldNames(const QString& table) {
     const std::unique_ptr<Recordset> cursor = openTable(table);
     QStringList names;
@@ -29,11 +43,12 @@ Database::~Database() {
     close();
 }
 
-void Database::open(const QString& path, Access access) {
+void Database::open(const QString& path, Access access, CheckedBytes* checked) {
     close();
-    m_handle =
-        SqliteDatabase::open(path, access == Access::ReadOnly ? SqliteDatabase::Kind::OwnReadOnly
-                                                              : SqliteDatabase::Kind::Own);
+    m_handle = SqliteDatabase::open(path,
+                                    access == Access::ReadOnly ? SqliteDatabase::Kind::OwnReadOnly
+                                                               : SqliteDatabase::Kind::Own,
+                                    checked);
 }
 
 void Database::openExternal(const QString& path, const QString& connect,
@@ -90,6 +105,10 @@ std::unique_ptr<Recordset> Database::openTable(const QString& table) {
     return handle().openTable(table);
 }
 
+std::unique_ptr<Recordset> Database::openTableInKeyOrder(const QString& table) {
+    return handle().openTableInKeyOrder(table);
+}
+
 std::unique_ptr<Recordset> Database::openRecordset(const QString& sql) {
     return handle().openRecordset(sql);
 }
@@ -109,6 +128,10 @@ QStringList Database::tableNames() {
 
 QStringList Database::fieldNames(const QString& table) {
     return handle().fieldNames(table);
+}
+
+QStringList Database::textsInKeyOrder(const QString& table, const QString& field) {
+    return handle().textsInKeyOrder(table, field);
 }
 
 void Database::setQuerySql(const QString& name, const QString& sql) {
@@ -148,6 +171,15 @@ qint64 Recordset::findKey(const QVariant&) const {
 
 void Recordset::load() {
     reload(false);
+}
+
+void Recordset::loadInKeyOrder() {
+    const QString key = primaryKeyColumn();
+    if (key.isEmpty())
+        throw ScvError::notAnIndex(PrimaryKeyIndex);
+    m_keyIndex = 0; // the load orders by key; the column is known once the columns are
+    reload(false);
+    m_keyIndex = columnIndex(key);
 }
 
 void Recordset::requireOpen() const {
@@ -289,14 +321,15 @@ void Recordset::setIndex(const QString& index) {
         reload(false);
         return;
     }
-    const QString key = index.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0
-                            ? primaryKeyColumn()
-                            : QString();
+    const QString key =
+        index.compare(PrimaryKeyIndex, Qt::CaseInsensitive) == 0 ? primaryKeyColumn() : QString();
     if (key.isEmpty())
         throw ScvError::notAnIndex(index);
-    followChanges();
+    // No need to follow changes first: the rows are read again in key order anyway, and the
+    // key found again among the columns read.
     m_keyIndex = columnIndex(key);
     reload(false);
+    m_keyIndex = columnIndex(key);
 }
 
 void Recordset::seek(const QString& comparison, const QVariant& key) {

@@ -10,7 +10,11 @@
 
 namespace scv {
 
+// The name of the one index of a keyed table.
+inline const QString PrimaryKeyIndex = QStringLiteral("PrimaryKey");
+
 class CancelFlag;
+struct CheckedBytes;
 class Recordset;
 class DatabaseHandle; // the open engine connection, shared with the cursors made from it
 enum class LookupKind;
@@ -29,8 +33,10 @@ public:
     enum class Access { ReadWrite, ReadOnly };
     // Opens a database file of the programs' own, shared; a missing or unreadable file
     // throws. The file is never created; a read-only open never changes it in any way. Only
-    // real tables are read from such a file: a view throws.
-    void open(const QString& path, Access access = Access::ReadWrite);
+    // real tables are read from such a file: a view throws. The file is checked whole
+    // before it is read, unless checked (see CheckedBytes.h) records the same bytes.
+    void open(const QString& path, Access access = Access::ReadWrite,
+              CheckedBytes* checked = nullptr);
     // Opens an external look-up database read-only. connect is ";" for a database file,
     // "DBASE IV;" for a directory of .dbf tables (a table is a file name without ".dbf"), or
     // "POSTGRESQL;" for a PostgreSQL server, path then being a libpq connection string. A
@@ -52,6 +58,9 @@ public:
     // follows rows added, changed or removed through other cursors or statements of the
     // same database.
     std::unique_ptr<Recordset> openTable(const QString& table);
+    // The same with the index "PrimaryKey" chosen, its rows read once, in key order; a
+    // table without the index throws NotAnIndex.
+    std::unique_ptr<Recordset> openTableInKeyOrder(const QString& table);
     // A cursor on SQL text, e.g. "SELECT * FROM [Form Order] ORDER BY [ID] ASC;". A cursor on
     // "SELECT * FROM [table] ..." can be edited like a table cursor; it keeps its rows in
     // the order delivered, with its own changes, until requery().
@@ -70,6 +79,10 @@ public:
     QStringList tableNames();
     // A table's field names in field order, its rows left unread where the engine can.
     QStringList fieldNames(const QString& table);
+    // A field of every row, as a cursor's text() reads it, in the order of "PrimaryKey", the
+    // other fields left unread where the engine can; a table without the index throws
+    // NotAnIndex.
+    QStringList textsInKeyOrder(const QString& table, const QString& field);
 
     // Stored queries ("EmptyIt"): set the SQL text, then execute it. A missing query throws
     // ItemNotFound.
@@ -151,8 +164,10 @@ protected:
     virtual void removeRow(qint64 rowid);
     virtual QList<QVariant> readRow(qint64 rowid);
 
-    // Loads the rows once; engines call it at the end of their construction.
+    // Loads the rows once; engines call it at the end of their construction. In key order:
+    // as if the index "PrimaryKey" were chosen after the load; NotAnIndex without it.
     void load();
+    void loadInKeyOrder();
 
 private:
     int columnIndex(const QString& name) const; // throws ItemNotFound

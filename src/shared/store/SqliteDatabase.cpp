@@ -2,6 +2,7 @@
 
 #include "shared/core/InputFile.h"
 #include "shared/core/ScvError.h"
+#include "shared/store/CheckedBytes.h"
 #include "shared/store/KeyFold.h"
 #include "shared/store/RecordStore.h"
 #include "shared/store/SqlForms.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <optional>
 #include <sqlite3.h>
 
 namespace scv {
@@ -60,6 +62,18 @@ QByteArray readOnlyUri(const QString& path) {
     return uri;
 }
 
+// The whole file, when its content is all in it (a rollback journal file); empty otherwise.
+QByteArray rollbackFileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray bytes = file.readAll();
+    // Bytes 18 and 19 of the header: 1 for a rollback journal (2 is WAL).
+    if (bytes.size() < 100 || bytes[18] != 1 || bytes[19] != 1)
+        return QByteArray();
+    return bytes;
+}
+
 } // namespace
 
 SqliteDatabase::SqliteDatabase(const QString& path, Kind kind) : m_path(path), m_kind(kind) {}
@@ -68,7 +82,8 @@ SqliteDatabase::~SqliteDatabase() {
     close();
 }
 
-std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Kind kind) {
+std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Kind kind,
+                                                     CheckedBytes* checked) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         throw ScvError::couldNotFindFile(path);
@@ -97,16 +112,28 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Kind k
                                foldFunction, nullptr, nullptr, nullptr);
     // Opening is lazy: reading the schema is what finds out whether this is a database.
     try {
+        // The bytes compared with an earlier open's are the bytes checked: the read
+        // transaction keeps other writers out from the first read to the end of the check.
+        std::optional<SqliteStatement> transaction;
+        if (checked)
+            transaction.emplace(database->m_db, QStringLiteral("BEGIN")).run();
         SqliteStatement probe(database->m_db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         probe.run();
         if (kind != Kind::External) {
+            const QByteArray bytes = checked ? rollbackFileBytes(path) : QByteArray();
             // A damaged tree, or an index that disagrees with its table, gives wrong rows
             // without any error: a form or an answer file (small, and often received from
             // others) is checked whole, indexes included, before it is read.
-            SqliteStatement check(database->m_db, QStringLiteral("PRAGMA integrity_check(1)"));
-            if (check.step() && check.text(0) != QLatin1String("ok"))
-                throw ScvError::unrecognizedFormat(path);
+            if (bytes.isEmpty() || bytes != checked->bytes) {
+                SqliteStatement check(database->m_db, QStringLiteral("PRAGMA integrity_check(1)"));
+                if (check.step() && check.text(0) != QLatin1String("ok"))
+                    throw ScvError::unrecognizedFormat(path);
+            }
+            if (checked)
+                checked->bytes = bytes;
         }
+        if (transaction)
+            SqliteStatement(database->m_db, QStringLiteral("COMMIT")).run();
         if (!readOnly) {
             // A closed file must be a self-contained copy (answer files are file copies).
             SqliteStatement journal(database->m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -215,8 +242,64 @@ QString SqliteDatabase::keyCondition(const TableKey& key) {
     return QStringLiteral("(%1 = ?1 OR (%1 IS NULL AND %2 = ?1))").arg(column, folded);
 }
 
+QString SqliteDatabase::keyOrderBy(const QString& table, const TableKey& key) const {
+    // While every row holds its folded key, the order by it is the order of its UNIQUE index,
+    // which the engine reads instead of sorting every row with all its fields; a row without
+    // it (added by another tool) sorts by the key folded on the way.
+    if (key.folded) {
+        SqliteStatement unfolded(connection(),
+                                 QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")
+                                     .arg(QuoteSqlName(table), QuoteSqlName(FoldedKeyColumn)));
+        if (!unfolded.step())
+            return QStringLiteral(" ORDER BY %1 COLLATE BINARY, rowid")
+                .arg(QuoteSqlName(FoldedKeyColumn));
+    }
+    return QStringLiteral(" ORDER BY %1, rowid").arg(keyExpression(key));
+}
+
+QStringList SqliteDatabase::textsInKeyOrder(const QString& table, const QString& field) {
+    const QString stored = resolveTable(table);
+    const TableKey key = tableKey(stored);
+    if (key.column.isEmpty())
+        throw ScvError::notAnIndex(PrimaryKeyIndex);
+    const QString column = resolveColumn(stored, field);
+    SqliteStatement query(
+        connection(),
+        QStringLiteral("SELECT %1 FROM %2").arg(QuoteSqlName(column), QuoteSqlName(stored)) +
+            keyOrderBy(stored, key));
+    sqlite3_stmt* raw = query.get();
+    QStringList keys;
+    while (query.step()) {
+        // As a cursor holds the value and its text() reads it.
+        switch (sqlite3_column_type(raw, 0)) {
+        case SQLITE_NULL:
+            keys.append(QString(QLatin1String("")));
+            break;
+        case SQLITE_INTEGER:
+            keys.append(QVariant(qlonglong(sqlite3_column_int64(raw, 0))).toString());
+            break;
+        case SQLITE_FLOAT:
+            keys.append(QVariant(sqlite3_column_double(raw, 0)).toString());
+            break;
+        case SQLITE_BLOB:
+            keys.append(QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(raw, 0)),
+                                            sqlite3_column_bytes(raw, 0)))
+                            .toString());
+            break;
+        default:
+            keys.append(query.text(0));
+            break;
+        }
+    }
+    return keys;
+}
+
 std::unique_ptr<Recordset> SqliteDatabase::openTable(const QString& table) {
     return SqliteRecordset::table(shared_from_this(), resolveTable(table));
+}
+
+std::unique_ptr<Recordset> SqliteDatabase::openTableInKeyOrder(const QString& table) {
+    return SqliteRecordset::table(shared_from_this(), resolveTable(table), true);
 }
 
 QStringList SqliteDatabase::fieldNames(const QString& table) {

@@ -8,14 +8,19 @@ struct sqlite3;
 
 namespace scv {
 
+struct CheckedBytes;
+
 // A SQLite database file: one of the programs' own (read-write, or read-only for a form the
 // fill-in program only reads), or an external look-up database (read-only).
 class SqliteDatabase : public DatabaseHandle, public std::enable_shared_from_this<SqliteDatabase> {
 public:
     enum class Kind { Own, OwnReadOnly, External };
     // Throws CouldNotFindFile for a missing file (never creates one) and UnrecognizedFormat
-    // for a file that is not a database. A read-only open never writes to the file.
-    static std::shared_ptr<SqliteDatabase> open(const QString& path, Kind kind);
+    // for a file that is not a database. A read-only open never writes to the file. checked:
+    // see CheckedBytes; the file of the programs' own is not checked again when its bytes are
+    // the ones recorded, and the record becomes the bytes this open found.
+    static std::shared_ptr<SqliteDatabase> open(const QString& path, Kind kind,
+                                                CheckedBytes* checked = nullptr);
     ~SqliteDatabase() override;
 
     void close() override;
@@ -24,6 +29,7 @@ public:
     bool isReadOnly() const override { return connectionReadOnly(); }
 
     std::unique_ptr<Recordset> openTable(const QString& table) override;
+    std::unique_ptr<Recordset> openTableInKeyOrder(const QString& table) override;
     std::unique_ptr<Recordset> openRecordset(const QString& sql) override;
     void execute(const QString& sql) override;
     std::unique_ptr<Recordset> searchPrefix(const QString& table, const QString& field,
@@ -31,6 +37,7 @@ public:
     QStringList tableNames() override;
     // The names a table cursor shows, without reading a row.
     QStringList fieldNames(const QString& table) override;
+    QStringList textsInKeyOrder(const QString& table, const QString& field) override;
     void setQuerySql(const QString& name, const QString& sql) override;
     void executeQuery(const QString& name) override;
 
@@ -57,6 +64,8 @@ public:
     // key); rows added by other tools without the folded key are folded on the way.
     static QString keyExpression(const TableKey& key);
     static QString keyCondition(const TableKey& key);
+    // " ORDER BY ..." of a table's rows in key order.
+    QString keyOrderBy(const QString& table, const TableKey& key) const;
 
 private:
     SqliteDatabase(const QString& path, Kind kind);

@@ -17,13 +17,16 @@ SqliteRecordset::SqliteRecordset(std::shared_ptr<SqliteDatabase> db, Kind kind)
 SqliteRecordset::~SqliteRecordset() = default;
 
 std::unique_ptr<Recordset> SqliteRecordset::table(std::shared_ptr<SqliteDatabase> db,
-                                                  const QString& table) {
+                                                  const QString& table, bool keyOrder) {
     std::unique_ptr<SqliteRecordset> cursor(new SqliteRecordset(std::move(db), Kind::Table));
     cursor->m_table = table;
     cursor->m_withRowid = true;
     cursor->m_sql = QStringLiteral("SELECT rowid, * FROM %1").arg(QuoteSqlName(table));
     cursor->findKeyColumn();
-    cursor->load();
+    if (keyOrder)
+        cursor->loadInKeyOrder();
+    else
+        cursor->load();
     return cursor;
 }
 
@@ -117,6 +120,10 @@ qint64 SqliteRecordset::findKey(const QVariant& key) const {
     return rowid;
 }
 
+QString SqliteRecordset::keyOrderClause() const {
+    return m_db->keyOrderBy(m_table, {m_keyColumn, m_foldedKey});
+}
+
 void SqliteRecordset::requireUniqueKey(const QString& folded, qint64 rowid) const {
     if (!m_duplicate)
         m_duplicate = std::make_unique<SqliteStatement>(
@@ -144,8 +151,7 @@ bool SqliteRecordset::updatable() const {
 void SqliteRecordset::loadRows(QStringList& columns, RowBuffer& rows, bool keyOrder) const {
     QString sql = m_sql;
     if (m_kind == Kind::Table)
-        sql += keyOrder ? QStringLiteral(" ORDER BY %1, rowid").arg(m_keyExpression)
-                        : QStringLiteral(" ORDER BY rowid");
+        sql += keyOrder ? keyOrderClause() : QStringLiteral(" ORDER BY rowid");
     SqliteStatement statement(m_db->connection(), sql);
     if (m_parameter.isValid())
         statement.bind(1, m_parameter);

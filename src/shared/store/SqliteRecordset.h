@@ -16,8 +16,9 @@ class SqliteStatement;
 // A cursor on a SQLite database: a table, a query, or the look-up search.
 class SqliteRecordset : public Recordset {
 public:
+    // keyOrder: the rows read in the order of "PrimaryKey", the index chosen.
     static std::unique_ptr<Recordset> table(std::shared_ptr<SqliteDatabase> db,
-                                            const QString& table);
+                                            const QString& table, bool keyOrder = false);
     // Editable when the text selects every field of one table ("SELECT * FROM [T] ...").
     static std::unique_ptr<Recordset> query(std::shared_ptr<SqliteDatabase> db, const QString& sql);
     static std::unique_ptr<Recordset> search(std::shared_ptr<SqliteDatabase> db,
@@ -43,6 +44,8 @@ private:
     SqliteRecordset(std::shared_ptr<SqliteDatabase> db, Kind kind);
     // The key of the table written to: its column, and whether a folded copy is kept.
     void findKeyColumn();
+    // " ORDER BY ..." of the rows in key order.
+    QString keyOrderClause() const;
     // Throws DuplicateKey when another row than rowid holds the folded key.
     void requireUniqueKey(const QString& folded, qint64 rowid) const;
     // The columns of a result that the cursor shows, from first on.

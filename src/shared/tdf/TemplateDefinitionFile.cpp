@@ -1,6 +1,7 @@
 #include "shared/tdf/TemplateDefinitionFile.h"
 
 #include "shared/core/ScvError.h"
+#include "shared/store/CheckedBytes.h"
 #include "shared/store/KeyFold.h"
 #include "shared/tdf/TemplateDefinition.h"
 
@@ -12,15 +13,20 @@ namespace scv {
 namespace {
 
 // Fails with a message that names the file, the table and the field it lacks.
-void requireFields(const QString& path, const QString& table, Recordset& cursor,
+void requireFields(const QString& path, const QString& table, const QStringList& names,
                    const QStringList& fields) {
     for (const QString& field : fields) {
-        bool found = false;
-        for (int i = 0; i < cursor.fieldCount() && !found; ++i)
-            found = cursor.fieldName(i).compare(field, Qt::CaseInsensitive) == 0;
-        if (!found)
+        if (!names.contains(field, Qt::CaseInsensitive))
             throw ScvError::formLacksField(path, table, field);
     }
+}
+
+void requireFields(const QString& path, const QString& table, Recordset& cursor,
+                   const QStringList& fields) {
+    QStringList names;
+    for (int i = 0; i < cursor.fieldCount(); ++i)
+        names.append(cursor.fieldName(i));
+    requireFields(path, table, names, fields);
 }
 
 // Runs open (a look at one table of the file), naming the file and the table when the table
@@ -43,27 +49,51 @@ std::unique_ptr<Recordset> openTable(Database& database, const QString& path,
     return withTableMessage(path, table, [&] { return database.openTable(table); });
 }
 
-// The index "PrimaryKey" of Declarations is there, and no two variables share a key. In key
-// order rows of one key lie side by side.
-void requireUniqueVariables(Database& database, const QString& path) {
-    const std::unique_ptr<Recordset> keyed = database.openTable(tdf::DeclarationsTable);
+// Declarations in key order; the message names the index when the table has none.
+std::unique_ptr<Recordset> openKeyed(Database& database, const QString& path) {
     try {
-        keyed->setIndex(tdf::PrimaryKey);
+        return database.openTableInKeyOrder(tdf::DeclarationsTable);
     } catch (const ScvError& error) {
         if (error.number() != ErrorNumber::NotAnIndex)
             throw;
         throw ScvError::formLacksIndex(path, tdf::DeclarationsTable, tdf::VariableField,
                                        error.number());
     }
+}
+
+// No two variables share a key: in key order (names) rows of one key lie side by side.
+void requireUniqueVariables(const QStringList& names, const QString& path) {
     QString previous;
     QString previousKey;
-    for (bool first = true; !keyed->eof(); keyed->moveNext(), first = false) {
-        const QString name = keyed->text(tdf::VariableField);
-        const QString key = FoldKey(name);
-        if (!first && key == previousKey)
-            throw ScvError::formDeclaresTwice(path, previous, name);
-        previous = name;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString key = FoldKey(names[i]);
+        if (i > 0 && key == previousKey)
+            throw ScvError::formDeclaresTwice(path, previous, names[i]);
+        previous = names[i];
         previousKey = key;
+    }
+}
+
+// The same for a cursor in key order at its first row, which is left there.
+void requireUniqueVariables(Recordset& keyed, const QString& path) {
+    QStringList names;
+    for (; !keyed.eof(); keyed.moveNext())
+        names.append(keyed.text(tdf::VariableField));
+    if (keyed.recordCount() > 0)
+        keyed.moveFirst();
+    requireUniqueVariables(names, path);
+}
+
+// The same read from the file, only the names.
+void requireUniqueVariables(Database& database, const QString& path) {
+    try {
+        requireUniqueVariables(database.textsInKeyOrder(tdf::DeclarationsTable, tdf::VariableField),
+                               path);
+    } catch (const ScvError& error) {
+        if (error.number() != ErrorNumber::NotAnIndex)
+            throw;
+        throw ScvError::formLacksIndex(path, tdf::DeclarationsTable, tdf::VariableField,
+                                       error.number());
     }
 }
 
@@ -97,17 +127,30 @@ TemplateDefinitionFile::~TemplateDefinitionFile() {
     close();
 }
 
-void TemplateDefinitionFile::open(const QString& path, Database::Access access) {
+void TemplateDefinitionFile::open(const QString& path, Database::Access access,
+                                  DeclarationsOrder order, CheckedBytes* checked) {
     close();
     try {
-        m_database.open(path, access);
-        m_declarations = openTable(m_database, path, tdf::DeclarationsTable);
-        requireFields(path, tdf::DeclarationsTable, *m_declarations,
-                      {tdf::VariableField, tdf::KindOfVariableField, tdf::DefaultValueField,
-                       tdf::DefaultChoicesField, tdf::DatabaseFilenameField, tdf::DatabaseTypeField,
-                       tdf::DatabaseTableField, tdf::DatabaseFieldField, tdf::DatabaseUpdatesField,
-                       tdf::FileDirectoryField});
-        requireUniqueVariables(m_database, path);
+        m_database.open(path, access, checked);
+        const QStringList declarationFields{tdf::VariableField,         tdf::KindOfVariableField,
+                                            tdf::DefaultValueField,     tdf::DefaultChoicesField,
+                                            tdf::DatabaseFilenameField, tdf::DatabaseTypeField,
+                                            tdf::DatabaseTableField,    tdf::DatabaseFieldField,
+                                            tdf::DatabaseUpdatesField,  tdf::FileDirectoryField};
+        if (order == DeclarationsOrder::Key) {
+            // One cursor serves the check: its rows are read once, in key order.
+            requireFields(
+                path, tdf::DeclarationsTable,
+                withTableMessage(path, tdf::DeclarationsTable,
+                                 [&] { return m_database.fieldNames(tdf::DeclarationsTable); }),
+                declarationFields);
+            m_declarations = openKeyed(m_database, path);
+            requireUniqueVariables(*m_declarations, path);
+        } else {
+            m_declarations = openTable(m_database, path, tdf::DeclarationsTable);
+            requireFields(path, tdf::DeclarationsTable, *m_declarations, declarationFields);
+            requireUniqueVariables(m_database, path);
+        }
         // Names the table if it is missing or is no table; its rows are read once, below.
         withTableMessage(path, tdf::FormOrderTable,
                          [&] { return m_database.fieldNames(tdf::FormOrderTable); });

@@ -22,7 +22,11 @@ public:
     // tables, fields or the index "PrimaryKey" of Declarations, holds something other than a
     // table under one of the four names, or declares one variable twice (letters compared
     // without case) throws one message that names what is wrong, and leaves nothing open.
-    void open(const QString& path, Database::Access access = Database::Access::ReadWrite);
+    // order: Declarations in table order, or with the index "PrimaryKey" chosen (read once,
+    // in key order). checked: see CheckedBytes.h.
+    enum class DeclarationsOrder { Table, Key };
+    void open(const QString& path, Database::Access access = Database::Access::ReadWrite,
+              DeclarationsOrder order = DeclarationsOrder::Table, CheckedBytes* checked = nullptr);
     void close();
     bool isOpen() const { return m_database.isOpen(); }
 
