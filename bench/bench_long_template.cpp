@@ -4,9 +4,10 @@
 //    the letter safely to disk), against copying the file: once written the same safe way, once
 //    with QFile::copy (goal: within 2x).
 //  - scvdesign --check of it against scvdesign --help (goal: within 2x).
-// The ratios are printed after the table.
+// Each pair in turns within one benchmark; the ratios are the counters wall_x and cpu_x (the
+// processor time of scvdesign counted from its own usage).
 #include "BenchForm.h"
-#include "RatioReporter.h"
+#include "Interleaved.h"
 #include "fill/core/FillController.h"
 #include "fill/core/NullFillView.h"
 #include "shared/core/AtomicFile.h"
@@ -15,11 +16,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 using namespace scv;
 using namespace scv::fill;
@@ -86,73 +85,75 @@ void prepare() {
     formPath = MakeBenchForm(appDir, scratch, Variables, templatePath);
 }
 
-// Through the fill-in program's own core, values looked up in its run-state database.
-void BM_MergeLetter(benchmark::State& state) {
+// Whether the letter holds the merged text and the picture.
+bool merged(const QString& letter) {
+    QFile file(letter);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return bytes.contains("Line 49: value of V49\\par ") && !bytes.contains("/name/") &&
+           bytes.size() >= QFile(templatePath).size() * 9 / 10;
+}
+
+// The merge through the fill-in program's own core, values looked up in its run-state
+// database, in turns with reference.
+void mergeAgainst(benchmark::State& state, const bench::Interleaved::Side& reference) {
     NullFillView view;
     FillController core(view, scratch + QLatin1Char('/'));
     core.State.TDFFilename = formPath;
     core.LoadTDF();
     const QString letter = scratch + QStringLiteral("/merged.rtf");
-    for (auto _ : state)
-        core.Fn.MergeAndWrite(letter);
-    QFile merged(letter);
-    merged.open(QIODevice::ReadOnly);
-    const QByteArray bytes = merged.readAll();
-    if (!bytes.contains("Line 49: value of V49\\par ") || bytes.contains("/name/") ||
-        bytes.size() < QFile(templatePath).size() * 9 / 10)
+    bench::Interleaved(
+        state,
+        [&core, &letter] {
+            core.Fn.MergeAndWrite(letter);
+            return true;
+        },
+        reference)
+        .run();
+    if (!merged(letter))
         state.SkipWithError("the letter was not merged");
     state.counters["template_bytes"] = double(QFile(templatePath).size());
     core.CloseDatabases();
 }
 
-// The same bytes and the same safe write as a letter, nothing merged.
-void BM_CopySafely(benchmark::State& state) {
+// Against the same bytes and the same safe write as a letter, nothing merged.
+void BM_MergeLetterVsCopySafely(benchmark::State& state) {
     const QString copy = scratch + QStringLiteral("/copied-safely.rtf");
-    for (auto _ : state) {
+    mergeAgainst(state, [copy] {
         QFile file(templatePath);
-        file.open(QIODevice::ReadOnly);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
         WriteFileAtomically(copy, file.readAll());
-    }
+        return true;
+    });
 }
 
-void BM_QFileCopy(benchmark::State& state) {
-    const QString copy = scratch + QStringLiteral("/copied.rtf");
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(copy);
-        state.ResumeTiming();
-        if (!QFile::copy(templatePath, copy))
-            state.SkipWithError("copy failed");
-    }
+// QFile::copy writes no file that exists: a new one each time, numbered across the runs the
+// benchmark library makes of this function.
+void BM_MergeLetterVsQFileCopy(benchmark::State& state) {
+    static int copies = 0;
+    mergeAgainst(state, [] {
+        return QFile::copy(templatePath, scratch + QStringLiteral("/copied%1.rtf").arg(copies++));
+    });
 }
 
-void runDesigner(benchmark::State& state, const QStringList& arguments) {
-    for (auto _ : state) {
-        QProcess process;
-        process.start(appDir + QStringLiteral("scvdesign"), arguments);
-        process.waitForFinished(-1);
-        if (process.exitCode() != 0) {
-            state.SkipWithError(process.readAllStandardOutput().constData());
-            break;
-        }
-    }
+bench::Interleaved::Side designer(const QStringList& arguments) {
+    return
+        [arguments] { return bench::RunChild(appDir + QStringLiteral("scvdesign"), arguments).ok; };
 }
 
 void BM_CheckTemplate(benchmark::State& state) {
-    runDesigner(state, {QStringLiteral("--check"), formPath});
-}
-
-void BM_HelpReference(benchmark::State& state) {
-    runDesigner(state, {QStringLiteral("--help")});
+    bench::Interleaved(state, designer({QStringLiteral("--check"), formPath}),
+                       designer({QStringLiteral("--help")}))
+        .run();
 }
 
 } // namespace
 
-BENCHMARK(BM_MergeLetter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopySafely)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QFileCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeLetterVsCopySafely)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeLetterVsQFileCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckTemplate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HelpReference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
@@ -161,17 +162,7 @@ int main(int argc, char** argv) {
     scratch = dir.path();
     prepare();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto print = [&reporter](const char* label, const char* ours, const char* reference) {
-        if (const auto ratio = reporter.ratio(ours, reference))
-            std::printf("%s: %.2fx (goal: within 2x)\n", label, *ratio);
-    };
-    print("merge of a 5 MB template with a picture / the same bytes written as safely",
-          "BM_MergeLetter", "BM_CopySafely");
-    print("merge of a 5 MB template with a picture / QFile::copy of it", "BM_MergeLetter",
-          "BM_QFileCopy");
-    print("scvdesign --check of it / scvdesign --help", "BM_CheckTemplate", "BM_HelpReference");
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

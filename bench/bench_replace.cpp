@@ -1,8 +1,8 @@
 // Replace-all on a full-size text with thousands of matches, against a single-pass
-// QString::replace of the same text.
+// QString::replace of the same text (goal: within 1.3x). The ratios are the counters wall_x
+// and cpu_x of BM_ReplaceRatio.
+#include "Interleaved.h"
 #include "shared/text/TextCodecs.h"
-
-#include <chrono>
 
 #include <benchmark/benchmark.h>
 
@@ -44,23 +44,29 @@ void BM_QStringReplaceReference(benchmark::State& state) {
     }
 }
 
-// The ratio of the two, measured in one run.
+// The ratio of the two, in turns within one run, the order swapped every round; each turn
+// replaces in ten fresh copies, so that a turn is long against the clock's resolution.
 void BM_ReplaceRatio(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    double ours = 0, reference = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        QString a = Text;
-        scv::Replace(a, Search, Replacement);
-        ours += std::chrono::duration<double>(Clock::now() - start).count();
-        start = Clock::now();
-        QString b = Text;
-        b.replace(Search, Replacement);
-        reference += std::chrono::duration<double>(Clock::now() - start).count();
-        benchmark::DoNotOptimize(a.data());
-        benchmark::DoNotOptimize(b.data());
-    }
-    state.counters["ratio"] = reference > 0 ? ours / reference : 0;
+    constexpr int Copies = 10;
+    bench::Interleaved(
+        state,
+        [] {
+            for (int k = 0; k < Copies; ++k) {
+                QString text = Text;
+                scv::Replace(text, Search, Replacement);
+                benchmark::DoNotOptimize(text.data());
+            }
+            return true;
+        },
+        [] {
+            for (int k = 0; k < Copies; ++k) {
+                QString text = Text;
+                text.replace(Search, Replacement);
+                benchmark::DoNotOptimize(text.data());
+            }
+            return true;
+        })
+        .run();
 }
 
 } // namespace

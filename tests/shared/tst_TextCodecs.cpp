@@ -89,6 +89,14 @@ void TextCodecsTest::replace_data() {
                                      << "<X>"
                                      << "v<X>"
                                      << "[v<X>]";
+    QTest::newRow("same length, one pass") << "<N> and <N>."
+                                           << "<N>"
+                                           << "Ann"
+                                           << "Ann and Ann.";
+    QTest::newRow("shorter, one pass") << "[abc][abc]x"
+                                       << "abc"
+                                       << "z"
+                                       << "[z][z]x";
     QTest::newRow("longer replacement") << "1,2,3"
                                         << ","
                                         << ", "

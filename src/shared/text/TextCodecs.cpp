@@ -55,12 +55,41 @@ bool replacementCanFormMatch(const QString& search, const QString& replacement) 
     return false;
 }
 
-// Replaces the matches found left to right, none overlapping, the first at first: the
-// positions first, then the result built once, in the text's own memory where it has room.
+// Replaces the matches found left to right, none overlapping, the first at first, in the
+// text's own memory where it has room.
 void replaceInOnePass(QString& text, const QStringMatcher& matcher, qsizetype first,
                       const QString& replacement) {
     const qsizetype n = matcher.pattern().size();
     const qsizetype r = replacement.size();
+    const QChar* with = replacement.constData();
+    if (r == n) {
+        // Same length: only the matches change.
+        QChar* data = text.data();
+        for (qsizetype at = first; at >= 0; at = matcher.indexIn(text, at + n))
+            std::copy_n(with, r, data + at);
+        return;
+    }
+    if (r < n) {
+        // Shrinking: front to back, what is written never passes what is still to be read, so
+        // each match is found as the text is written.
+        const qsizetype oldSize = text.size();
+        QChar* data = text.data();
+        qsizetype write = first;
+        for (qsizetype at = first; at >= 0;) {
+            std::copy_n(with, r, data + write);
+            write += r;
+            const qsizetype from = at + n;
+            at = matcher.indexIn(QStringView(data + from, oldSize - from)); // unread text only
+            const qsizetype to = at < 0 ? oldSize : from + at;
+            std::copy(data + from, data + to, data + write);
+            write += to - from;
+            if (at >= 0)
+                at = to;
+        }
+        text.truncate(write);
+        return;
+    }
+    // Growing: the positions first, so the result's size is known before anything moves.
     QList<qsizetype> found;
     for (qsizetype at = first; at >= 0; at = matcher.indexIn(text, at + n))
         found.append(at);
@@ -68,22 +97,6 @@ void replaceInOnePass(QString& text, const QStringMatcher& matcher, qsizetype fi
     const qsizetype size = oldSize + found.size() * (r - n);
     if (size > MaxTextLength)
         throw TextTooLong();
-    const QChar* with = replacement.constData();
-    if (r <= n) {
-        // Shrinking: front to back, what is written never passes what is still to be read.
-        QChar* data = text.data();
-        qsizetype write = first;
-        for (qsizetype k = 0; k < found.size(); ++k) {
-            std::copy_n(with, r, data + write);
-            write += r;
-            const qsizetype from = found.at(k) + n;
-            const qsizetype to = k + 1 < found.size() ? found.at(k + 1) : oldSize;
-            std::copy(data + from, data + to, data + write);
-            write += to - from;
-        }
-        text.truncate(size);
-        return;
-    }
     // Growing: back to front into the grown text.
     text.resize(size);
     QChar* data = text.data();
