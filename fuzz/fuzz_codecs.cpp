@@ -78,9 +78,7 @@ void checkLists(const QStringList& items) {
         return;
     }
     FUZZ_CHECK(!stored.contains(QLatin1Char('"')));
-    TextList back;
-    SplitList(back, stored);
-    FUZZ_CHECK(back.Items == items);
+    FUZZ_CHECK(SplitList(stored).Items == items);
 }
 
 void checkPairs(const QStringList& items) {
@@ -107,9 +105,9 @@ void checkPairs(const QStringList& items) {
     }
     PairList back;
     try {
-        SplitPairList(back, updates);
+        back = SplitPairList(updates);
         FUZZ_CHECK(back.Pairs == pairs.Pairs);
-        SplitHotKeys(back, hotKeys);
+        back = SplitHotKeys(hotKeys);
         FUZZ_CHECK(back.Pairs == pairs.Pairs);
     } catch (const ScvError& error) {
         // Escaped quotes can make the stored text longer than the routines take.
@@ -123,19 +121,18 @@ void checkPairs(const QStringList& items) {
 // again (for texts in the stored spelling).
 void checkStored(const QString& text) {
     fuzz::RecordingInteraction seam;
-    TextList list;
-    SplitList(list, text);
+    const TextList list = SplitList(text);
     if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('|')))
         FUZZ_CHECK(RevertDfChoices(list) == text);
     PairList pairs;
     try {
-        SplitPairList(pairs, text);
+        pairs = SplitPairList(text);
         for (const QString& box : seam.boxes)
             FUZZ_CHECK(box == QStringLiteral("Error loading Database Update entry"));
         const int bad = int(seam.boxes.size());
         const int entries = text.isEmpty() ? 0 : int(text.count(CRLF)) + 1;
         FUZZ_CHECK(pairs.Count() + bad == entries || text.contains(QLatin1Char('|')));
-        SplitHotKeys(pairs, text);
+        pairs = SplitHotKeys(text);
     } catch (const ScvError& error) {
         FUZZ_CHECK(error.number() == ErrorNumber::Overflow);
         FUZZ_CHECK(text.size() > MaxTextLength);

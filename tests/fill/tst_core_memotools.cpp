@@ -111,7 +111,7 @@ void TestCoreMemoTools::keys() {
     QFETCH(QList<ToolWindow>, activated);
 
     FillHarness h;
-    SplitHotKeys(h.core->State.Settings.HotKeys, hotKeys);
+    h.core->State.Settings.HotKeys = SplitHotKeys(hotKeys);
     h.load(memoStep(kind));
     MemoObject& memo = h.core->Memo;
     memo.tbxData_Change(text);

@@ -218,10 +218,7 @@ void TextCodecsTest::splitList_data() {
 void TextCodecsTest::splitList() {
     QFETCH(QString, stored);
     QFETCH(QStringList, items);
-    TextList list;
-    list.Items << "stale";
-    SplitList(list, stored);
-    QCOMPARE(list.Items, items);
+    QCOMPARE(SplitList(stored).Items, items);
 }
 
 void TextCodecsTest::quotedListRoundTrip_data() {
@@ -244,9 +241,7 @@ void TextCodecsTest::quotedListRoundTrip() {
     for (auto encode : {&RevertDfChoices, &RevertAutoSave}) {
         const QString stored = encode(TextList{items});
         QVERIFY(!stored.contains(Q));
-        TextList decoded;
-        SplitList(decoded, stored);
-        QCOMPARE(decoded.Items, readBack);
+        QCOMPARE(SplitList(stored).Items, readBack);
     }
 }
 
@@ -278,10 +273,7 @@ void TextCodecsTest::pairList() {
     QFETCH(QList<Pair>, pairs);
     QFETCH(int, errorBoxes);
     ScriptedInteraction script;
-    PairList decoded;
-    decoded.Pairs << Pair{"stale", "stale"};
-    SplitPairList(decoded, stored);
-    QCOMPARE(decoded.Pairs, pairs);
+    QCOMPARE(SplitPairList(stored).Pairs, pairs);
     QCOMPARE(script.boxes.size(), errorBoxes);
     for (const auto& box : script.boxes) {
         QCOMPARE(box.text, QStringLiteral("Error loading Database Update entry"));
@@ -293,9 +285,8 @@ void TextCodecsTest::pairList() {
 
 void TextCodecsTest::hotKeysAreNotUnescaped() {
     ScriptedInteraction script;
-    PairList hotKeys;
-    SplitHotKeys(hotKeys, joined({"2A<referenced to>Kind regards", "oops",
-                                  "51<referenced to>See |||CODEQUOTE|||terms"}));
+    const PairList hotKeys = SplitHotKeys(joined(
+        {"2A<referenced to>Kind regards", "oops", "51<referenced to>See |||CODEQUOTE|||terms"}));
     QCOMPARE(hotKeys.Pairs,
              (QList<Pair>{{"2A", "Kind regards"}, {"51", "See |||CODEQUOTE|||terms"}}));
     QCOMPARE(script.boxTexts(), QStringList{"Error loading hotkey entry"});
@@ -308,9 +299,7 @@ void TextCodecsTest::pairEncoders() {
     QCOMPARE(RevertHKData(pairs),
              joined({"CUSTNAME<referenced to>Na\"me", "CITY<referenced to>Town"}));
     QCOMPARE(RevertHKData(PairList{}), QString());
-    PairList back;
-    SplitPairList(back, RevertDBUpdates(pairs));
-    QCOMPARE(back.Pairs, pairs.Pairs);
+    QCOMPARE(SplitPairList(RevertDBUpdates(pairs)).Pairs, pairs.Pairs);
 }
 
 void TextCodecsTest::windows1252_data() {

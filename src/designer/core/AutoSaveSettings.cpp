@@ -25,7 +25,7 @@ void AutoSaveSettings::Fill(const QString& baseDirectory, const QString& autoSav
         else
             ResetBaseDirectory();
     }
-    SplitList(AutoSaveList, autoSave);
+    AutoSaveList = SplitList(autoSave);
     lbxAutoSave = AutoSaveList.Items;
     lbxAutoSave_Click(lbxAutoSave.isEmpty() ? -1 : 0);
 }

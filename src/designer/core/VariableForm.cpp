@@ -67,7 +67,7 @@ void VariableForm::Update(const QString& VSearchString, bool IsMakingNewVariable
     const QString kind = field(tdf::KindOfVariableField);
     KindOfVariable = Kinds.contains(kind) ? kind : QString();
     tbxDefaultValue = field(tdf::DefaultValueField);
-    SplitList(m_choices, field(tdf::DefaultChoicesField));
+    m_choices = SplitList(field(tdf::DefaultChoicesField));
     lbxDefaultChoices = m_choices.Items;
     lbxDefaultChoices_Click(lbxDefaultChoices.isEmpty() ? -1 : 0);
     loadDatabaseTab(field(tdf::DatabaseFilenameField), field(tdf::DatabaseTypeField),
@@ -85,7 +85,7 @@ void VariableForm::loadDatabaseTab(const QString& filename, const QString& type,
     tbxDatabaseField = fieldName;
     chbDBUseCurrent = false;
     UpdateDBInfo();
-    SplitPairList(m_pairs, updates);
+    m_pairs = SplitPairList(updates);
     lbxDBUpdates.clear();
     for (const Pair& pair : m_pairs.Pairs)
         lbxDBUpdates << pairLine(pair);

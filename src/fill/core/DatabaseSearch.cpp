@@ -52,7 +52,7 @@ void DatabaseSearch::Startup(Recordset& declarations) {
     m_dbType = declarations.text(tdf::DatabaseTypeField);
     m_dbTable = declarations.text(tdf::DatabaseTableField);
     m_dbField = declarations.text(tdf::DatabaseFieldField);
-    SplitPairList(m_dbUpdates, declarations.text(tdf::DatabaseUpdatesField));
+    m_dbUpdates = SplitPairList(declarations.text(tdf::DatabaseUpdatesField));
 }
 
 void DatabaseSearch::cmdApprox_Click() {

@@ -12,7 +12,7 @@ DefaultChoices::DefaultChoices(MemoObject& memo, FillView& view) : m_memo(memo),
 
 void DefaultChoices::Startup(Recordset& dataSet) {
     m_entries.clear();
-    SplitList(m_choices, dataSet.text(tdf::DefaultChoicesField));
+    m_choices = SplitList(dataSet.text(tdf::DefaultChoicesField));
     m_entries = m_choices.Items;
     SortLikeListBox(m_entries);
 }

@@ -313,7 +313,7 @@ void FillController::OpenTDF(const QString& path) {
         State.BaseDirectory = autoSave.text(tdf::BaseDirectoryField);
         if (State.BaseDirectory == tdf::CurrentMarker)
             State.BaseDirectory = QDir::currentPath();
-        SplitList(State.AutoSaveEntries, autoSave.text(tdf::AutoSaveField));
+        State.AutoSaveEntries = SplitList(autoSave.text(tdf::AutoSaveField));
         State.RunStateDatabase.setQuerySql(tdf::EmptyItQuery, tdf::EmptyOnExecutionSql);
         State.RunStateDatabase.executeQuery(tdf::EmptyItQuery);
         State.OnExecutionRst->requery();

@@ -14,9 +14,7 @@ ListObject::ListObject(RunState& state, FillView& view) : m_state(state), m_view
 void ListObject::ShowListFrame(const QString& message, Recordset& declarations) {
     m_lblMessage = message;
     const QString value = m_state.shownValue();
-    TextList items;
-    SplitList(items, declarations.text(tdf::DefaultChoicesField));
-    m_choices = items.Items;
+    m_choices = SplitList(declarations.text(tdf::DefaultChoicesField)).Items;
     SortLikeListBox(m_choices);
     m_selected = int(m_choices.indexOf(value));
     m_view.setListFrame(message, m_choices, m_selected);

@@ -9,7 +9,7 @@
 namespace scv {
 
 namespace {
-const QString ScratchPrefix = QStringLiteral("preview");
+const QString PreviewScratchPrefix = QStringLiteral("preview");
 const QString LetterName = QStringLiteral("letter.rtf");
 const QString PdfName = QStringLiteral("letter.pdf");
 
@@ -18,8 +18,8 @@ QString scratchTemplate(const QString& cacheDir) {
     if (parent.isEmpty())
         return QString();
     // What killed runs left behind goes before a new folder is made beside it.
-    RemoveStaleScratchDirs(parent, ScratchPrefix, {LetterName, PdfName});
-    return ScratchDirTemplate(parent, ScratchPrefix);
+    RemoveStaleScratchDirs(parent, PreviewScratchPrefix, {LetterName, PdfName});
+    return ScratchDirTemplate(parent, PreviewScratchPrefix);
 }
 } // namespace
 

@@ -17,12 +17,12 @@ namespace scv {
 
 namespace {
 
-const QString ScratchPrefix = QStringLiteral("scvfill-office");
+const QString ConversionScratchPrefix = QStringLiteral("scvfill-office");
 constexpr int DefaultIdleLimitSeconds = 120;
 // How often the output folder is looked at for new letters.
 constexpr int TickMs = 250;
 // How long LibreOffice gets to end on its own once asked to, before it is killed.
-constexpr int GraceMs = 3000;
+constexpr int ConversionGraceMs = 3000;
 // The end of LibreOffice's output kept, for the last line.
 constexpr qsizetype OutputKept = 4096;
 
@@ -76,8 +76,8 @@ OfficeConversion::OfficeConversion(const QString& program, const QString& profil
                                    const OfficeConverter::Export& format, LinkPolicy links)
     : m_letters(letters), m_format(format), m_links(links), m_missing(letters.size(), false),
       m_reasons(letters.size()), m_idleLimitMs(OfficeConverter::idleLimitMs()) {
-    m_scratch =
-        std::make_unique<QTemporaryDir>(ScratchDirTemplate(QDir::tempPath(), ScratchPrefix));
+    m_scratch = std::make_unique<QTemporaryDir>(
+        ScratchDirTemplate(QDir::tempPath(), ConversionScratchPrefix));
     if (!m_scratch->isValid() || !QDir(m_scratch->path()).mkdir(QStringLiteral("in")) ||
         !QDir(m_scratch->path()).mkdir(QStringLiteral("out")))
         throw ScvError::cannotMakeTemporary(QStringLiteral("folder for LibreOffice"));
@@ -121,7 +121,7 @@ OfficeConversion::~OfficeConversion() {
     m_office.disconnect(this);
     signalGroup(true);
     m_office.kill();
-    m_office.waitForFinished(GraceMs);
+    m_office.waitForFinished(ConversionGraceMs);
 }
 
 QString OfficeConversion::takeProfile(const QString& profileDir) {
@@ -192,11 +192,11 @@ void OfficeConversion::tick() {
         }
         break;
     case State::Terminating:
-        if (m_sinceTerminate.hasExpired(3 * GraceMs)) {
+        if (m_sinceTerminate.hasExpired(3 * ConversionGraceMs)) {
             // Not even a kill ended it (a process stuck in the system): given up on.
             m_office.disconnect(this);
             complete();
-        } else if (m_sinceTerminate.hasExpired(GraceMs)) {
+        } else if (m_sinceTerminate.hasExpired(ConversionGraceMs)) {
             signalGroup(true);
         }
         break;

@@ -25,9 +25,9 @@ namespace scv {
 
 namespace {
 
-const QString ScratchPrefix = QStringLiteral("scvoffice");
+const QString SessionScratchPrefix = QStringLiteral("scvoffice");
 // How long the bridge gets to end LibreOffice on its own when the session ends.
-constexpr int GraceMs = 3000;
+constexpr int BridgeGraceMs = 3000;
 // The end of the bridge's messages kept, for the last line.
 constexpr qsizetype MessagesKept = 4096;
 
@@ -187,7 +187,7 @@ bool OfficeSession::makeScratch() {
     if (!m_scratch) {
         const QString parent = PrivateScratchParent(m_cacheDir);
         m_scratch = std::make_unique<QTemporaryDir>(
-            ScratchDirTemplate(parent.isEmpty() ? QDir::tempPath() : parent, ScratchPrefix));
+            ScratchDirTemplate(parent.isEmpty() ? QDir::tempPath() : parent, SessionScratchPrefix));
         if (!m_scratch->isValid())
             m_scratch.reset();
     }
@@ -304,10 +304,10 @@ void OfficeSession::stopBridge() {
     if (m_bridge.state() != QProcess::NotRunning) {
         // The end of its input asks the bridge to end LibreOffice cleanly.
         m_bridge.closeWriteChannel();
-        if (!m_bridge.waitForFinished(GraceMs)) {
+        if (!m_bridge.waitForFinished(BridgeGraceMs)) {
             SignalProcessGroup(m_group, true);
             m_bridge.kill();
-            m_bridge.waitForFinished(GraceMs);
+            m_bridge.waitForFinished(BridgeGraceMs);
         }
     }
     // Whatever LibreOffice left running is ended with it.

@@ -9,7 +9,7 @@ namespace scv {
 
 namespace {
 
-constexpr qint64 TailSize = 1024;
+constexpr qint64 PdfTailSize = 1024;
 
 bool isPdfSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
@@ -33,7 +33,8 @@ bool startsWithObject(const QByteArray& bytes) {
 } // namespace
 
 bool IsWholePdf(const QString& path) {
-    const std::optional<FileEnds> ends = ReadFileEnds(path, QByteArrayLiteral("%PDF-"), TailSize);
+    const std::optional<FileEnds> ends =
+        ReadFileEnds(path, QByteArrayLiteral("%PDF-"), PdfTailSize);
     if (!ends)
         return false;
     const QByteArray& tail = ends->tail;

@@ -11,7 +11,7 @@ namespace {
 
 // The record is 22 bytes and may be followed by a comment of up to 65,535.
 constexpr qint64 EndRecordSize = 22;
-constexpr qint64 TailSize = EndRecordSize + 0xFFFF;
+constexpr qint64 ZipTailSize = EndRecordSize + 0xFFFF;
 
 quint32 littleEndian32(const QByteArray& bytes, qsizetype at) {
     return qFromLittleEndian<quint32>(bytes.constData() + at);
@@ -20,7 +20,8 @@ quint32 littleEndian32(const QByteArray& bytes, qsizetype at) {
 } // namespace
 
 bool IsWholeZip(const QString& path) {
-    const std::optional<FileEnds> ends = ReadFileEnds(path, QByteArray("PK\x03\x04", 4), TailSize);
+    const std::optional<FileEnds> ends =
+        ReadFileEnds(path, QByteArray("PK\x03\x04", 4), ZipTailSize);
     if (!ends)
         return false;
     const QByteArray& tail = ends->tail;

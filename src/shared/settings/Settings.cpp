@@ -169,7 +169,7 @@ void ReadSettings(const QString& path, UserSettings& settings) {
     settings.EditorFilename = unescaped(records.texts[3]);
     settings.TDFFilename = unescaped(records.texts[4]);
     settings.Geometry = records.numbers;
-    SplitHotKeys(settings.HotKeys, settings.HotKeyBlock);
+    settings.HotKeys = SplitHotKeys(settings.HotKeyBlock);
 }
 
 void ReadLetterSettings(const QString& path, UserSettings& settings) {

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStringMatcher>
 #include <algorithm>
+#include <optional>
 
 namespace scv {
 
@@ -25,13 +26,25 @@ template <typename OnPiece> void forEachPiece(const QString& text, OnPiece onPie
     onPiece(current, text.size());
 }
 
-void splitPairs(PairList& pairs, const QString& text, const QString& message) {
-    pairs.Pairs.clear();
+// Parses one "name<marker>value" entry, or reports message when it has no marker.
+std::optional<Pair> parsePairEntry(QStringView piece, const QString& message) {
+    const qsizetype marker = piece.indexOf(PairMarker);
+    if (marker < 0) {
+        ShowError(message);
+        return std::nullopt;
+    }
+    return Pair{piece.left(marker).toString(), piece.mid(marker + PairMarker.size()).toString()};
+}
+
+PairList splitPairs(const QString& text, const QString& message) {
+    PairList pairs;
     if (text.isEmpty())
-        return;
+        return pairs;
     forEachPiece(text, [&](qsizetype start, qsizetype stop) {
-        LoadPairEntry(pairs, text, start, stop, message);
+        if (auto pair = parsePairEntry(QStringView(text).mid(start, stop - start), message))
+            pairs.Pairs.append(std::move(*pair));
     });
+    return pairs;
 }
 
 // Whether a match can ever form across an inserted replacement: some placement of the
@@ -226,39 +239,28 @@ void Replace(QString& bigString, const QString& searchString, const QString& rep
         replaceRescanning(bigString, matcher, first, replaceString);
 }
 
-void SplitList(TextList& list, const QString& text) {
-    list.Items.clear();
+TextList SplitList(const QString& text) {
+    TextList list;
     if (text.isEmpty())
-        return;
+        return list;
     QString decoded = text;
     Replace(decoded, QuoteCode, QStringLiteral("\""));
     forEachPiece(decoded, [&](qsizetype start, qsizetype stop) {
         list.Items << decoded.mid(start, stop - start);
     });
+    return list;
 }
 
-void SplitPairList(PairList& pairs, const QString& text) {
+PairList SplitPairList(const QString& text) {
     CheckTextLength(text);
     QString decoded = text;
     Replace(decoded, QuoteCode, QStringLiteral("\""));
-    splitPairs(pairs, decoded, DBUpdateEntryError);
+    return splitPairs(decoded, DBUpdateEntryError);
 }
 
-void SplitHotKeys(PairList& pairs, const QString& text) {
+PairList SplitHotKeys(const QString& text) {
     CheckTextLength(text);
-    splitPairs(pairs, text, HotKeyEntryError);
-}
-
-void LoadPairEntry(PairList& pairs, const QString& text, qsizetype start, qsizetype stop,
-                   const QString& message) {
-    const QStringView piece = QStringView(text).mid(start, stop - start);
-    const qsizetype marker = piece.indexOf(PairMarker);
-    if (marker < 0) {
-        ShowError(message);
-        return;
-    }
-    pairs.Pairs.append(
-        Pair{piece.left(marker).toString(), piece.mid(marker + PairMarker.size()).toString()});
+    return splitPairs(text, HotKeyEntryError);
 }
 
 QString RevertDfChoices(const TextList& choices) {

@@ -46,15 +46,13 @@ void CheckTextLength(const QString& text);
 // TextTooLong() when the text, or the text it would become, is longer than MaxTextLength.
 void Replace(QString& bigString, const QString& searchString, const QString& replaceString);
 
-// Quoted list -> list; replaces what the list held.
-void SplitList(TextList& list, const QString& text);
-// Pair list stored in a template definition file -> pairs; bad entries reported.
-void SplitPairList(PairList& pairs, const QString& text);
+// The readers return a new list, so a failure part-way leaves the caller's list as it was.
+// Quoted list -> list.
+TextList SplitList(const QString& text);
+// Pair list stored in a template definition file -> pairs; bad entries reported and skipped.
+PairList SplitPairList(const QString& text);
 // Hot-key block, already unescaped by the settings reader -> pairs; bad entries reported.
-void SplitHotKeys(PairList& pairs, const QString& text);
-// Parses text[start, stop) as one pair entry and appends it, or reports message.
-void LoadPairEntry(PairList& pairs, const QString& text, qsizetype start, qsizetype stop,
-                   const QString& message);
+PairList SplitHotKeys(const QString& text);
 
 // Encoders of the stored forms.
 QString RevertDfChoices(const TextList& choices);
