@@ -1,13 +1,11 @@
 #include "fill/core/HeadlessSession.h"
 
 #include "shared/core/AtomicFile.h"
-#include "shared/core/InputFile.h"
 #include "shared/core/ScratchFiles.h"
 #include "shared/core/ScvError.h"
 #include "shared/seam/Interaction.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace scv::fill {
 
@@ -28,28 +26,6 @@ QString scratchTemplate(const ProgramPaths& paths) {
     return ScratchDirTemplate(parent, ScratchPrefix);
 }
 
-// The blank run state copied into the new private folder. Nothing else writes there and the
-// copy goes with the folder, so it needs neither a temporary beside it nor a flush to disk.
-void copyBlankRunState(const QString& shipped, const QString& copy) {
-    QFile in;
-    OpenInputFile(in, shipped, QStringLiteral("file"));
-    QFile out(copy);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        throw WriteFailure(copy, out);
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            break;
-        if (out.write(chunk) != chunk.size())
-            throw WriteFailure(copy, out);
-    }
-    if (in.error() != QFileDevice::NoError)
-        throw ScvError::cannotRead(ErrorNumber::PathFileAccess, shipped, in.errorString());
-    out.close();
-    if (out.error() != QFileDevice::NoError)
-        throw WriteFailure(copy, out);
-}
-
 } // namespace
 
 HeadlessSession::HeadlessSession(const ProgramPaths& paths)
@@ -63,7 +39,8 @@ bool HeadlessSession::start() {
     const QString runState = m_scratch.filePath(QStringLiteral("OnExec.mdb"));
     RunState& state = m_controller.State;
     try {
-        copyBlankRunState(m_paths.shipped(QStringLiteral("OnExec.mdb")), runState);
+        // Nothing else writes in the new private folder, and the copy goes with it.
+        CopyFileToNewFile(m_paths.shipped(QStringLiteral("OnExec.mdb")), runState);
         ReadSettings(m_paths.settingsFile(), state.Settings);
     } catch (const ScvError& error) {
         ShowError(errorMessage(QStringLiteral("Error starting up: "), error));

@@ -244,19 +244,44 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     file.commit();
 }
 
+namespace {
+
+// Passes what is left of in, read from source, to write a megabyte at a time.
+template <typename Write> void copyChunks(QFile& in, const QString& source, Write write) {
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            break;
+        write(chunk);
+    }
+    if (in.error() != QFileDevice::NoError)
+        throw ScvError::cannotRead(ErrorNumber::PathFileAccess, source, in.errorString());
+}
+
+} // namespace
+
 void CopyFileAtomically(const QString& source, const QString& target, LinkPolicy links) {
     QFile in;
     OpenInputFile(in, source, QStringLiteral("file"));
     PendingAtomicFile out(target, true, links);
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            throw ScvError::cannotRead(ErrorNumber::PathFileAccess, source, in.errorString());
-        out.write(chunk.constData(), chunk.size());
-    }
-    if (in.error() != QFileDevice::NoError)
-        throw ScvError::cannotRead(ErrorNumber::PathFileAccess, source, in.errorString());
+    copyChunks(in, source,
+               [&](const QByteArray& chunk) { out.write(chunk.constData(), chunk.size()); });
     out.commit();
+}
+
+void CopyFileToNewFile(const QString& source, const QString& target) {
+    QFile in;
+    OpenInputFile(in, source, QStringLiteral("file"));
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        throw WriteFailure(target, out);
+    copyChunks(in, source, [&](const QByteArray& chunk) {
+        if (out.write(chunk) != chunk.size())
+            throw WriteFailure(target, out);
+    });
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        throw WriteFailure(target, out);
 }
 
 AtomicWriteGroup::AtomicWriteGroup(LinkPolicy links) : m_links(links) {}

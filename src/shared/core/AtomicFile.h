@@ -26,6 +26,9 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 // Copies source over target the same way.
 void CopyFileAtomically(const QString& source, const QString& target,
                         LinkPolicy links = LinkPolicy::Follow);
+// Copies source into target, which must not exist yet, with neither temporary nor flush: for
+// a file in a folder of this run's own that goes with the folder. Throws ScvError.
+void CopyFileToNewFile(const QString& source, const QString& target);
 
 class PendingAtomicFile;
 

@@ -267,29 +267,11 @@ QStringList SqliteDatabase::textsInKeyOrder(const QString& table, const QString&
         connection(),
         QStringLiteral("SELECT %1 FROM %2").arg(QuoteSqlName(column), QuoteSqlName(stored)) +
             keyOrderBy(stored, key));
-    sqlite3_stmt* raw = query.get();
     QStringList keys;
     while (query.step()) {
         // As a cursor holds the value and its text() reads it.
-        switch (sqlite3_column_type(raw, 0)) {
-        case SQLITE_NULL:
-            keys.append(QString(QLatin1String("")));
-            break;
-        case SQLITE_INTEGER:
-            keys.append(QVariant(qlonglong(sqlite3_column_int64(raw, 0))).toString());
-            break;
-        case SQLITE_FLOAT:
-            keys.append(QVariant(sqlite3_column_double(raw, 0)).toString());
-            break;
-        case SQLITE_BLOB:
-            keys.append(QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(raw, 0)),
-                                            sqlite3_column_bytes(raw, 0)))
-                            .toString());
-            break;
-        default:
-            keys.append(query.text(0));
-            break;
-        }
+        const QVariant value = query.value(0);
+        keys.append(value.isNull() ? QString(QLatin1String("")) : value.toString());
     }
     return keys;
 }

@@ -341,26 +341,8 @@ QList<QVariant> SqliteRecordset::readRow(qint64 rowid) {
         m_readColumnCount = sqlite3_column_count(raw);
     }
     values.reserve(qsizetype(m_readColumns.size()));
-    for (int i : m_readColumns) {
-        switch (sqlite3_column_type(raw, i)) {
-        case SQLITE_INTEGER:
-            values.append(qlonglong(sqlite3_column_int64(raw, i)));
-            break;
-        case SQLITE_FLOAT:
-            values.append(sqlite3_column_double(raw, i));
-            break;
-        case SQLITE_TEXT:
-            values.append(statement.text(i));
-            break;
-        case SQLITE_BLOB:
-            values.append(QByteArray(static_cast<const char*>(sqlite3_column_blob(raw, i)),
-                                     sqlite3_column_bytes(raw, i)));
-            break;
-        default:
-            values.append(QVariant());
-            break;
-        }
-    }
+    for (int i : m_readColumns)
+        values.append(statement.value(i));
     return values;
 }
 

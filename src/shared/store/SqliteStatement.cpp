@@ -134,4 +134,20 @@ QString SqliteStatement::text(int column) const {
     return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
 }
 
+QVariant SqliteStatement::value(int column) const {
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    case SQLITE_TEXT:
+        return text(column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, column)),
+                          sqlite3_column_bytes(m_statement, column));
+    default:
+        return QVariant();
+    }
+}
+
 } // namespace scv

@@ -28,6 +28,8 @@ public:
 
     sqlite3_stmt* get() const { return m_statement; }
     QString text(int column) const;
+    // The column's value as its storage class holds it: a number, a text, bytes or null.
+    QVariant value(int column) const;
 
 private:
     sqlite3* m_db;
