@@ -552,6 +552,11 @@ void ProfileFormTest::realChoosersStart() {
         if (!dialog)
             return;
         directory = dialog->directory().absolutePath();
+        // Only the programs' list is read; the forms' folder may list nothing to wait for.
+        if (!executablesOnly) {
+            dialog->reject();
+            return;
+        }
         auto* view = dialog->findChild<QTreeView*>();
         if (!QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; },
                              10000)) {
