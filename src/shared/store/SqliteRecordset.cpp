@@ -193,18 +193,6 @@ void SqliteRecordset::loadRows(QStringList& columns, RowBuffer& rows, bool keyOr
 
 namespace {
 
-// Leaves a kept statement reset, so that no read or write stays open on the file between calls.
-class ResetOnExit {
-public:
-    explicit ResetOnExit(SqliteStatement& statement) : m_statement(statement) {}
-    ~ResetOnExit() { m_statement.reset(); }
-    ResetOnExit(const ResetOnExit&) = delete;
-    ResetOnExit& operator=(const ResetOnExit&) = delete;
-
-private:
-    SqliteStatement& m_statement;
-};
-
 // Enough for every shape of write one window makes through one cursor.
 constexpr std::size_t KeptStatements = 16;
 

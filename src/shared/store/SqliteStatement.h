@@ -36,6 +36,18 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
+// Leaves a kept statement reset, so that no read or write stays open on the file between calls.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(SqliteStatement& statement) : m_statement(statement) {}
+    ~ResetOnExit() { m_statement.reset(); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    SqliteStatement& m_statement;
+};
+
 // Throws the error of a failed engine call as an ScvError with a fitting number.
 [[noreturn]] void ThrowSqliteError(sqlite3* db, int code, const QString& context);
 // A name quoted for SQL text: in double quotes, embedded double quotes doubled.
