@@ -27,12 +27,23 @@ std::unique_ptr<Recordset> DatabaseHandle::openTableInKeyOrder(const QString& ta
     return cursor;
 }
 
-QStringList DatabaseHandle::fieldNames(const QString& table) {
-    const std::unique_ptr<Recordset> cursor = openTable(table);
+namespace {
+
+QStringList fieldNamesOf(const Recordset& cursor) {
     QStringList names;
-    for (int i = 0; i < cursor->fieldCount(); ++i)
-        names.append(cursor->fieldName(i));
+    for (int i = 0; i < cursor.fieldCount(); ++i)
+        names.append(cursor.fieldName(i));
     return names;
+}
+
+} // namespace
+
+QStringList DatabaseHandle::fieldNames(const QString& table) {
+    return fieldNamesOf(*openTable(table));
+}
+
+QStringList DatabaseHandle::queryFieldNames(const QString& sql) {
+    return fieldNamesOf(*openRecordset(sql));
 }
 
 // Database
@@ -128,6 +139,10 @@ QStringList Database::tableNames() {
 
 QStringList Database::fieldNames(const QString& table) {
     return handle().fieldNames(table);
+}
+
+QStringList Database::queryFieldNames(const QString& sql) {
+    return handle().queryFieldNames(sql);
 }
 
 QStringList Database::textsInKeyOrder(const QString& table, const QString& field) {

@@ -79,6 +79,9 @@ public:
     QStringList tableNames();
     // A table's field names in field order, its rows left unread where the engine can.
     QStringList fieldNames(const QString& table);
+    // The field names a cursor on sql shows, in field order, with what opening it refuses
+    // refused alike; its rows left unread where the engine can.
+    QStringList queryFieldNames(const QString& sql);
     // A field of every row, as a cursor's text() reads it, in the order of "PrimaryKey", the
     // other fields left unread where the engine can; a table without the index throws
     // NotAnIndex.

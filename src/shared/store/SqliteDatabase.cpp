@@ -317,6 +317,10 @@ std::unique_ptr<Recordset> SqliteDatabase::openRecordset(const QString& sql) {
     return SqliteRecordset::query(shared_from_this(), sql);
 }
 
+QStringList SqliteDatabase::queryFieldNames(const QString& sql) {
+    return SqliteRecordset::queryFieldNames(shared_from_this(), sql);
+}
+
 void SqliteDatabase::execute(const QString& sql) {
     // The stored texts empty a table with "DELETE * FROM"; SQLite's form has no "*".
     const QString statement = WithoutDeleteStar(sql);

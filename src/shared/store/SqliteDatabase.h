@@ -39,6 +39,8 @@ public:
     QStringList tableNames() override;
     // The names a table cursor shows, without reading a row.
     QStringList fieldNames(const QString& table) override;
+    // The same for a cursor on sql: the statement is prepared, never stepped.
+    QStringList queryFieldNames(const QString& sql) override;
     QStringList textsInKeyOrder(const QString& table, const QString& field) override;
     void setQuerySql(const QString& name, const QString& sql) override;
     void executeQuery(const QString& name) override;

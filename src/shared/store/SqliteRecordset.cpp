@@ -42,6 +42,22 @@ void SqliteRecordset::findKeyColumn() {
 
 std::unique_ptr<Recordset> SqliteRecordset::query(std::shared_ptr<SqliteDatabase> db,
                                                   const QString& sql) {
+    std::unique_ptr<SqliteRecordset> cursor = unloadedQuery(std::move(db), sql);
+    cursor->load();
+    return cursor;
+}
+
+QStringList SqliteRecordset::queryFieldNames(std::shared_ptr<SqliteDatabase> db,
+                                             const QString& sql) {
+    const std::unique_ptr<SqliteRecordset> cursor = unloadedQuery(std::move(db), sql);
+    // As loadRows finds them.
+    const SqliteStatement statement(cursor->m_db->connection(), cursor->m_sql);
+    return columnNames(statement.get(),
+                       cursor->shownColumns(statement.get(), cursor->m_withRowid ? 1 : 0));
+}
+
+std::unique_ptr<SqliteRecordset> SqliteRecordset::unloadedQuery(std::shared_ptr<SqliteDatabase> db,
+                                                                const QString& sql) {
     // "SELECT * FROM name" with an optional WHERE or ORDER BY names one table whose rows can
     // be written back by rowid.
     std::unique_ptr<SqliteRecordset> cursor(new SqliteRecordset(db, Kind::Query));
@@ -58,7 +74,6 @@ std::unique_ptr<Recordset> SqliteRecordset::query(std::shared_ptr<SqliteDatabase
             cursor->findKeyColumn();
         }
     }
-    cursor->load();
     return cursor;
 }
 
@@ -100,6 +115,13 @@ std::vector<int> SqliteRecordset::shownColumns(sqlite3_stmt* statement, int firs
         shown.push_back(i);
     }
     return shown;
+}
+
+QStringList SqliteRecordset::columnNames(sqlite3_stmt* statement, const std::vector<int>& shown) {
+    QStringList names;
+    for (int i : shown)
+        names.append(QString::fromUtf8(sqlite3_column_name(statement, i)));
+    return names;
 }
 
 qint64 SqliteRecordset::findKey(const QVariant& key) const {
@@ -158,8 +180,7 @@ void SqliteRecordset::loadRows(QStringList& columns, RowBuffer& rows, bool keyOr
     sqlite3_stmt* raw = statement.get();
     const int first = m_withRowid ? 1 : 0;
     const std::vector<int> shown = shownColumns(raw, first);
-    for (int i : shown)
-        columns.append(QString::fromUtf8(sqlite3_column_name(raw, i)));
+    columns.append(columnNames(raw, shown));
     rows.reset(int(shown.size()));
     qint64 ordinal = 0;
     while (statement.step()) {

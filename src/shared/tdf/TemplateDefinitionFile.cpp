@@ -129,6 +129,18 @@ TemplateDefinitionFile::~TemplateDefinitionFile() {
 
 void TemplateDefinitionFile::open(const QString& path, Database::Access access,
                                   DeclarationsOrder order, CheckedBytes* checked) {
+    openFile(path, access, order, checked, Cursors::Kept);
+}
+
+void TemplateDefinitionFile::check(const QString& path, Database::Access access,
+                                   CheckedBytes* checked) {
+    openFile(path, access, DeclarationsOrder::Key, checked, Cursors::Checked);
+    close();
+}
+
+void TemplateDefinitionFile::openFile(const QString& path, Database::Access access,
+                                      DeclarationsOrder order, CheckedBytes* checked,
+                                      Cursors cursors) {
     close();
     try {
         m_database.open(path, access, checked);
@@ -144,8 +156,12 @@ void TemplateDefinitionFile::open(const QString& path, Database::Access access,
                 withTableMessage(path, tdf::DeclarationsTable,
                                  [&] { return m_database.fieldNames(tdf::DeclarationsTable); }),
                 declarationFields);
-            m_declarations = openKeyed(m_database, path);
-            requireUniqueVariables(*m_declarations, path);
+            if (cursors == Cursors::Checked) {
+                requireUniqueVariables(m_database, path);
+            } else {
+                m_declarations = openKeyed(m_database, path);
+                requireUniqueVariables(*m_declarations, path);
+            }
         } else {
             m_declarations = openTable(m_database, path, tdf::DeclarationsTable);
             requireFields(path, tdf::DeclarationsTable, *m_declarations, declarationFields);
@@ -154,9 +170,14 @@ void TemplateDefinitionFile::open(const QString& path, Database::Access access,
         // Names the table if it is missing or is no table; its rows are read once, below.
         withTableMessage(path, tdf::FormOrderTable,
                          [&] { return m_database.fieldNames(tdf::FormOrderTable); });
-        m_formOrder = m_database.openRecordset(tdf::FormOrderSql);
-        requireFields(path, tdf::FormOrderTable, *m_formOrder,
-                      {tdf::IdField, tdf::VariableField, tdf::MessageField});
+        const QStringList formOrderFields{tdf::IdField, tdf::VariableField, tdf::MessageField};
+        if (cursors == Cursors::Checked) {
+            requireFields(path, tdf::FormOrderTable, m_database.queryFieldNames(tdf::FormOrderSql),
+                          formOrderFields);
+        } else {
+            m_formOrder = m_database.openRecordset(tdf::FormOrderSql);
+            requireFields(path, tdf::FormOrderTable, *m_formOrder, formOrderFields);
+        }
         m_templates = openTable(m_database, path, tdf::TemplatesTable);
         requireFields(path, tdf::TemplatesTable, *m_templates, {tdf::TemplateField});
         m_autoSave = openTable(m_database, path, tdf::AutoSaveTable);
