@@ -78,6 +78,7 @@ private slots:
     void fieldNamesAreTheCursorsOwn();
     void sqliteToolReadsAndChangesFiles();
     void rowDeletedByAnotherProgram();
+    void addedRowShowsWhatIsStored();
     void onlyTablesAreRead_data();
     void onlyTablesAreRead();
     void readOnlyOpenNeverWrites();
@@ -804,6 +805,47 @@ void TestRecordStore::rowDeletedByAnotherProgram() {
     rs->requery();
     QCOMPARE(rs->recordCount(), 1);
     QCOMPARE(rs->text(tdf::VariableField), QStringLiteral("second"));
+}
+
+// The row a cursor adds shows what the file holds, as a cursor opened afterwards reads it:
+// values of every kind, a column's default, and the cursor's own columns when the table gained
+// one since it was opened.
+void TestRecordStore::addedRowShowsWhatIsStored() {
+    TestDir dir;
+    const QString path = onExecutionWith(dir, {}, false);
+    Database db;
+    db.open(path);
+    db.execute(QStringLiteral("CREATE TABLE [Kinds] ([I] INTEGER, [R] REAL, [T] TEXT, [B] BLOB, "
+                              "[D] TEXT DEFAULT 'default', [N] TEXT, [Number] NUMERIC)"));
+    auto rs = db.openTable(QStringLiteral("Kinds"));
+    rs->addNew();
+    rs->setField(QStringLiteral("I"), 7);
+    rs->setField(QStringLiteral("R"), 2.5);
+    rs->setField(QStringLiteral("T"), QStringLiteral("Ärger \u00e9"));
+    rs->setField(QStringLiteral("B"), QByteArray("\0\1\2", 3));
+    rs->setField(QStringLiteral("Number"), QStringLiteral("42"));
+    rs->update();
+    rs->moveFirst();
+    const auto fresh = db.openTable(QStringLiteral("Kinds"));
+    QCOMPARE(rs->fieldCount(), fresh->fieldCount());
+    for (int i = 0; i < fresh->fieldCount(); ++i) {
+        QCOMPARE(rs->field(i), fresh->field(i));
+        QCOMPARE(rs->field(i).typeId(), fresh->field(i).typeId());
+    }
+    QCOMPARE(rs->field(QStringLiteral("Number")), QVariant(qlonglong(42)));
+    QCOMPARE(rs->text(QStringLiteral("D")), QStringLiteral("default"));
+    QVERIFY(rs->field(QStringLiteral("N")).isNull());
+
+    // A column added behind the cursor's back (no row changes: the cursor does not reload).
+    auto values = db.openTable(tdf::OnExecutionTable);
+    db.execute(QStringLiteral("ALTER TABLE [On Execution] ADD COLUMN [Extra] TEXT DEFAULT 'x'"));
+    values->addNew();
+    values->setField(tdf::VariableField, QStringLiteral("a"));
+    values->update();
+    values->moveLast();
+    QCOMPARE(values->fieldCount(), 2);
+    QCOMPARE(values->text(tdf::VariableField), QStringLiteral("a"));
+    QCOMPARE(values->text(tdf::ValueField), QStringLiteral(""));
 }
 
 void TestRecordStore::onlyTablesAreRead_data() {

@@ -180,6 +180,10 @@ QList<QVariant> Recordset::readRow(qint64) {
     return {};
 }
 
+void Recordset::appendStoredRow(qint64 rowid, RowBuffer& rows) {
+    rows.appendRow(rowid, readRow(rowid));
+}
+
 qint64 Recordset::findKey(const QVariant&) const {
     return -1;
 }
@@ -469,7 +473,7 @@ void Recordset::update() {
             return;
         }
         const bool atEof = m_position >= m_rows.rowCount();
-        m_rows.appendRow(rowid, readRow(rowid));
+        appendStoredRow(rowid, m_rows);
         if (atEof)
             m_position = m_rows.rowCount();
     } else {

@@ -166,6 +166,8 @@ protected:
     virtual void updateRow(qint64 rowid, const QStringList& names, const QList<QVariant>& values);
     virtual void removeRow(qint64 rowid);
     virtual QList<QVariant> readRow(qint64 rowid);
+    // Appends the stored row to rows, as appendRow does with readRow's values.
+    virtual void appendStoredRow(qint64 rowid, RowBuffer& rows);
 
     // Loads the rows once; engines call it at the end of their construction. In key order:
     // as if the index "PrimaryKey" were chosen after the load; NotAnIndex without it.

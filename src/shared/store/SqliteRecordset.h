@@ -40,6 +40,9 @@ protected:
     void updateRow(qint64 rowid, const QStringList& names, const QList<QVariant>& values) override;
     void removeRow(qint64 rowid) override;
     QList<QVariant> readRow(qint64 rowid) override;
+    // Without the values becoming QVariants on the way: every form's load adds a row per
+    // variable to the run state.
+    void appendStoredRow(qint64 rowid, RowBuffer& rows) override;
 
 private:
     enum class Kind { Table, Query, Search };
@@ -57,6 +60,9 @@ private:
     std::vector<int> shownColumns(sqlite3_stmt* statement, int first) const;
     // Their names.
     static QStringList columnNames(sqlite3_stmt* statement, const std::vector<int>& shown);
+    // readRow's statement, and the step onto the row; throws RecordIsDeleted when it is gone.
+    SqliteStatement& readStatement();
+    sqlite3_stmt* stepToRow(SqliteStatement& statement, qint64 rowid);
     // The statement of this text, prepared on its first use by this cursor and kept, reset,
     // for the next: a form's load writes and reads back one row per variable.
     SqliteStatement& prepared(const QString& sql);
