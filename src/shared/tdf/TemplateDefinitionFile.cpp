@@ -3,6 +3,7 @@
 #include "shared/core/ScvError.h"
 #include "shared/store/CheckedBytes.h"
 #include "shared/store/KeyFold.h"
+#include "shared/store/WriteBatch.h"
 #include "shared/tdf/TemplateDefinition.h"
 
 #include <QDir>
@@ -144,6 +145,9 @@ void TemplateDefinitionFile::openFile(const QString& path, Database::Access acce
     close();
     try {
         m_database.open(path, access, checked);
+        // One read for the dozens of look-ups below, instead of taking and dropping the
+        // file's lock for each.
+        WriteBatch reading(m_database);
         const QStringList declarationFields{tdf::VariableField,         tdf::KindOfVariableField,
                                             tdf::DefaultValueField,     tdf::DefaultChoicesField,
                                             tdf::DatabaseFilenameField, tdf::DatabaseTypeField,
@@ -184,6 +188,7 @@ void TemplateDefinitionFile::openFile(const QString& path, Database::Access acce
         requireFields(path, tdf::AutoSaveTable, *m_autoSave,
                       {tdf::BaseDirectoryField, tdf::AutoSaveField});
         m_letterLanguage = readLetterLanguage(m_database, path);
+        reading.commit();
     } catch (...) {
         close();
         throw;
