@@ -7,7 +7,9 @@
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -68,12 +70,15 @@ private slots:
     void badInput();
     void externalDatabaseIsReadOnly();
     void closedDatabaseInvalidatesCursors();
+    void closeLetsGoOfTheFile();
     void keysDifferingInCaseAreOne_data();
     void keysDifferingInCaseAreOne();
     void oldFilesFoldEveryLetter();
     void fieldNamesAreTheCursorsOwn_data();
     void fieldNamesAreTheCursorsOwn();
     void sqliteToolReadsAndChangesFiles();
+    void rowDeletedByAnotherProgram();
+    void addedRowShowsWhatIsStored();
     void onlyTablesAreRead_data();
     void onlyTablesAreRead();
     void readOnlyOpenNeverWrites();
@@ -501,6 +506,43 @@ void TestRecordStore::closedDatabaseInvalidatesCursors() {
 
 namespace {
 
+// Whether this process holds the file open, where the system lists its open files.
+bool heldOpen(const QString& path) {
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    const QString target = QFileInfo(path).canonicalFilePath();
+    for (const QFileInfo& descriptor :
+         descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (descriptor.symLinkTarget() == target)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TestRecordStore::closeLetsGoOfTheFile() {
+    if (!QFileInfo::exists(QStringLiteral("/proc/self/fd")))
+        QSKIP("the system does not list a process's open files");
+    TestDir dir;
+    const QString path = declarationsWith(dir, {QStringLiteral("a")});
+    Database db;
+    db.open(path);
+    // Look-ups of the catalogue, whose statements the connection keeps.
+    QCOMPARE(db.fieldNames(QStringLiteral("declarations")).size(), 10);
+    QCOMPARE(db.textsInKeyOrder(tdf::DeclarationsTable, tdf::VariableField),
+             QStringList{QStringLiteral("a")});
+    QCOMPARE(errorOf([&] { db.executeQuery(QStringLiteral("missing")); }),
+             ErrorNumber::ItemNotFound);
+    // A cursor outlives the close, and with it what the cursors share of the connection.
+    const auto rs = db.openTable(tdf::DeclarationsTable);
+    QVERIFY(heldOpen(path));
+    db.close();
+    QVERIFY(!heldOpen(path));
+    QCOMPARE(errorOf([&] { rs->moveFirst(); }), ErrorNumber::ObjectInvalid);
+}
+
+namespace {
+
 QString sqliteTool(const QString& path, const QString& sql, bool* ok = nullptr);
 
 // The blank run-state database, or a file of the old schema (a primary key that SQLite
@@ -659,6 +701,21 @@ void TestRecordStore::fieldNamesAreTheCursorsOwn() {
     QCOMPARE(shown.contains(QStringLiteral("_Key")), external);
     QCOMPARE(errorOf([&] { db.fieldNames(QStringLiteral("missing")); }),
              ErrorNumber::CannotFindTable);
+    // The same for queries, a query that names one table and one that does not.
+    for (const QString& sql : {QStringLiteral("SELECT * FROM [On Execution] ORDER BY [Value];"),
+                               QStringLiteral("SELECT [Value], 1 AS [One] FROM [On Execution]")}) {
+        const auto query = db.openRecordset(sql);
+        QStringList names;
+        for (int i = 0; i < query->fieldCount(); ++i)
+            names.append(query->fieldName(i));
+        QCOMPARE(db.queryFieldNames(sql), names);
+    }
+    QCOMPARE(errorOf([&] {
+                 db.queryFieldNames(QStringLiteral("SELECT * FROM [On Execution] ORDER BY [X]"));
+             }),
+             ErrorNumber::ItemNotFound);
+    QCOMPARE(errorOf([&] { db.queryFieldNames(QStringLiteral("SELECT * FROM [missing]")); }),
+             ErrorNumber::CannotFindTable);
 }
 
 void TestRecordStore::sqliteToolReadsAndChangesFiles() {
@@ -716,6 +773,79 @@ void TestRecordStore::sqliteToolReadsAndChangesFiles() {
     db.close();
     QCOMPARE(sqliteTool(path, QStringLiteral("PRAGMA integrity_check;"), &ok),
              QStringLiteral("ok"));
+}
+
+// A cursor follows the writes of its own database only: a row it added that another program
+// then deletes stays on show as it was stored, its default values included, until a write to
+// it finds it gone or a requery drops it.
+void TestRecordStore::rowDeletedByAnotherProgram() {
+    TestDir dir;
+    const QString path = onExecutionWith(dir, {}, false);
+    Database db;
+    db.open(path);
+    auto rs = db.openTable(tdf::OnExecutionTable);
+    for (const QString& variable : {QStringLiteral("first"), QStringLiteral("second")}) {
+        rs->addNew();
+        rs->setField(tdf::VariableField, variable);
+        rs->update();
+    }
+    bool ok = false;
+    sqliteTool(path, QStringLiteral("DELETE FROM [On Execution] WHERE [Variable] = 'first';"), &ok);
+    QVERIFY(ok);
+    rs->moveFirst();
+    QCOMPARE(rs->recordCount(), 2);
+    QCOMPARE(rs->text(tdf::VariableField), QStringLiteral("first"));
+    QCOMPARE(rs->field(tdf::ValueField), QVariant(QStringLiteral("")));
+    rs->edit();
+    rs->setField(tdf::ValueField, QStringLiteral("changed"));
+    QCOMPARE(errorOf([&] { rs->update(); }), ErrorNumber::RecordIsDeleted);
+    QCOMPARE(errorOf([&] { rs->deleteRow(); }), ErrorNumber::RecordIsDeleted);
+    rs->moveNext();
+    QCOMPARE(rs->text(tdf::VariableField), QStringLiteral("second"));
+    rs->requery();
+    QCOMPARE(rs->recordCount(), 1);
+    QCOMPARE(rs->text(tdf::VariableField), QStringLiteral("second"));
+}
+
+// The row a cursor adds shows what the file holds, as a cursor opened afterwards reads it:
+// values of every kind, a column's default, and the cursor's own columns when the table gained
+// one since it was opened.
+void TestRecordStore::addedRowShowsWhatIsStored() {
+    TestDir dir;
+    const QString path = onExecutionWith(dir, {}, false);
+    Database db;
+    db.open(path);
+    db.execute(QStringLiteral("CREATE TABLE [Kinds] ([I] INTEGER, [R] REAL, [T] TEXT, [B] BLOB, "
+                              "[D] TEXT DEFAULT 'default', [N] TEXT, [Number] NUMERIC)"));
+    auto rs = db.openTable(QStringLiteral("Kinds"));
+    rs->addNew();
+    rs->setField(QStringLiteral("I"), 7);
+    rs->setField(QStringLiteral("R"), 2.5);
+    rs->setField(QStringLiteral("T"), QStringLiteral("Ärger \u00e9"));
+    rs->setField(QStringLiteral("B"), QByteArray("\0\1\2", 3));
+    rs->setField(QStringLiteral("Number"), QStringLiteral("42"));
+    rs->update();
+    rs->moveFirst();
+    const auto fresh = db.openTable(QStringLiteral("Kinds"));
+    QCOMPARE(rs->fieldCount(), fresh->fieldCount());
+    for (int i = 0; i < fresh->fieldCount(); ++i) {
+        QCOMPARE(rs->field(i), fresh->field(i));
+        QCOMPARE(rs->field(i).typeId(), fresh->field(i).typeId());
+    }
+    QCOMPARE(rs->field(QStringLiteral("Number")), QVariant(qlonglong(42)));
+    QCOMPARE(rs->text(QStringLiteral("D")), QStringLiteral("default"));
+    QVERIFY(rs->field(QStringLiteral("N")).isNull());
+
+    // A column added behind the cursor's back (no row changes: the cursor does not reload).
+    auto values = db.openTable(tdf::OnExecutionTable);
+    db.execute(QStringLiteral("ALTER TABLE [On Execution] ADD COLUMN [Extra] TEXT DEFAULT 'x'"));
+    values->addNew();
+    values->setField(tdf::VariableField, QStringLiteral("a"));
+    values->update();
+    values->moveLast();
+    QCOMPARE(values->fieldCount(), 2);
+    QCOMPARE(values->text(tdf::VariableField), QStringLiteral("a"));
+    QCOMPARE(values->text(tdf::ValueField), QStringLiteral(""));
 }
 
 void TestRecordStore::onlyTablesAreRead_data() {

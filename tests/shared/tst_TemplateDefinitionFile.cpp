@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <functional>
 
 using namespace scv;
 
@@ -16,6 +17,7 @@ class TestTemplateDefinitionFile : public QObject {
 
 private slots:
     void opensBlankFile();
+    void checkLeavesTheFileClosed();
     void opensReadOnly();
     void badFiles_data();
     void badFiles();
@@ -47,6 +49,21 @@ void TestTemplateDefinitionFile::opensBlankFile() {
     bool threw = false;
     try {
         tdf.TemplatesRst();
+    } catch (const ScvError& error) {
+        threw = error.number() == ErrorNumber::ObjectInvalid;
+    }
+    QVERIFY(threw);
+}
+
+void TestTemplateDefinitionFile::checkLeavesTheFileClosed() {
+    TestDir dir;
+    dir.copyFromApp(QStringLiteral("sample.tdf"));
+    TemplateDefinitionFile tdf;
+    tdf.check(dir.filePath(QStringLiteral("sample.tdf")));
+    QVERIFY(!tdf.isOpen());
+    bool threw = false;
+    try {
+        tdf.FormOrderRst();
     } catch (const ScvError& error) {
         threw = error.number() == ErrorNumber::ObjectInvalid;
     }
@@ -89,6 +106,8 @@ void TestTemplateDefinitionFile::badFiles_data() {
         << "DROP TABLE [Templates]" << ErrorNumber::CannotFindTable << "[Templates]";
     QTest::newRow("no Form Order table")
         << "DROP TABLE [Form Order]" << ErrorNumber::CannotFindTable << "[Form Order]";
+    QTest::newRow("no ID field") << "ALTER TABLE [Form Order] RENAME COLUMN [ID] TO [Number]"
+                                 << ErrorNumber::ItemNotFound << "ID";
     QTest::newRow("no Message field") << "ALTER TABLE [Form Order] DROP COLUMN [Message]"
                                       << ErrorNumber::ItemNotFound << "[Form Order].[Message]";
     QTest::newRow("no File Directory field")
@@ -138,14 +157,33 @@ void TestTemplateDefinitionFile::badFiles() {
         db.execute(alteration);
     }
     TemplateDefinitionFile tdf;
+    QString message;
     try {
         tdf.open(path);
         QFAIL("opened a file that is not a template definition file");
     } catch (const ScvError& error) {
         QCOMPARE(error.number(), expected);
         QVERIFY2(error.description().contains(named), qPrintable(error.description()));
+        message = error.description();
     }
     QVERIFY(!tdf.isOpen());
+    // The same refusal in key order, and from the check alone, which keeps no cursor.
+    const std::function<void()> others[] = {[&] {
+                                                tdf.open(
+                                                    path, Database::Access::ReadWrite,
+                                                    TemplateDefinitionFile::DeclarationsOrder::Key);
+                                            },
+                                            [&] { tdf.check(path); }};
+    for (const std::function<void()>& other : others) {
+        try {
+            other();
+            QFAIL("a file refused on opening passed");
+        } catch (const ScvError& error) {
+            QCOMPARE(error.number(), expected);
+            QCOMPARE(error.description(), message);
+        }
+        QVERIFY(!tdf.isOpen());
+    }
 }
 
 void TestTemplateDefinitionFile::databaseFilename_data() {

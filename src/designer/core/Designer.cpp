@@ -145,7 +145,7 @@ void Designer::NewCode() {
     Untitled = true;
     CurrentFileName.clear();
     setTitle();
-    Update();
+    showLoaded();
     Changed = false;
 }
 
@@ -171,7 +171,7 @@ bool Designer::OpenFile(const QString& path) {
     Untitled = false;
     CurrentFileName = path;
     setTitle();
-    Update();
+    showLoaded();
     Changed = false;
     return true;
 }
@@ -228,6 +228,11 @@ void Designer::Update() {
     FormOrderTab.Update();
 }
 
+void Designer::showLoaded() {
+    DeclarationsTab.Update();
+    FormOrderTab.ShowLoaded();
+}
+
 bool Designer::LoadWorkingCopy(const QString& source) {
     const QString staging = Paths.state(StagingName);
     RemoveStaleScratchFiles(source); // a save of this form that was killed
@@ -237,7 +242,7 @@ bool Designer::LoadWorkingCopy(const QString& source) {
     try {
         CopyFileAtomically(source, staging);
         TemplateDefinitionFile probe;
-        probe.open(staging, Database::Access::ReadWrite, KeyOrder, &checked);
+        probe.check(staging, Database::Access::ReadWrite, &checked);
     } catch (const ScvError& error) {
         QFile::remove(staging);
         ShowLoadError(ErrorOfFile(error, staging, source));

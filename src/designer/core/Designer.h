@@ -105,6 +105,8 @@ private:
     void relateTemplateTo(const QString& target);
     void reopenWorkingCopy();
     void fillTabs();
+    // Update for a working copy just loaded.
+    void showLoaded();
 
     DesignerView& m_view;
     TemplateDefinitionFile m_workingCopy;

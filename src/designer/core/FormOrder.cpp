@@ -28,12 +28,21 @@ QString FormOrder::LineOf(const QString& variable, const QString& message) {
 }
 
 void FormOrder::Update() {
+    fill(true);
+}
+
+void FormOrder::ShowLoaded() {
+    fill(false);
+}
+
+void FormOrder::fill(bool requery) {
     const int remembered = ListIndex;
     ListIndex = -1;
     lbxFormOrder.clear();
     try {
         Recordset& steps = m_designer.WorkingCopy().FormOrderRst();
-        steps.requery();
+        if (requery)
+            steps.requery();
         if (steps.recordCount() > 0) {
             steps.moveFirst();
             while (!steps.eof()) {

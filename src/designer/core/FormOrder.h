@@ -28,6 +28,8 @@ public:
     void EditEntry(int id, bool MakingNewVariable);
     void DeleteID(int id);
     void Update();
+    // The same for steps just loaded: their cursor already holds them in ID order.
+    void ShowLoaded();
     void UpdateAllowedButtons();
     void MoveUp();
     void MoveDown();
@@ -37,6 +39,8 @@ public:
     static QString LineOf(const QString& variable, const QString& message);
 
 private:
+    void fill(bool requery);
+
     Designer& m_designer;
 };
 

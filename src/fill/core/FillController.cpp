@@ -375,7 +375,9 @@ void FillController::LoadTDF() {
 
 void FillController::CloseDatabases() {
     std::optional<ScvError> failure;
-    if (State.RunStateDatabase.isOpen()) {
+    // A run's private copy goes with its folder, and every load empties the table first:
+    // only the user's own run state is emptied here.
+    if (State.RunStateDatabase.isOpen() && State.RunStateOverride.isEmpty()) {
         try {
             State.RunStateDatabase.setQuerySql(tdf::EmptyItQuery, tdf::EmptyOnExecutionSql);
             State.RunStateDatabase.executeQuery(tdf::EmptyItQuery);

@@ -9,6 +9,7 @@
 #include "shared/office/OfficeConverter.h"
 #include "shared/seam/Interaction.h"
 #include "shared/store/KeyFold.h"
+#include "shared/store/WriteBatch.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/text/LineBreaks.h"
 
@@ -83,7 +84,10 @@ int generate(const ProgramPaths& paths, const CommandLine::GenerateArguments& ar
             values.update();
         }
         try {
+            // One read of the private run state for all of the merge's look-ups.
+            WriteBatch reading(state.RunStateDatabase);
             controller.Fn.MergeAndWrite(output);
+            reading.commit();
             written = true;
         } catch (const ScvError& error) {
             ShowError(errorMessage(QStringLiteral("Error creating generated letter: "), error));

@@ -29,6 +29,8 @@ public:
     virtual QStringList tableNames() = 0;
     // The table's field names in field order; by default those of a table cursor.
     virtual QStringList fieldNames(const QString& table);
+    // The field names of a cursor on sql; by default those of such a cursor.
+    virtual QStringList queryFieldNames(const QString& sql);
     // A field of every row as a cursor's text() reads it, in key order; by default through a
     // cursor in key order.
     virtual QStringList textsInKeyOrder(const QString& table, const QString& field);

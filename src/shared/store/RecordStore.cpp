@@ -27,12 +27,23 @@ std::unique_ptr<Recordset> DatabaseHandle::openTableInKeyOrder(const QString& ta
     return cursor;
 }
 
-QStringList DatabaseHandle::fieldNames(const QString& table) {
-    const std::unique_ptr<Recordset> cursor = openTable(table);
+namespace {
+
+QStringList fieldNamesOf(const Recordset& cursor) {
     QStringList names;
-    for (int i = 0; i < cursor->fieldCount(); ++i)
-        names.append(cursor->fieldName(i));
+    for (int i = 0; i < cursor.fieldCount(); ++i)
+        names.append(cursor.fieldName(i));
     return names;
+}
+
+} // namespace
+
+QStringList DatabaseHandle::fieldNames(const QString& table) {
+    return fieldNamesOf(*openTable(table));
+}
+
+QStringList DatabaseHandle::queryFieldNames(const QString& sql) {
+    return fieldNamesOf(*openRecordset(sql));
 }
 
 // Database
@@ -130,6 +141,10 @@ QStringList Database::fieldNames(const QString& table) {
     return handle().fieldNames(table);
 }
 
+QStringList Database::queryFieldNames(const QString& sql) {
+    return handle().queryFieldNames(sql);
+}
+
 QStringList Database::textsInKeyOrder(const QString& table, const QString& field) {
     return handle().textsInKeyOrder(table, field);
 }
@@ -163,6 +178,10 @@ void Recordset::removeRow(qint64) {
 QList<QVariant> Recordset::readRow(qint64) {
     requireWritable();
     return {};
+}
+
+void Recordset::appendStoredRow(qint64 rowid, RowBuffer& rows) {
+    rows.appendRow(rowid, readRow(rowid));
 }
 
 qint64 Recordset::findKey(const QVariant&) const {
@@ -454,7 +473,7 @@ void Recordset::update() {
             return;
         }
         const bool atEof = m_position >= m_rows.rowCount();
-        m_rows.appendRow(rowid, readRow(rowid));
+        appendStoredRow(rowid, m_rows);
         if (atEof)
             m_position = m_rows.rowCount();
     } else {

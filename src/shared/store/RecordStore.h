@@ -79,6 +79,9 @@ public:
     QStringList tableNames();
     // A table's field names in field order, its rows left unread where the engine can.
     QStringList fieldNames(const QString& table);
+    // The field names a cursor on sql shows, in field order, with what opening it refuses
+    // refused alike; its rows left unread where the engine can.
+    QStringList queryFieldNames(const QString& sql);
     // A field of every row, as a cursor's text() reads it, in the order of "PrimaryKey", the
     // other fields left unread where the engine can; a table without the index throws
     // NotAnIndex.
@@ -163,6 +166,8 @@ protected:
     virtual void updateRow(qint64 rowid, const QStringList& names, const QList<QVariant>& values);
     virtual void removeRow(qint64 rowid);
     virtual QList<QVariant> readRow(qint64 rowid);
+    // Appends the stored row to rows, as appendRow does with readRow's values.
+    virtual void appendStoredRow(qint64 rowid, RowBuffer& rows);
 
     // Loads the rows once; engines call it at the end of their construction. In key order:
     // as if the index "PrimaryKey" were chosen after the load; NotAnIndex without it.

@@ -150,6 +150,9 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Kind k
 }
 
 void SqliteDatabase::close() {
+    // A statement left unfinalized would keep the file open past the close.
+    for (std::unique_ptr<SqliteStatement>& statement : m_lookups)
+        statement.reset();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -170,20 +173,29 @@ quint64 SqliteDatabase::changeStamp() const {
     return m_db ? quint64(sqlite3_total_changes64(m_db)) : 0;
 }
 
+SqliteStatement& SqliteDatabase::lookup(Lookup which) const {
+    static const std::array<QString, std::size_t(Lookup::Count)> texts{
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"),
+        QStringLiteral("SELECT name, type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' FROM "
+                       "sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE "
+                       "NOCASE ORDER BY name = ?1 DESC LIMIT 1"),
+        QStringLiteral("SELECT name, pk FROM pragma_table_info(?1)")};
+    std::unique_ptr<SqliteStatement>& kept = m_lookups[std::size_t(which)];
+    if (!kept)
+        kept = std::make_unique<SqliteStatement>(connection(), texts[std::size_t(which)]);
+    return *kept;
+}
+
 bool SqliteDatabase::hasTable(const QString& table) const {
-    SqliteStatement query(connection(),
-                          QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
-                                         "AND name = ?1"));
+    SqliteStatement& query = lookup(Lookup::HasTable);
+    const ResetOnExit done(query);
     query.bind(1, table);
     return query.step();
 }
 
 QString SqliteDatabase::resolveTable(const QString& table) const {
-    SqliteStatement query(connection(),
-                          QStringLiteral("SELECT name, type = 'table' AND sql NOT LIKE "
-                                         "'CREATE VIRTUAL%' FROM sqlite_master WHERE type IN "
-                                         "('table', 'view') AND name = ?1 COLLATE NOCASE "
-                                         "ORDER BY name = ?1 DESC LIMIT 1"));
+    SqliteStatement& query = lookup(Lookup::ResolveTable);
+    const ResetOnExit done(query);
     query.bind(1, table);
     if (!query.step())
         throw ScvError::tableNotFound(table);
@@ -194,7 +206,8 @@ QString SqliteDatabase::resolveTable(const QString& table) const {
 }
 
 QString SqliteDatabase::resolveColumn(const QString& table, const QString& column) const {
-    SqliteStatement query(connection(), QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+    SqliteStatement& query = lookup(Lookup::TableInfo);
+    const ResetOnExit done(query);
     query.bind(1, table);
     while (query.step()) {
         const QString name = query.text(0);
@@ -205,8 +218,8 @@ QString SqliteDatabase::resolveColumn(const QString& table, const QString& colum
 }
 
 SqliteDatabase::TableKey SqliteDatabase::tableKey(const QString& table) const {
-    SqliteStatement query(connection(),
-                          QStringLiteral("SELECT name, pk FROM pragma_table_info(?1)"));
+    SqliteStatement& query = lookup(Lookup::TableInfo);
+    const ResetOnExit done(query);
     query.bind(1, table);
     TableKey key;
     int keyColumns = 0;
@@ -302,6 +315,10 @@ QStringList SqliteDatabase::fieldNames(const QString& table) {
 
 std::unique_ptr<Recordset> SqliteDatabase::openRecordset(const QString& sql) {
     return SqliteRecordset::query(shared_from_this(), sql);
+}
+
+QStringList SqliteDatabase::queryFieldNames(const QString& sql) {
+    return SqliteRecordset::queryFieldNames(shared_from_this(), sql);
 }
 
 void SqliteDatabase::execute(const QString& sql) {

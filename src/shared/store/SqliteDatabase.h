@@ -2,6 +2,7 @@
 
 #include "shared/store/DatabaseHandle.h"
 
+#include <array>
 #include <memory>
 
 struct sqlite3;
@@ -9,6 +10,7 @@ struct sqlite3;
 namespace scv {
 
 struct CheckedBytes;
+class SqliteStatement;
 
 // A SQLite database file: one of the programs' own (read-write, or read-only for a form the
 // fill-in program only reads), or an external look-up database (read-only).
@@ -37,6 +39,8 @@ public:
     QStringList tableNames() override;
     // The names a table cursor shows, without reading a row.
     QStringList fieldNames(const QString& table) override;
+    // The same for a cursor on sql: the statement is prepared, never stepped.
+    QStringList queryFieldNames(const QString& sql) override;
     QStringList textsInKeyOrder(const QString& table, const QString& field) override;
     void setQuerySql(const QString& name, const QString& sql) override;
     void executeQuery(const QString& name) override;
@@ -70,10 +74,15 @@ public:
 private:
     SqliteDatabase(const QString& path, Kind kind);
     bool hasTable(const QString& table) const;
+    // The look-ups of the catalogue, prepared on first use and kept for the connection (a
+    // form's load makes dozens of them); finalized before it closes.
+    enum class Lookup { HasTable, ResolveTable, TableInfo, Count };
+    SqliteStatement& lookup(Lookup which) const;
 
     QString m_path;
     Kind m_kind;
     sqlite3* m_db = nullptr;
+    mutable std::array<std::unique_ptr<SqliteStatement>, std::size_t(Lookup::Count)> m_lookups;
 };
 
 } // namespace scv

@@ -42,6 +42,22 @@ void SqliteRecordset::findKeyColumn() {
 
 std::unique_ptr<Recordset> SqliteRecordset::query(std::shared_ptr<SqliteDatabase> db,
                                                   const QString& sql) {
+    std::unique_ptr<SqliteRecordset> cursor = unloadedQuery(std::move(db), sql);
+    cursor->load();
+    return cursor;
+}
+
+QStringList SqliteRecordset::queryFieldNames(std::shared_ptr<SqliteDatabase> db,
+                                             const QString& sql) {
+    const std::unique_ptr<SqliteRecordset> cursor = unloadedQuery(std::move(db), sql);
+    // As loadRows finds them.
+    const SqliteStatement statement(cursor->m_db->connection(), cursor->m_sql);
+    return columnNames(statement.get(),
+                       cursor->shownColumns(statement.get(), cursor->m_withRowid ? 1 : 0));
+}
+
+std::unique_ptr<SqliteRecordset> SqliteRecordset::unloadedQuery(std::shared_ptr<SqliteDatabase> db,
+                                                                const QString& sql) {
     // "SELECT * FROM name" with an optional WHERE or ORDER BY names one table whose rows can
     // be written back by rowid.
     std::unique_ptr<SqliteRecordset> cursor(new SqliteRecordset(db, Kind::Query));
@@ -58,7 +74,6 @@ std::unique_ptr<Recordset> SqliteRecordset::query(std::shared_ptr<SqliteDatabase
             cursor->findKeyColumn();
         }
     }
-    cursor->load();
     return cursor;
 }
 
@@ -100,6 +115,13 @@ std::vector<int> SqliteRecordset::shownColumns(sqlite3_stmt* statement, int firs
         shown.push_back(i);
     }
     return shown;
+}
+
+QStringList SqliteRecordset::columnNames(sqlite3_stmt* statement, const std::vector<int>& shown) {
+    QStringList names;
+    for (int i : shown)
+        names.append(QString::fromUtf8(sqlite3_column_name(statement, i)));
+    return names;
 }
 
 qint64 SqliteRecordset::findKey(const QVariant& key) const {
@@ -148,6 +170,35 @@ bool SqliteRecordset::updatable() const {
     return !m_table.isEmpty() && !m_db->readOnly();
 }
 
+namespace {
+
+// Appends a column of the statement's row as the engine holds it.
+void appendColumn(sqlite3_stmt* raw, int i, RowBuffer& rows) {
+    switch (sqlite3_column_type(raw, i)) {
+    case SQLITE_INTEGER:
+        rows.appendInteger(sqlite3_column_int64(raw, i));
+        break;
+    case SQLITE_FLOAT:
+        rows.appendReal(sqlite3_column_double(raw, i));
+        break;
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+        rows.appendText(text, sqlite3_column_bytes(raw, i));
+        break;
+    }
+    case SQLITE_BLOB: {
+        const void* blob = sqlite3_column_blob(raw, i);
+        rows.appendBlob(blob, sqlite3_column_bytes(raw, i));
+        break;
+    }
+    default:
+        rows.appendNull();
+        break;
+    }
+}
+
+} // namespace
+
 void SqliteRecordset::loadRows(QStringList& columns, RowBuffer& rows, bool keyOrder) const {
     QString sql = m_sql;
     if (m_kind == Kind::Table)
@@ -158,52 +209,18 @@ void SqliteRecordset::loadRows(QStringList& columns, RowBuffer& rows, bool keyOr
     sqlite3_stmt* raw = statement.get();
     const int first = m_withRowid ? 1 : 0;
     const std::vector<int> shown = shownColumns(raw, first);
-    for (int i : shown)
-        columns.append(QString::fromUtf8(sqlite3_column_name(raw, i)));
+    columns.append(columnNames(raw, shown));
     rows.reset(int(shown.size()));
     qint64 ordinal = 0;
     while (statement.step()) {
         rows.beginRow(m_withRowid ? sqlite3_column_int64(raw, 0) : ordinal);
         ++ordinal;
-        for (int i : shown) {
-            switch (sqlite3_column_type(raw, i)) {
-            case SQLITE_INTEGER:
-                rows.appendInteger(sqlite3_column_int64(raw, i));
-                break;
-            case SQLITE_FLOAT:
-                rows.appendReal(sqlite3_column_double(raw, i));
-                break;
-            case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
-                rows.appendText(text, sqlite3_column_bytes(raw, i));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const void* blob = sqlite3_column_blob(raw, i);
-                rows.appendBlob(blob, sqlite3_column_bytes(raw, i));
-                break;
-            }
-            default:
-                rows.appendNull();
-                break;
-            }
-        }
+        for (int i : shown)
+            appendColumn(raw, i, rows);
     }
 }
 
 namespace {
-
-// Leaves a kept statement reset, so that no read or write stays open on the file between calls.
-class ResetOnExit {
-public:
-    explicit ResetOnExit(SqliteStatement& statement) : m_statement(statement) {}
-    ~ResetOnExit() { m_statement.reset(); }
-    ResetOnExit(const ResetOnExit&) = delete;
-    ResetOnExit& operator=(const ResetOnExit&) = delete;
-
-private:
-    SqliteStatement& m_statement;
-};
 
 // Enough for every shape of write one window makes through one cursor.
 constexpr std::size_t KeptStatements = 16;
@@ -324,13 +341,8 @@ void SqliteRecordset::removeRow(qint64 rowid) {
         throw ScvError::recordDeleted();
 }
 
-QList<QVariant> SqliteRecordset::readRow(qint64 rowid) {
-    if (m_readSql.isEmpty())
-        m_readSql = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(QuoteSqlName(m_table));
-    SqliteStatement& statement = prepared(m_readSql);
-    const ResetOnExit done(statement);
+sqlite3_stmt* SqliteRecordset::stepToRow(SqliteStatement& statement, qint64 rowid) {
     statement.bind(1, rowid);
-    QList<QVariant> values;
     if (!statement.step())
         throw ScvError::recordDeleted();
     sqlite3_stmt* raw = statement.get();
@@ -340,10 +352,38 @@ QList<QVariant> SqliteRecordset::readRow(qint64 rowid) {
         m_readColumns = shownColumns(raw, 0);
         m_readColumnCount = sqlite3_column_count(raw);
     }
+    return raw;
+}
+
+SqliteStatement& SqliteRecordset::readStatement() {
+    if (m_readSql.isEmpty())
+        m_readSql = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(QuoteSqlName(m_table));
+    return prepared(m_readSql);
+}
+
+QList<QVariant> SqliteRecordset::readRow(qint64 rowid) {
+    SqliteStatement& statement = readStatement();
+    const ResetOnExit done(statement);
+    stepToRow(statement, rowid);
+    QList<QVariant> values;
     values.reserve(qsizetype(m_readColumns.size()));
     for (int i : m_readColumns)
         values.append(statement.value(i));
     return values;
+}
+
+void SqliteRecordset::appendStoredRow(qint64 rowid, RowBuffer& rows) {
+    SqliteStatement& statement = readStatement();
+    const ResetOnExit done(statement);
+    sqlite3_stmt* raw = stepToRow(statement, rowid);
+    // As appendRow: the row has the buffer's columns, those the table no longer shows null.
+    const int columns = rows.columnCount();
+    const int read = std::min(columns, int(m_readColumns.size()));
+    rows.beginRow(rowid);
+    for (int k = 0; k < read; ++k)
+        appendColumn(raw, m_readColumns[size_t(k)], rows);
+    for (int k = read; k < columns; ++k)
+        rows.appendNull();
 }
 
 } // namespace scv

@@ -21,6 +21,8 @@ public:
                                             const QString& table, bool keyOrder = false);
     // Editable when the text selects every field of one table ("SELECT * FROM [T] ...").
     static std::unique_ptr<Recordset> query(std::shared_ptr<SqliteDatabase> db, const QString& sql);
+    // The names such a cursor shows, its rows never read.
+    static QStringList queryFieldNames(std::shared_ptr<SqliteDatabase> db, const QString& sql);
     static std::unique_ptr<Recordset> search(std::shared_ptr<SqliteDatabase> db,
                                              const QString& table, const QString& field,
                                              const QString& text);
@@ -38,10 +40,16 @@ protected:
     void updateRow(qint64 rowid, const QStringList& names, const QList<QVariant>& values) override;
     void removeRow(qint64 rowid) override;
     QList<QVariant> readRow(qint64 rowid) override;
+    // Without the values becoming QVariants on the way: every form's load adds a row per
+    // variable to the run state.
+    void appendStoredRow(qint64 rowid, RowBuffer& rows) override;
 
 private:
     enum class Kind { Table, Query, Search };
     SqliteRecordset(std::shared_ptr<SqliteDatabase> db, Kind kind);
+    // A query cursor whose rows are not yet loaded.
+    static std::unique_ptr<SqliteRecordset> unloadedQuery(std::shared_ptr<SqliteDatabase> db,
+                                                          const QString& sql);
     // The key of the table written to: its column, and whether a folded copy is kept.
     void findKeyColumn();
     // " ORDER BY ..." of the rows in key order.
@@ -50,6 +58,11 @@ private:
     void requireUniqueKey(const QString& folded, qint64 rowid) const;
     // The columns of a result that the cursor shows, from first on.
     std::vector<int> shownColumns(sqlite3_stmt* statement, int first) const;
+    // Their names.
+    static QStringList columnNames(sqlite3_stmt* statement, const std::vector<int>& shown);
+    // readRow's statement, and the step onto the row; throws RecordIsDeleted when it is gone.
+    SqliteStatement& readStatement();
+    sqlite3_stmt* stepToRow(SqliteStatement& statement, qint64 rowid);
     // The statement of this text, prepared on its first use by this cursor and kept, reset,
     // for the next: a form's load writes and reads back one row per variable.
     SqliteStatement& prepared(const QString& sql);

@@ -94,21 +94,32 @@ void SqliteStatement::bind(int position, const QVariant& value) {
             code = sqlite3_bind_double(m_statement, position, value.toDouble());
             break;
         case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
+            QByteArray bytes = value.toByteArray();
             code = sqlite3_bind_blob64(m_statement, position, bytes.constData(),
-                                       sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+                                       sqlite3_uint64(bytes.size()), SQLITE_STATIC);
+            keep(code, position, std::move(bytes));
             break;
         }
         default: {
-            const QByteArray text = value.toString().toUtf8();
+            QByteArray text = value.toString().toUtf8();
             code = sqlite3_bind_text64(m_statement, position, text.constData(),
-                                       sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                                       sqlite3_uint64(text.size()), SQLITE_STATIC, SQLITE_UTF8);
+            keep(code, position, std::move(text));
             break;
         }
         }
     }
     if (code != SQLITE_OK)
         ThrowSqliteError(m_db, code, QString());
+}
+
+void SqliteStatement::keep(int code, int position, QByteArray bytes) {
+    // Bound, the engine points at these bytes and no longer at those bound there before.
+    if (code != SQLITE_OK || position < 1)
+        return;
+    if (m_bound.size() < std::size_t(position))
+        m_bound.resize(std::size_t(position));
+    m_bound[std::size_t(position) - 1] = std::move(bytes);
 }
 
 bool SqliteStatement::step() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -32,8 +34,26 @@ public:
     QVariant value(int column) const;
 
 private:
+    // Keeps the bytes just bound at position (when the bind succeeded).
+    void keep(int code, int position, QByteArray bytes);
+
     sqlite3* m_db;
     sqlite3_stmt* m_statement = nullptr;
+    // The bytes of the texts and blobs bound, by position: the engine reads them in place
+    // until they are bound anew or the statement is finalized, instead of copying each.
+    std::vector<QByteArray> m_bound;
+};
+
+// Leaves a kept statement reset, so that no read or write stays open on the file between calls.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(SqliteStatement& statement) : m_statement(statement) {}
+    ~ResetOnExit() { m_statement.reset(); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    SqliteStatement& m_statement;
 };
 
 // Throws the error of a failed engine call as an ScvError with a fitting number.

@@ -3,6 +3,7 @@
 #include "shared/core/ScvError.h"
 #include "shared/store/CheckedBytes.h"
 #include "shared/store/KeyFold.h"
+#include "shared/store/WriteBatch.h"
 #include "shared/tdf/TemplateDefinition.h"
 
 #include <QDir>
@@ -129,9 +130,24 @@ TemplateDefinitionFile::~TemplateDefinitionFile() {
 
 void TemplateDefinitionFile::open(const QString& path, Database::Access access,
                                   DeclarationsOrder order, CheckedBytes* checked) {
+    openFile(path, access, order, checked, Cursors::Kept);
+}
+
+void TemplateDefinitionFile::check(const QString& path, Database::Access access,
+                                   CheckedBytes* checked) {
+    openFile(path, access, DeclarationsOrder::Key, checked, Cursors::Checked);
+    close();
+}
+
+void TemplateDefinitionFile::openFile(const QString& path, Database::Access access,
+                                      DeclarationsOrder order, CheckedBytes* checked,
+                                      Cursors cursors) {
     close();
     try {
         m_database.open(path, access, checked);
+        // One read for the dozens of look-ups below, instead of taking and dropping the
+        // file's lock for each.
+        WriteBatch reading(m_database);
         const QStringList declarationFields{tdf::VariableField,         tdf::KindOfVariableField,
                                             tdf::DefaultValueField,     tdf::DefaultChoicesField,
                                             tdf::DatabaseFilenameField, tdf::DatabaseTypeField,
@@ -144,8 +160,12 @@ void TemplateDefinitionFile::open(const QString& path, Database::Access access,
                 withTableMessage(path, tdf::DeclarationsTable,
                                  [&] { return m_database.fieldNames(tdf::DeclarationsTable); }),
                 declarationFields);
-            m_declarations = openKeyed(m_database, path);
-            requireUniqueVariables(*m_declarations, path);
+            if (cursors == Cursors::Checked) {
+                requireUniqueVariables(m_database, path);
+            } else {
+                m_declarations = openKeyed(m_database, path);
+                requireUniqueVariables(*m_declarations, path);
+            }
         } else {
             m_declarations = openTable(m_database, path, tdf::DeclarationsTable);
             requireFields(path, tdf::DeclarationsTable, *m_declarations, declarationFields);
@@ -154,15 +174,21 @@ void TemplateDefinitionFile::open(const QString& path, Database::Access access,
         // Names the table if it is missing or is no table; its rows are read once, below.
         withTableMessage(path, tdf::FormOrderTable,
                          [&] { return m_database.fieldNames(tdf::FormOrderTable); });
-        m_formOrder = m_database.openRecordset(tdf::FormOrderSql);
-        requireFields(path, tdf::FormOrderTable, *m_formOrder,
-                      {tdf::IdField, tdf::VariableField, tdf::MessageField});
+        const QStringList formOrderFields{tdf::IdField, tdf::VariableField, tdf::MessageField};
+        if (cursors == Cursors::Checked) {
+            requireFields(path, tdf::FormOrderTable, m_database.queryFieldNames(tdf::FormOrderSql),
+                          formOrderFields);
+        } else {
+            m_formOrder = m_database.openRecordset(tdf::FormOrderSql);
+            requireFields(path, tdf::FormOrderTable, *m_formOrder, formOrderFields);
+        }
         m_templates = openTable(m_database, path, tdf::TemplatesTable);
         requireFields(path, tdf::TemplatesTable, *m_templates, {tdf::TemplateField});
         m_autoSave = openTable(m_database, path, tdf::AutoSaveTable);
         requireFields(path, tdf::AutoSaveTable, *m_autoSave,
                       {tdf::BaseDirectoryField, tdf::AutoSaveField});
         m_letterLanguage = readLetterLanguage(m_database, path);
+        reading.commit();
     } catch (...) {
         close();
         throw;

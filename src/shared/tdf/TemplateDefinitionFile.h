@@ -27,6 +27,10 @@ public:
     enum class DeclarationsOrder { Table, Key };
     void open(const QString& path, Database::Access access = Database::Access::ReadWrite,
               DeclarationsOrder order = DeclarationsOrder::Table, CheckedBytes* checked = nullptr);
+    // What open refuses, refused alike, the file left closed: the rows of Declarations and
+    // Form Order are not loaded, only the names of the variables read.
+    void check(const QString& path, Database::Access access = Database::Access::ReadWrite,
+               CheckedBytes* checked = nullptr);
     void close();
     bool isOpen() const { return m_database.isOpen(); }
 
@@ -46,6 +50,10 @@ public:
     void setLetterLanguage(const QString& tag);
 
 private:
+    enum class Cursors { Kept, Checked };
+    void openFile(const QString& path, Database::Access access, DeclarationsOrder order,
+                  CheckedBytes* checked, Cursors cursors);
+
     Database m_database;
     std::unique_ptr<Recordset> m_declarations;
     std::unique_ptr<Recordset> m_formOrder;
