@@ -12,6 +12,20 @@
 
 using namespace scv;
 
+namespace {
+
+// Whether call throws the error numbered number.
+bool throwsNumber(int number, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const ScvError& error) {
+        return error.number() == number;
+    }
+    return false;
+}
+
+} // namespace
+
 class TestTemplateDefinitionFile : public QObject {
     Q_OBJECT
 
@@ -46,13 +60,7 @@ void TestTemplateDefinitionFile::opensBlankFile() {
     QCOMPARE(tdf.AutoSaveRst().text(tdf::AutoSaveField), QString());
     tdf.DeclarationsRst().setIndex(tdf::PrimaryKey);
     tdf.close();
-    bool threw = false;
-    try {
-        tdf.TemplatesRst();
-    } catch (const ScvError& error) {
-        threw = error.number() == ErrorNumber::ObjectInvalid;
-    }
-    QVERIFY(threw);
+    QVERIFY(throwsNumber(ErrorNumber::ObjectInvalid, [&] { tdf.TemplatesRst(); }));
 }
 
 void TestTemplateDefinitionFile::checkLeavesTheFileClosed() {
@@ -61,13 +69,7 @@ void TestTemplateDefinitionFile::checkLeavesTheFileClosed() {
     TemplateDefinitionFile tdf;
     tdf.check(dir.filePath(QStringLiteral("sample.tdf")));
     QVERIFY(!tdf.isOpen());
-    bool threw = false;
-    try {
-        tdf.FormOrderRst();
-    } catch (const ScvError& error) {
-        threw = error.number() == ErrorNumber::ObjectInvalid;
-    }
-    QVERIFY(threw);
+    QVERIFY(throwsNumber(ErrorNumber::ObjectInvalid, [&] { tdf.FormOrderRst(); }));
 }
 
 void TestTemplateDefinitionFile::opensReadOnly() {
@@ -83,13 +85,7 @@ void TestTemplateDefinitionFile::opensReadOnly() {
     QCOMPARE(tdf.DeclarationsRst().fieldCount(), 10);
     tdf.FormOrderRst().moveLast();
     QCOMPARE(tdf.FormOrderRst().text(tdf::IdField), QStringLiteral("12"));
-    bool threw = false;
-    try {
-        tdf.FormOrderRst().edit();
-    } catch (const ScvError& error) {
-        threw = error.number() == ErrorNumber::NotUpdatable;
-    }
-    QVERIFY(threw);
+    QVERIFY(throwsNumber(ErrorNumber::NotUpdatable, [&] { tdf.FormOrderRst().edit(); }));
     tdf.close();
     QCOMPARE(dir.read(QStringLiteral("sample.tdf")), before);
     // The editor's working copy opens read-write.
