@@ -50,16 +50,23 @@ std::unique_ptr<Recordset> openTable(Database& database, const QString& path,
     return withTableMessage(path, table, [&] { return database.openTable(table); });
 }
 
-// Declarations in key order; the message names the index when the table has none.
-std::unique_ptr<Recordset> openKeyed(Database& database, const QString& path) {
+// Runs read (a look at Declarations in key order), naming the file and the index when the
+// table has none.
+template <typename Read> auto withIndexMessage(const QString& path, Read read) -> decltype(read()) {
     try {
-        return database.openTableInKeyOrder(tdf::DeclarationsTable);
+        return read();
     } catch (const ScvError& error) {
         if (error.number() != ErrorNumber::NotAnIndex)
             throw;
         throw ScvError::formLacksIndex(path, tdf::DeclarationsTable, tdf::VariableField,
                                        error.number());
     }
+}
+
+// Declarations in key order.
+std::unique_ptr<Recordset> openKeyed(Database& database, const QString& path) {
+    return withIndexMessage(path,
+                            [&] { return database.openTableInKeyOrder(tdf::DeclarationsTable); });
 }
 
 // No two variables share a key: in key order (names) rows of one key lie side by side.
@@ -87,15 +94,9 @@ void requireUniqueVariables(Recordset& keyed, const QString& path) {
 
 // The same read from the file, only the names.
 void requireUniqueVariables(Database& database, const QString& path) {
-    try {
-        requireUniqueVariables(database.textsInKeyOrder(tdf::DeclarationsTable, tdf::VariableField),
-                               path);
-    } catch (const ScvError& error) {
-        if (error.number() != ErrorNumber::NotAnIndex)
-            throw;
-        throw ScvError::formLacksIndex(path, tdf::DeclarationsTable, tdf::VariableField,
-                                       error.number());
-    }
+    const QStringList names = withIndexMessage(
+        path, [&] { return database.textsInKeyOrder(tdf::DeclarationsTable, tdf::VariableField); });
+    requireUniqueVariables(names, path);
 }
 
 // The optional table Letter: its cursor, or null when the form has no such table.
