@@ -5,6 +5,7 @@
 #include "shared/core/ScvError.h"
 #include "shared/store/CheckedBytes.h"
 #include "shared/store/RecordStore.h"
+#include "shared/store/WriteBatch.h"
 #include "shared/tdf/TemplateDefinition.h"
 
 #include <QDir>
@@ -79,6 +80,8 @@ private slots:
     void sqliteToolReadsAndChangesFiles();
     void rowDeletedByAnotherProgram();
     void addedRowShowsWhatIsStored();
+    void appendRows_data();
+    void appendRows();
     void onlyTablesAreRead_data();
     void onlyTablesAreRead();
     void readOnlyOpenNeverWrites();
@@ -805,6 +808,83 @@ void TestRecordStore::rowDeletedByAnotherProgram() {
     rs->requery();
     QCOMPARE(rs->recordCount(), 1);
     QCOMPARE(rs->text(tdf::VariableField), QStringLiteral("second"));
+}
+
+void TestRecordStore::appendRows_data() {
+    QTest::addColumn<bool>("oldSchema");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QStringList>("stored"); // in key order
+    const QStringList before{QStringLiteral("b"), QStringLiteral("m")};
+    for (const bool oldSchema : {false, true}) {
+        const char* schema = oldSchema ? "without the folded key" : "own file";
+        QTest::addRow("new keys, %s", schema)
+            << oldSchema
+            << QStringList{QStringLiteral("c"), QStringLiteral("Ärger"), QStringLiteral("a")} << 0
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                           QStringLiteral("m"), QStringLiteral("Ärger")};
+        QTest::addRow("one held by an earlier row, %s", schema)
+            << oldSchema << QStringList{QStringLiteral("c"), QStringLiteral("B")}
+            << ErrorNumber::DuplicateKey << before;
+        QTest::addRow("twice among them, %s", schema)
+            << oldSchema
+            << QStringList{QStringLiteral("c"), QStringLiteral("ärger"), QStringLiteral("ÄRGER")}
+            << ErrorNumber::DuplicateKey << before;
+        QTest::addRow("none, %s", schema) << oldSchema << QStringList() << 0 << before;
+    }
+}
+
+// Many rows in one write, as a form's load adds its variables: each key checked as an added
+// row's is, all stored or none, and the cursor in key order with its current row kept.
+void TestRecordStore::appendRows() {
+    QFETCH(bool, oldSchema);
+    QFETCH(QStringList, added);
+    QFETCH(int, error);
+    QFETCH(QStringList, stored);
+    TestDir dir;
+    Database db;
+    db.open(onExecutionWith(dir, {QStringLiteral("b"), QStringLiteral("m")}, oldSchema));
+    auto rs = db.openTable(tdf::OnExecutionTable);
+    rs->setIndex(tdf::PrimaryKey);
+    rs->moveLast();
+    QList<QList<QVariant>> rows;
+    for (const QString& name : std::as_const(added))
+        rows.append({name, QStringLiteral("new ") + name});
+    {
+        WriteBatch batch(db); // inside the caller's transaction
+        QCOMPARE(errorOf([&] {
+                     rs->appendRows({QStringLiteral("variable"), QStringLiteral("VALUE")}, rows);
+                 }),
+                 error);
+        batch.commit();
+    }
+    QCOMPARE(where(*rs), QStringLiteral("m"));
+    QCOMPARE(rs->recordCount(), stored.size());
+    const auto fresh = db.openTable(tdf::OnExecutionTable);
+    fresh->setIndex(tdf::PrimaryKey);
+    QStringList keys;
+    for (; !fresh->eof(); fresh->moveNext())
+        keys.append(fresh->text(tdf::VariableField));
+    QCOMPARE(keys, stored);
+    if (error)
+        return;
+    for (const QString& name : std::as_const(added)) {
+        rs->seek(QStringLiteral("="), name.toUpper());
+        QVERIFY2(!rs->noMatch(), qPrintable(name));
+        QCOMPARE(rs->text(tdf::ValueField), QStringLiteral("new ") + name);
+    }
+    if (!oldSchema) // every row keeps its folded key, as an added row does
+        QCOMPARE(
+            db.openRecordset(QStringLiteral("SELECT * FROM [On Execution] WHERE [_Key] IS NULL"))
+                ->recordCount(),
+            0);
+    QCOMPARE(errorOf([&] { rs->appendRows({QStringLiteral("nowhere")}, {{1}}); }),
+             ErrorNumber::ItemNotFound);
+    QCOMPARE(errorOf([&] {
+                 rs->appendRows({tdf::VariableField}, {{QStringLiteral("x"), 1}});
+             }),
+             ErrorNumber::InvalidArgument);
+    QCOMPARE(rs->recordCount(), stored.size());
 }
 
 // The row a cursor adds shows what the file holds, as a cursor opened afterwards reads it:

@@ -316,32 +316,29 @@ void FillController::OpenTDF(const QString& path) {
         State.AutoSaveEntries = SplitList(autoSave.text(tdf::AutoSaveField));
         State.RunStateDatabase.setQuerySql(tdf::EmptyItQuery, tdf::EmptyOnExecutionSql);
         State.RunStateDatabase.executeQuery(tdf::EmptyItQuery);
-        State.OnExecutionRst->requery();
+        // In key order before the rows go in, so that they are read once, in that order.
+        State.OnExecutionRst->setIndex(tdf::PrimaryKey);
         AdvanceLoadProgress();
 
         Recordset& declarations = *State.DeclarationsRst;
         const QString today = LongDate::FormatLongDate(State.Today());
-        WriteBatch batch(State.RunStateDatabase);
-        while (!declarations.eof()) {
-            State.OnExecutionRst->addNew();
-            State.OnExecutionRst->setField(tdf::VariableField,
-                                           declarations.text(tdf::VariableField));
-            State.OnExecutionRst->setField(tdf::ValueField,
-                                           RunState::StartValue(declarations, today));
-            State.OnExecutionRst->update();
-            declarations.moveNext();
+        QList<QList<QVariant>> startValues;
+        startValues.reserve(declarations.recordCount());
+        for (; !declarations.eof(); declarations.moveNext())
+            startValues.append(
+                {declarations.text(tdf::VariableField), RunState::StartValue(declarations, today)});
+        {
+            WriteBatch batch(State.RunStateDatabase);
+            State.OnExecutionRst->appendRows({tdf::VariableField, tdf::ValueField}, startValues);
+            batch.commit();
         }
-        batch.commit();
         declarations.moveFirst();
-        // The cursor holds the rows just added; choosing the index below reads them again.
-        State.OnExecutionRst->moveFirst();
         State.FormOrderRst->moveLast();
         State.FormOrderRst->moveFirst();
         AdvanceLoadProgress();
 
         State.StepDirection = -1;
         declarations.setIndex(tdf::PrimaryKey);
-        State.OnExecutionRst->setIndex(tdf::PrimaryKey);
         AdvanceLoadProgress();
     } catch (const ScvError& error) {
         ShowError(errorMessage(QStringLiteral("Error starting up: "), error));

@@ -167,6 +167,11 @@ qint64 Recordset::insertRow(const QStringList&, const QList<QVariant>&) {
     return -1;
 }
 
+void Recordset::insertRows(const QStringList& names, const QList<QList<QVariant>>& rows) {
+    for (const QList<QVariant>& values : rows)
+        insertRow(names, values);
+}
+
 void Recordset::updateRow(qint64, const QStringList&, const QList<QVariant>&) {
     requireWritable();
 }
@@ -492,6 +497,21 @@ void Recordset::update() {
         m_rows.replaceRow(m_position, readRow(rowid));
     }
     m_seenStamp = changeStamp();
+}
+
+void Recordset::appendRows(const QStringList& names, const QList<QList<QVariant>>& rows) {
+    requireOpen();
+    requireWritable();
+    dropEdit();
+    QStringList stored;
+    for (const QString& name : names)
+        stored.append(m_columns[columnIndex(name)]);
+    for (const QList<QVariant>& values : rows) {
+        if (values.size() != stored.size())
+            throw ScvError::invalidArgument();
+    }
+    insertRows(stored, rows);
+    reload(true);
 }
 
 void Recordset::cancelUpdate() {

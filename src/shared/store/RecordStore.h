@@ -138,6 +138,10 @@ public:
     void setField(const QString& name, const QVariant& value);
     void update();
     void cancelUpdate();
+    // Appends rows that name the same fields, as addNew/setField/update would one by one, in
+    // one write and with one read of the rows afterwards: a form's load adds a row per
+    // variable. Either every row is stored or none; the current row stays what it was.
+    void appendRows(const QStringList& names, const QList<QList<QVariant>>& rows);
     // Removes the current row; the next moveNext goes to the row after it.
     void deleteRow();
     // Reloads the rows and makes the first one current.
@@ -163,6 +167,8 @@ protected:
     virtual bool updatable() const { return false; }
     // Writes; each returns or re-reads the stored row so the cursor shows what was stored.
     virtual qint64 insertRow(const QStringList& names, const QList<QVariant>& values);
+    // Stores rows that name the same fields, all or none.
+    virtual void insertRows(const QStringList& names, const QList<QList<QVariant>>& rows);
     virtual void updateRow(qint64 rowid, const QStringList& names, const QList<QVariant>& values);
     virtual void removeRow(qint64 rowid);
     virtual QList<QVariant> readRow(qint64 rowid);

@@ -248,19 +248,10 @@ SqliteStatement& SqliteRecordset::prepared(const QString& sql) {
     return *m_prepared.emplace(sql, std::move(statement)).first->second;
 }
 
-qint64 SqliteRecordset::insertRow(const QStringList& givenNames,
-                                  const QList<QVariant>& givenValues) {
+SqliteStatement& SqliteRecordset::insertStatement(const QStringList& givenNames, bool withFold) {
     QStringList names = givenNames;
-    QList<QVariant> values = givenValues;
-    const qsizetype key = keyAt(names, m_keyColumn);
-    if (key >= 0 && !values[key].isNull()) {
-        const QString folded = FoldKey(values[key].toString());
-        requireUniqueKey(folded, -1);
-        if (m_foldedKey) {
-            names.append(FoldedKeyColumn);
-            values.append(folded);
-        }
-    }
+    if (withFold)
+        names.append(FoldedKeyColumn);
     // Rows added one after another name the same fields: the text is made again only when
     // they change.
     if (m_insertSql.isEmpty() || names != m_insertNames) {
@@ -280,12 +271,52 @@ qint64 SqliteRecordset::insertRow(const QStringList& givenNames,
         m_insertNames = names;
         m_insertSql = sql;
     }
-    SqliteStatement& statement = prepared(m_insertSql);
+    return prepared(m_insertSql);
+}
+
+void SqliteRecordset::insertValues(SqliteStatement& statement, const QList<QVariant>& values,
+                                   qsizetype key, bool withFold) {
     const ResetOnExit done(statement);
     for (int i = 0; i < values.size(); ++i)
         statement.bind(i + 1, values[i]);
+    if (key >= 0 && !values[key].isNull()) {
+        const QString folded = FoldKey(values[key].toString());
+        requireUniqueKey(folded, -1);
+        if (withFold)
+            statement.bind(int(values.size()) + 1, folded);
+    } else if (withFold) {
+        statement.bind(int(values.size()) + 1, QVariant());
+    }
     statement.run();
+}
+
+qint64 SqliteRecordset::insertRow(const QStringList& names, const QList<QVariant>& values) {
+    const qsizetype key = keyAt(names, m_keyColumn);
+    // A row without its key leaves the folded copy out, as a row added by another tool.
+    const bool withFold = m_foldedKey && key >= 0 && !values[key].isNull();
+    insertValues(insertStatement(names, withFold), values, key, withFold);
     return sqlite3_last_insert_rowid(m_db->connection());
+}
+
+void SqliteRecordset::insertRows(const QStringList& names, const QList<QList<QVariant>>& rows) {
+    const qsizetype key = keyAt(names, m_keyColumn);
+    const bool withFold = m_foldedKey && key >= 0;
+    SqliteStatement& statement = insertStatement(names, withFold);
+    // All or none, inside the caller's transaction or on its own.
+    m_db->execute(QStringLiteral("SAVEPOINT appendRows"));
+    try {
+        for (const QList<QVariant>& values : rows)
+            insertValues(statement, values, key, withFold);
+    } catch (const ScvError&) {
+        try {
+            m_db->execute(QStringLiteral("ROLLBACK TO appendRows"));
+            m_db->execute(QStringLiteral("RELEASE appendRows"));
+        } catch (const ScvError&) {
+            // The connection's own failure; the first error is the one to report.
+        }
+        throw;
+    }
+    m_db->execute(QStringLiteral("RELEASE appendRows"));
 }
 
 void SqliteRecordset::updateRow(qint64 rowid, const QStringList& givenNames,

@@ -37,6 +37,7 @@ protected:
     quint64 changeStamp() const override;
     bool updatable() const override;
     qint64 insertRow(const QStringList& names, const QList<QVariant>& values) override;
+    void insertRows(const QStringList& names, const QList<QList<QVariant>>& rows) override;
     void updateRow(qint64 rowid, const QStringList& names, const QList<QVariant>& values) override;
     void removeRow(qint64 rowid) override;
     QList<QVariant> readRow(qint64 rowid) override;
@@ -66,6 +67,11 @@ private:
     // The statement of this text, prepared on its first use by this cursor and kept, reset,
     // for the next: a form's load writes and reads back one row per variable.
     SqliteStatement& prepared(const QString& sql);
+    // The INSERT of these fields, and of the folded key after them when withFold.
+    SqliteStatement& insertStatement(const QStringList& names, bool withFold);
+    // Binds and runs one row; key is the key's position among the values, or -1.
+    void insertValues(SqliteStatement& statement, const QList<QVariant>& values, qsizetype key,
+                      bool withFold);
 
     std::shared_ptr<SqliteDatabase> m_db;
     Kind m_kind;
