@@ -811,39 +811,54 @@ void TestRecordStore::rowDeletedByAnotherProgram() {
 }
 
 void TestRecordStore::appendRows_data() {
-    QTest::addColumn<bool>("oldSchema");
+    QTest::addColumn<QString>("schema");
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<int>("error");
     QTest::addColumn<QStringList>("stored"); // in key order
     const QStringList before{QStringLiteral("b"), QStringLiteral("m")};
-    for (const bool oldSchema : {false, true}) {
-        const char* schema = oldSchema ? "without the folded key" : "own file";
+    for (const char* schema : {"own file", "without the folded key", "folded key not unique",
+                               "a row without its folded key"}) {
         QTest::addRow("new keys, %s", schema)
-            << oldSchema
+            << schema
             << QStringList{QStringLiteral("c"), QStringLiteral("Ärger"), QStringLiteral("a")} << 0
             << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                            QStringLiteral("m"), QStringLiteral("Ärger")};
         QTest::addRow("one held by an earlier row, %s", schema)
-            << oldSchema << QStringList{QStringLiteral("c"), QStringLiteral("B")}
+            << schema << QStringList{QStringLiteral("c"), QStringLiteral("B")}
             << ErrorNumber::DuplicateKey << before;
         QTest::addRow("twice among them, %s", schema)
-            << oldSchema
+            << schema
             << QStringList{QStringLiteral("c"), QStringLiteral("ärger"), QStringLiteral("ÄRGER")}
             << ErrorNumber::DuplicateKey << before;
-        QTest::addRow("none, %s", schema) << oldSchema << QStringList() << 0 << before;
+        QTest::addRow("none, %s", schema) << schema << QStringList() << 0 << before;
     }
 }
 
 // Many rows in one write, as a form's load adds its variables: each key checked as an added
-// row's is, all stored or none, and the cursor in key order with its current row kept.
+// row's is, all stored or none, and the cursor in key order with its current row kept. The
+// schemas are those files may have: each finds a key held twice its own way.
 void TestRecordStore::appendRows() {
-    QFETCH(bool, oldSchema);
+    QFETCH(QString, schema);
     QFETCH(QStringList, added);
     QFETCH(int, error);
     QFETCH(QStringList, stored);
     TestDir dir;
+    const QStringList before{QStringLiteral("b"), QStringLiteral("m")};
+    const bool oldSchema = schema == QLatin1String("without the folded key");
+    QString path;
+    if (schema == QLatin1String("folded key not unique")) {
+        path = dir.filePath(QStringLiteral("OnExec.mdb"));
+        sqliteTool(path, QStringLiteral("CREATE TABLE [On Execution] ([Variable] TEXT NOT NULL "
+                                        "PRIMARY KEY, [Value] TEXT NOT NULL DEFAULT '', [_Key] "
+                                        "TEXT); INSERT INTO [On Execution] VALUES ('b', '', 'b'), "
+                                        "('m', '', 'm');"));
+    } else {
+        path = onExecutionWith(dir, before, oldSchema);
+        if (schema == QLatin1String("a row without its folded key"))
+            sqliteTool(path, QStringLiteral("UPDATE [On Execution] SET [_Key] = NULL"));
+    }
     Database db;
-    db.open(onExecutionWith(dir, {QStringLiteral("b"), QStringLiteral("m")}, oldSchema));
+    db.open(path);
     auto rs = db.openTable(tdf::OnExecutionTable);
     rs->setIndex(tdf::PrimaryKey);
     rs->moveLast();
@@ -873,11 +888,12 @@ void TestRecordStore::appendRows() {
         QVERIFY2(!rs->noMatch(), qPrintable(name));
         QCOMPARE(rs->text(tdf::ValueField), QStringLiteral("new ") + name);
     }
-    if (!oldSchema) // every row keeps its folded key, as an added row does
-        QCOMPARE(
-            db.openRecordset(QStringLiteral("SELECT * FROM [On Execution] WHERE [_Key] IS NULL"))
-                ->recordCount(),
-            0);
+    if (!oldSchema) { // every added row keeps its folded key, as an added row does
+        const auto unfolded =
+            db.openRecordset(QStringLiteral("SELECT * FROM [On Execution] WHERE [_Key] IS NULL"));
+        QCOMPARE(unfolded->recordCount(),
+                 schema == QLatin1String("a row without its folded key") ? 2 : 0);
+    }
     QCOMPARE(errorOf([&] { rs->appendRows({QStringLiteral("nowhere")}, {{1}}); }),
              ErrorNumber::ItemNotFound);
     QCOMPARE(errorOf([&] {

@@ -259,15 +259,17 @@ QString SqliteDatabase::keyOrderBy(const QString& table, const TableKey& key) co
     // While every row holds its folded key, the order by it is the order of its UNIQUE index,
     // which the engine reads instead of sorting every row with all its fields; a row without
     // it (added by another tool) sorts by the key folded on the way.
-    if (key.folded) {
-        SqliteStatement unfolded(connection(),
-                                 QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")
-                                     .arg(QuoteSqlName(table), QuoteSqlName(FoldedKeyColumn)));
-        if (!unfolded.step())
-            return QStringLiteral(" ORDER BY %1 COLLATE BINARY, rowid")
-                .arg(QuoteSqlName(FoldedKeyColumn));
-    }
+    if (key.folded && !hasUnfoldedKeys(table))
+        return QStringLiteral(" ORDER BY %1 COLLATE BINARY, rowid")
+            .arg(QuoteSqlName(FoldedKeyColumn));
     return QStringLiteral(" ORDER BY %1, rowid").arg(keyExpression(key));
+}
+
+bool SqliteDatabase::hasUnfoldedKeys(const QString& table) const {
+    SqliteStatement unfolded(connection(),
+                             QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")
+                                 .arg(QuoteSqlName(table), QuoteSqlName(FoldedKeyColumn)));
+    return unfolded.step();
 }
 
 QStringList SqliteDatabase::textsInKeyOrder(const QString& table, const QString& field) {

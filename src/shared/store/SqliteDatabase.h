@@ -70,6 +70,8 @@ public:
     static QString keyCondition(const TableKey& key);
     // " ORDER BY ..." of a table's rows in key order.
     QString keyOrderBy(const QString& table, const TableKey& key) const;
+    // Whether a row of a table with the folded key lacks it (added by another tool).
+    bool hasUnfoldedKeys(const QString& table) const;
 
 private:
     SqliteDatabase(const QString& path, Kind kind);

@@ -275,13 +275,14 @@ SqliteStatement& SqliteRecordset::insertStatement(const QStringList& givenNames,
 }
 
 void SqliteRecordset::insertValues(SqliteStatement& statement, const QList<QVariant>& values,
-                                   qsizetype key, bool withFold) {
+                                   qsizetype key, bool withFold, bool checkKey) {
     const ResetOnExit done(statement);
     for (int i = 0; i < values.size(); ++i)
         statement.bind(i + 1, values[i]);
     if (key >= 0 && !values[key].isNull()) {
         const QString folded = FoldKey(values[key].toString());
-        requireUniqueKey(folded, -1);
+        if (checkKey)
+            requireUniqueKey(folded, -1);
         if (withFold)
             statement.bind(int(values.size()) + 1, folded);
     } else if (withFold) {
@@ -294,29 +295,61 @@ qint64 SqliteRecordset::insertRow(const QStringList& names, const QList<QVariant
     const qsizetype key = keyAt(names, m_keyColumn);
     // A row without its key leaves the folded copy out, as a row added by another tool.
     const bool withFold = m_foldedKey && key >= 0 && !values[key].isNull();
-    insertValues(insertStatement(names, withFold), values, key, withFold);
+    insertValues(insertStatement(names, withFold), values, key, withFold, true);
     return sqlite3_last_insert_rowid(m_db->connection());
+}
+
+void SqliteRecordset::allOrNone(const char* name, const std::function<void()>& work) {
+    const QString savepoint = QString::fromLatin1(name);
+    m_db->execute(QStringLiteral("SAVEPOINT ") + savepoint);
+    try {
+        work();
+    } catch (const ScvError&) {
+        try {
+            m_db->execute(QStringLiteral("ROLLBACK TO ") + savepoint);
+            m_db->execute(QStringLiteral("RELEASE ") + savepoint);
+        } catch (const ScvError&) {
+            // The connection's own failure; the first error is the one to report.
+        }
+        throw;
+    }
+    m_db->execute(QStringLiteral("RELEASE ") + savepoint);
+}
+
+bool SqliteRecordset::foldedKeyHeldTwice() const {
+    SqliteStatement twice(m_db->connection(),
+                          QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 "
+                                         "HAVING count(*) > 1 LIMIT 1")
+                              .arg(QuoteSqlName(m_table), QuoteSqlName(FoldedKeyColumn)));
+    return twice.step();
 }
 
 void SqliteRecordset::insertRows(const QStringList& names, const QList<QList<QVariant>>& rows) {
     const qsizetype key = keyAt(names, m_keyColumn);
     const bool withFold = m_foldedKey && key >= 0;
     SqliteStatement& statement = insertStatement(names, withFold);
-    // All or none, inside the caller's transaction or on its own.
-    m_db->execute(QStringLiteral("SAVEPOINT appendRows"));
-    try {
+    const auto oneByOne = [&](bool checkKey) {
         for (const QList<QVariant>& values : rows)
-            insertValues(statement, values, key, withFold);
-    } catch (const ScvError&) {
-        try {
-            m_db->execute(QStringLiteral("ROLLBACK TO appendRows"));
-            m_db->execute(QStringLiteral("RELEASE appendRows"));
-        } catch (const ScvError&) {
-            // The connection's own failure; the first error is the one to report.
+            insertValues(statement, values, key, withFold, checkKey);
+    };
+    // Inside the caller's transaction or on its own.
+    allOrNone("appendRows", [&] {
+        // While every row holds its folded key, one look for a key held twice after the rows
+        // are in stands for a look before each. Any failure puts them in again with the look
+        // before each, so that it is reported as one added row meets it.
+        if (withFold && !m_db->hasUnfoldedKeys(m_table)) {
+            try {
+                allOrNone("appendRowsChecked", [&] {
+                    oneByOne(false);
+                    if (foldedKeyHeldTwice())
+                        throw ScvError::duplicateKey(m_keyColumn, QString());
+                });
+                return;
+            } catch (const ScvError&) {
+            }
         }
-        throw;
-    }
-    m_db->execute(QStringLiteral("RELEASE appendRows"));
+        oneByOne(true);
+    });
 }
 
 void SqliteRecordset::updateRow(qint64 rowid, const QStringList& givenNames,

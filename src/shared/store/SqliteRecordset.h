@@ -2,6 +2,7 @@
 
 #include "shared/store/RecordStore.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -70,8 +71,13 @@ private:
     // The INSERT of these fields, and of the folded key after them when withFold.
     SqliteStatement& insertStatement(const QStringList& names, bool withFold);
     // Binds and runs one row; key is the key's position among the values, or -1.
+    // checkKey: throws DuplicateKey first when another row holds the key.
     void insertValues(SqliteStatement& statement, const QList<QVariant>& values, qsizetype key,
-                      bool withFold);
+                      bool withFold, bool checkKey);
+    // Runs work inside a savepoint of this name: what it wrote stays only when it returns.
+    void allOrNone(const char* name, const std::function<void()>& work);
+    // Whether two rows hold the same folded key.
+    bool foldedKeyHeldTwice() const;
 
     std::shared_ptr<SqliteDatabase> m_db;
     Kind m_kind;
