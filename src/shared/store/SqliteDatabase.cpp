@@ -265,6 +265,17 @@ QString SqliteDatabase::keyOrderBy(const QString& table, const TableKey& key) co
     return QStringLiteral(" ORDER BY %1, rowid").arg(keyExpression(key));
 }
 
+bool SqliteDatabase::foldedKeyIsUnique(const QString& table) const {
+    SqliteStatement unique(
+        connection(),
+        QStringLiteral("SELECT 1 FROM pragma_index_list(?1) AS l WHERE l.[unique] AND NOT "
+                       "l.partial AND (SELECT count(*) FROM pragma_index_info(l.name)) = 1 AND "
+                       "(SELECT name FROM pragma_index_info(l.name)) = ?2 COLLATE NOCASE"));
+    unique.bind(1, table);
+    unique.bind(2, FoldedKeyColumn);
+    return unique.step();
+}
+
 bool SqliteDatabase::hasUnfoldedKeys(const QString& table) const {
     SqliteStatement unfolded(connection(),
                              QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")

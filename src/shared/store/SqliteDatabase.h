@@ -72,6 +72,8 @@ public:
     QString keyOrderBy(const QString& table, const TableKey& key) const;
     // Whether a row of a table with the folded key lacks it (added by another tool).
     bool hasUnfoldedKeys(const QString& table) const;
+    // Whether the engine itself refuses a folded key held twice (a UNIQUE index on it alone).
+    bool foldedKeyIsUnique(const QString& table) const;
 
 private:
     SqliteDatabase(const QString& path, Kind kind);

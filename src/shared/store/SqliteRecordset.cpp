@@ -334,14 +334,16 @@ void SqliteRecordset::insertRows(const QStringList& names, const QList<QList<QVa
     };
     // Inside the caller's transaction or on its own.
     allOrNone("appendRows", [&] {
-        // While every row holds its folded key, one look for a key held twice after the rows
-        // are in stands for a look before each. Any failure puts them in again with the look
-        // before each, so that it is reported as one added row meets it.
+        // While every row holds its folded key, the engine's UNIQUE index on it, or else one
+        // look for a key held twice after the rows are in, stands for a look before each row.
+        // Any failure puts them in again with the look before each, so that it is reported as
+        // one added row meets it.
         if (withFold && !m_db->hasUnfoldedKeys(m_table)) {
+            const bool engineRefusesTwice = m_db->foldedKeyIsUnique(m_table);
             try {
                 allOrNone("appendRowsChecked", [&] {
                     oneByOne(false);
-                    if (foldedKeyHeldTwice())
+                    if (!engineRefusesTwice && foldedKeyHeldTwice())
                         throw ScvError::duplicateKey(m_keyColumn, QString());
                 });
                 return;
