@@ -862,6 +862,13 @@ void TestRecordStore::appendRows() {
     auto rs = db.openTable(tdf::OnExecutionTable);
     rs->setIndex(tdf::PrimaryKey);
     rs->moveLast();
+    // Enough rows that a form's load of them takes the same way.
+    for (int i = 0; i < 40 && !added.isEmpty(); ++i) {
+        const QString filler = QStringLiteral("x%1").arg(i, 2, 10, QLatin1Char('0'));
+        added.append(filler);
+        if (!error)
+            stored.insert(stored.size() - 1, filler); // before "Ärger"
+    }
     QList<QList<QVariant>> rows;
     for (const QString& name : std::as_const(added))
         rows.append({name, QStringLiteral("new ") + name});

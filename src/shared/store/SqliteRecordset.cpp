@@ -225,6 +225,10 @@ namespace {
 // Enough for every shape of write one window makes through one cursor.
 constexpr std::size_t KeptStatements = 16;
 
+// Finding out whether the engine refuses a folded key held twice costs about as much as
+// looking for the key of this many rows one by one.
+constexpr qsizetype RowsWorthTheSchemaLook = 32;
+
 // The position of the key column among the written names, or -1.
 qsizetype keyAt(const QStringList& names, const QString& keyColumn) {
     if (keyColumn.isEmpty())
@@ -338,7 +342,7 @@ void SqliteRecordset::insertRows(const QStringList& names, const QList<QList<QVa
         // look for a key held twice after the rows are in, stands for a look before each row.
         // Any failure puts them in again with the look before each, so that it is reported as
         // one added row meets it.
-        if (withFold && !m_db->hasUnfoldedKeys(m_table)) {
+        if (withFold && rows.size() >= RowsWorthTheSchemaLook && !m_db->hasUnfoldedKeys(m_table)) {
             const bool engineRefusesTwice = m_db->foldedKeyIsUnique(m_table);
             try {
                 allOrNone("appendRowsChecked", [&] {
