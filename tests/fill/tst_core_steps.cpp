@@ -19,6 +19,7 @@ private slots:
     void formIsOnlyRead();
     void formOnReadOnlyMountLoads();
     void loadState();
+    void runStateKeepsDeclarationOrder();
     void buttons_data();
     void buttons();
     void jump();
@@ -207,6 +208,28 @@ void TestCoreSteps::loadState() {
     QCOMPARE(h.value("V0"), QString());
     QVERIFY(!h.view.autoSaveVisible);
     QCOMPARE(h.view.title, QStringLiteral("Scrivana Wizard [%1other.tdf]").arg(h.dir.path()));
+}
+
+// The run state, and every answer file copied from it, lists the variables as the form
+// declares them, whatever their key order; the steps still find each by name.
+void TestCoreSteps::runStateKeepsDeclarationOrder() {
+    FillHarness h;
+    FormContent content;
+    content.variables = {{"Zed", tdf::KindMemoInsert, "last", ""},
+                         {"alpha", tdf::KindMemoInsert, "first", ""},
+                         {"Mid", tdf::KindMemoInsert, "middle", ""}};
+    content.steps = {{"alpha", "A?"}, {"Mid", "M?"}, {"Zed", "Z?"}};
+    h.load(content);
+    QVERIFY(h.ui.boxTexts().isEmpty());
+    const std::unique_ptr<Recordset> stored =
+        h.core->State.RunStateDatabase.openTable(tdf::OnExecutionTable);
+    QStringList rows;
+    for (; !stored->eof(); stored->moveNext())
+        rows.append(stored->text(tdf::VariableField) + QLatin1Char('=') +
+                    stored->text(tdf::ValueField));
+    QCOMPARE(rows, (QStringList{"Zed=last", "alpha=first", "Mid=middle"}));
+    QCOMPARE(h.value("ALPHA"), QStringLiteral("first"));
+    QCOMPARE(h.value("zed"), QStringLiteral("last"));
 }
 
 void TestCoreSteps::buttons_data() {

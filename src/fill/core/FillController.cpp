@@ -297,8 +297,10 @@ void FillController::OpenTDF(const QString& path) {
     try {
         // The shared reader checks the whole form at once: a missing table or field, or
         // something other than a table, is one clear message here and never a failure while
-        // stepping.
-        State.Form.open(path, Database::Access::ReadOnly);
+        // stepping. Declarations in key order, as the steps seek it: the check for a variable
+        // declared twice reads the same rows.
+        State.Form.open(path, Database::Access::ReadOnly,
+                        TemplateDefinitionFile::DeclarationsOrder::Key);
         State.OpenRunStateDatabase();
         State.DeclarationsRst = &State.Form.DeclarationsRst();
         State.FormOrderRst = &State.Form.FormOrderRst();
@@ -320,25 +322,18 @@ void FillController::OpenTDF(const QString& path) {
         State.OnExecutionRst->setIndex(tdf::PrimaryKey);
         AdvanceLoadProgress();
 
-        Recordset& declarations = *State.DeclarationsRst;
-        const QString today = LongDate::FormatLongDate(State.Today());
-        QList<QList<QVariant>> startValues;
-        startValues.reserve(declarations.recordCount());
-        for (; !declarations.eof(); declarations.moveNext())
-            startValues.append(
-                {declarations.text(tdf::VariableField), RunState::StartValue(declarations, today)});
         {
+            const QList<QList<QVariant>> startRows = State.StartRows();
             WriteBatch batch(State.RunStateDatabase);
-            State.OnExecutionRst->appendRows({tdf::VariableField, tdf::ValueField}, startValues);
+            State.OnExecutionRst->appendRows({tdf::VariableField, tdf::ValueField}, startRows);
             batch.commit();
         }
-        declarations.moveFirst();
+        State.DeclarationsRst->moveFirst();
         State.FormOrderRst->moveLast();
         State.FormOrderRst->moveFirst();
         AdvanceLoadProgress();
 
         State.StepDirection = -1;
-        declarations.setIndex(tdf::PrimaryKey);
         AdvanceLoadProgress();
     } catch (const ScvError& error) {
         ShowError(errorMessage(QStringLiteral("Error starting up: "), error));

@@ -1,5 +1,6 @@
 #include "fill/core/RunState.h"
 
+#include "shared/merge/LongDate.h"
 #include "shared/store/KeyFold.h"
 #include "shared/tdf/TemplateDefinition.h"
 
@@ -42,6 +43,17 @@ QString RunState::StartValue(const Recordset& declarations, const QString& today
     return declarations.text(tdf::KindOfVariableField) == tdf::KindDate
                ? today
                : declarations.text(tdf::DefaultValueField);
+}
+
+QList<QList<QVariant>> RunState::StartRows() {
+    const QString today = LongDate::FormatLongDate(Today());
+    const std::unique_ptr<Recordset> declarations =
+        Form.database().openRecordset(tdf::StartValuesSql);
+    QList<QList<QVariant>> rows;
+    rows.reserve(declarations->recordCount());
+    for (; !declarations->eof(); declarations->moveNext())
+        rows.append({declarations->text(tdf::VariableField), StartValue(*declarations, today)});
+    return rows;
 }
 
 QSet<QString> RunState::DateVariables() {

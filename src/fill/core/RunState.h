@@ -73,6 +73,9 @@ public:
     // The value a variable starts with: today's date (long form) for a date, else its
     // default, as declarations' current row declares it.
     static QString StartValue(const Recordset& declarations, const QString& today);
+    // A row per declared variable of the loaded form, its name and start value, in the
+    // declarations' table order: the run state's rows follow it.
+    QList<QList<QVariant>> StartRows();
     // The declared date variables of the loaded form, their names folded (FoldKey). Read
     // through a cursor of its own, so no cursor the steps use moves.
     QSet<QString> DateVariables();

@@ -18,6 +18,9 @@ inline const QString EmptyItQuery = QStringLiteral("EmptyIt");
 
 inline const QString FormOrderSql = QStringLiteral("SELECT * FROM [Form Order] ORDER BY [ID] ASC;");
 inline const QString EmptyOnExecutionSql = QStringLiteral("DELETE * FROM [On Execution];");
+// What a variable's start value needs, in the declarations' table order.
+inline const QString StartValuesSql = QStringLiteral(
+    "SELECT [Variable], [Kind Of Variable], [Default Value] FROM [Declarations] ORDER BY rowid;");
 
 // Declarations
 inline const QString VariableField = QStringLiteral("Variable");
