@@ -93,6 +93,7 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Kind k
     if (info.isFile() && info.size() == 0)
         throw ScvError::unrecognizedFormat(path);
 
+    ConfigureSqlite();
     std::shared_ptr<SqliteDatabase> database(new SqliteDatabase(path, kind));
     const bool readOnly = kind != Kind::Own;
     // Each connection is used by one thread only, so the engine need not lock on every call.
