@@ -5,7 +5,8 @@
 
 namespace scv::fill {
 
-RunState::RunState() : Today([] { return QDate::currentDate(); }) {}
+RunState::RunState(const ProgramPaths& paths)
+    : Paths(paths), Today([] { return QDate::currentDate(); }) {}
 
 QString RunState::RunStatePath() const {
     return RunStateOverride.isEmpty() ? Paths.runStateFile() : RunStateOverride;

@@ -177,12 +177,9 @@ quint64 SqliteDatabase::changeStamp() const {
 SqliteStatement& SqliteDatabase::lookup(Lookup which) const {
     static const std::array<QString, std::size_t(Lookup::Count)> texts{
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"),
-        // The name as written preferred to one that differs in case: max() picks the row
-        // (the other columns are that row's) without sorting the matches in a temporary tree.
-        // No match gives one row of nulls.
-        QStringLiteral("SELECT name, type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%', "
-                       "max(name = ?1) FROM sqlite_master WHERE type IN ('table', 'view') AND "
-                       "name = ?1 COLLATE NOCASE")};
+        QStringLiteral("SELECT name, type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' FROM "
+                       "sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE "
+                       "NOCASE")};
     std::unique_ptr<SqliteStatement>& kept = m_lookups[std::size_t(which)];
     if (!kept)
         kept = std::make_unique<SqliteStatement>(connection(), texts[std::size_t(which)]);
@@ -200,10 +197,24 @@ QString SqliteDatabase::resolveTable(const QString& table) const {
     SqliteStatement& query = lookup(Lookup::ResolveTable);
     const ResetOnExit done(query);
     query.bind(1, table);
-    if (!query.step() || sqlite3_column_type(query.get(), 0) == SQLITE_NULL)
+    // The name as written is preferred to one that differs only in case (picked here rather
+    // than by an ORDER BY, which sorts the matches in a temporary tree); else the first found.
+    bool found = false;
+    QString name;
+    bool realTable = false;
+    while (query.step()) {
+        const QString each = query.text(0);
+        if (found && each != table)
+            continue;
+        found = true;
+        name = each;
+        realTable = sqlite3_column_int(query.get(), 1) != 0;
+        if (name == table)
+            break;
+    }
+    if (!found)
         throw ScvError::tableNotFound(table);
-    const QString name = query.text(0);
-    if (m_kind != Kind::External && sqlite3_column_int(query.get(), 1) == 0)
+    if (m_kind != Kind::External && !realTable)
         throw ScvError::notATable(name, m_path);
     return name;
 }
