@@ -78,6 +78,7 @@ private slots:
     void fieldNamesAreTheCursorsOwn_data();
     void fieldNamesAreTheCursorsOwn();
     void sqliteToolReadsAndChangesFiles();
+    void seekFindsTheFirstRowOfAKey();
     void rowDeletedByAnotherProgram();
     void addedRowShowsWhatIsStored();
     void appendRows_data();
@@ -776,6 +777,35 @@ void TestRecordStore::sqliteToolReadsAndChangesFiles() {
     db.close();
     QCOMPARE(sqliteTool(path, QStringLiteral("PRAGMA integrity_check;"), &ok),
              QStringLiteral("ok"));
+}
+
+// Another tool can leave two rows of one key: one with its folded key and one without. A seek
+// finds the first of them in the table, whichever half of the look-up matched it.
+void TestRecordStore::seekFindsTheFirstRowOfAKey() {
+    TestDir dir;
+    const QString path = onExecutionWith(dir, {QStringLiteral("Öl")}, false);
+    bool ok = false;
+    sqliteTool(path,
+               QStringLiteral("INSERT INTO [On Execution] ([Variable], [Value]) "
+                              "VALUES ('öL', 'second, no folded key'); "
+                              "INSERT INTO [On Execution] ([Variable], [Value]) "
+                              "VALUES ('tee', 'first, no folded key'); "
+                              "INSERT INTO [On Execution] ([Variable], [Value], [_Key]) "
+                              "VALUES ('TEE', 'second, folded key', 'tee');"),
+               &ok);
+    QVERIFY(ok);
+    Database db;
+    db.open(path);
+    auto rs = db.openTable(tdf::OnExecutionTable);
+    rs->setIndex(tdf::PrimaryKey);
+    rs->seek(QStringLiteral("="), QStringLiteral("ÖL"));
+    QVERIFY(!rs->noMatch());
+    QCOMPARE(rs->text(tdf::ValueField), QStringLiteral("value of Öl"));
+    rs->seek(QStringLiteral("="), QStringLiteral("Tee"));
+    QVERIFY(!rs->noMatch());
+    QCOMPARE(rs->text(tdf::ValueField), QStringLiteral("first, no folded key"));
+    rs->seek(QStringLiteral("="), QStringLiteral("tea"));
+    QVERIFY(rs->noMatch());
 }
 
 // A cursor follows the writes of its own database only: a row it added that another program

@@ -18,6 +18,7 @@ int compareNames(void*, int leftSize, const void* left, int rightSize, const voi
 } // namespace
 
 BatchLedger::BatchLedger() {
+    ConfigureSqlite();
     // "": a private database in a temporary file, removed when it is closed.
     const int code =
         sqlite3_open_v2("", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

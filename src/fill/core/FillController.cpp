@@ -43,10 +43,9 @@ bool commandLineInput(const QString& path, const QString& kind) {
 } // namespace
 
 FillController::FillController(FillView& view, const ProgramPaths& paths)
-    : Message(view), Memo(State, view), List(State, view), Date(State, view), Fn(State),
-      Steps(State, view, Message, Memo, List, Date), Answers(State, Steps), m_view(view) {
-    State.Paths = paths;
-}
+    : State(paths), Message(view), Memo(State, view), List(State, view), Date(State, view),
+      Fn(State), Steps(State, view, Message, Memo, List, Date), Answers(State, Steps),
+      m_view(view) {}
 
 FillController::~FillController() = default;
 

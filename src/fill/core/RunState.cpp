@@ -6,7 +6,8 @@
 
 namespace scv::fill {
 
-RunState::RunState() : Today([] { return QDate::currentDate(); }) {}
+RunState::RunState(const ProgramPaths& paths)
+    : Paths(paths), Today([] { return QDate::currentDate(); }) {}
 
 QString RunState::RunStatePath() const {
     return RunStateOverride.isEmpty() ? Paths.runStateFile() : RunStateOverride;
@@ -17,6 +18,9 @@ void RunState::OpenRunStateDatabase() {
     if (!RunStateOverride.isEmpty()) {
         RunStateDatabase.execute(QStringLiteral("PRAGMA synchronous=OFF"));
         RunStateDatabase.execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+        // Nothing else opens the private copy: its lock is taken once and kept, rather than
+        // taken and dropped (with a look for another's journal) around every statement.
+        RunStateDatabase.execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
     }
 }
 

@@ -19,7 +19,7 @@ namespace scv::fill {
 // engine, the frames, the merge and the answer files.
 class RunState {
 public:
-    RunState();
+    explicit RunState(const ProgramPaths& paths);
 
     // Where the shipped data and the user's own files are.
     ProgramPaths Paths;

@@ -93,6 +93,7 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Kind k
     if (info.isFile() && info.size() == 0)
         throw ScvError::unrecognizedFormat(path);
 
+    ConfigureSqlite();
     std::shared_ptr<SqliteDatabase> database(new SqliteDatabase(path, kind));
     const bool readOnly = kind != Kind::Own;
     // Each connection is used by one thread only, so the engine need not lock on every call.
@@ -178,8 +179,7 @@ SqliteStatement& SqliteDatabase::lookup(Lookup which) const {
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"),
         QStringLiteral("SELECT name, type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' FROM "
                        "sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE "
-                       "NOCASE ORDER BY name = ?1 DESC LIMIT 1"),
-        QStringLiteral("SELECT name, pk FROM pragma_table_info(?1)")};
+                       "NOCASE")};
     std::unique_ptr<SqliteStatement>& kept = m_lookups[std::size_t(which)];
     if (!kept)
         kept = std::make_unique<SqliteStatement>(connection(), texts[std::size_t(which)]);
@@ -197,39 +197,68 @@ QString SqliteDatabase::resolveTable(const QString& table) const {
     SqliteStatement& query = lookup(Lookup::ResolveTable);
     const ResetOnExit done(query);
     query.bind(1, table);
-    if (!query.step())
+    // The name as written is preferred to one that differs only in case (picked here rather
+    // than by an ORDER BY, which sorts the matches in a temporary tree); else the first found.
+    bool found = false;
+    QString name;
+    bool realTable = false;
+    while (query.step()) {
+        const QString each = query.text(0);
+        if (found && each != table)
+            continue;
+        found = true;
+        name = each;
+        realTable = sqlite3_column_int(query.get(), 1) != 0;
+        if (name == table)
+            break;
+    }
+    if (!found)
         throw ScvError::tableNotFound(table);
-    const QString name = query.text(0);
-    if (m_kind != Kind::External && sqlite3_column_int(query.get(), 1) == 0)
+    if (m_kind != Kind::External && !realTable)
         throw ScvError::notATable(name, m_path);
     return name;
 }
 
+std::vector<SqliteDatabase::Column> SqliteDatabase::columns(const QString& table) const {
+    // The pragma itself: its table-valued form (pragma_table_info) prepares this same statement
+    // anew each time it is read, on top of its own.
+    QString literal = table;
+    literal.replace(QLatin1Char('\''), QLatin1String("''"));
+    SqliteStatement query(connection(),
+                          QStringLiteral("PRAGMA table_info='") + literal + QLatin1Char('\''));
+    std::vector<Column> found;
+    // Columns of the pragma's rows: cid, name, type, notnull, dflt_value, pk.
+    while (query.step())
+        found.push_back({query.text(1), sqlite3_column_int(query.get(), 5) > 0});
+    return found;
+}
+
 QString SqliteDatabase::resolveColumn(const QString& table, const QString& column) const {
-    SqliteStatement& query = lookup(Lookup::TableInfo);
-    const ResetOnExit done(query);
-    query.bind(1, table);
-    while (query.step()) {
-        const QString name = query.text(0);
-        if (name.compare(column, Qt::CaseInsensitive) == 0)
-            return name;
+    return columnNamed(columns(table), column);
+}
+
+QString SqliteDatabase::columnNamed(const std::vector<Column>& columns, const QString& column) {
+    for (const Column& each : columns) {
+        if (each.name.compare(column, Qt::CaseInsensitive) == 0)
+            return each.name;
     }
     throw ScvError::fieldNotFound(column);
 }
 
 SqliteDatabase::TableKey SqliteDatabase::tableKey(const QString& table) const {
-    SqliteStatement& query = lookup(Lookup::TableInfo);
-    const ResetOnExit done(query);
-    query.bind(1, table);
+    return keyOf(columns(table));
+}
+
+SqliteDatabase::TableKey SqliteDatabase::keyOf(const std::vector<Column>& columns) const {
     TableKey key;
     int keyColumns = 0;
-    while (query.step()) {
-        const QString name = query.text(0);
-        if (sqlite3_column_int(query.get(), 1) > 0) {
-            key.column = name;
+    for (const Column& each : columns) {
+        if (each.inKey) {
+            key.column = each.name;
             ++keyColumns;
         }
-        if (m_kind != Kind::External && name.compare(FoldedKeyColumn, Qt::CaseInsensitive) == 0)
+        if (m_kind != Kind::External &&
+            each.name.compare(FoldedKeyColumn, Qt::CaseInsensitive) == 0)
             key.folded = true;
     }
     if (keyColumns != 1)
@@ -285,10 +314,11 @@ bool SqliteDatabase::hasUnfoldedKeys(const QString& table) const {
 
 QStringList SqliteDatabase::textsInKeyOrder(const QString& table, const QString& field) {
     const QString stored = resolveTable(table);
-    const TableKey key = tableKey(stored);
+    const std::vector<Column> found = columns(stored);
+    const TableKey key = keyOf(found);
     if (key.column.isEmpty())
         throw ScvError::notAnIndex(PrimaryKeyIndex);
-    const QString column = resolveColumn(stored, field);
+    const QString column = columnNamed(found, field);
     SqliteStatement query(
         connection(),
         QStringLiteral("SELECT %1 FROM %2").arg(QuoteSqlName(column), QuoteSqlName(stored)) +

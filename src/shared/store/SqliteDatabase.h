@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -80,8 +81,16 @@ private:
     bool hasTable(const QString& table) const;
     // The look-ups of the catalogue, prepared on first use and kept for the connection (a
     // form's load makes dozens of them); finalized before it closes.
-    enum class Lookup { HasTable, ResolveTable, TableInfo, Count };
+    enum class Lookup { HasTable, ResolveTable, Count };
     SqliteStatement& lookup(Lookup which) const;
+    struct Column {
+        QString name;
+        bool inKey = false; // part of the primary key
+    };
+    // The table's columns in order, as the catalogue holds them (none for a missing table).
+    std::vector<Column> columns(const QString& table) const;
+    static QString columnNamed(const std::vector<Column>& columns, const QString& column);
+    TableKey keyOf(const std::vector<Column>& columns) const;
 
     QString m_path;
     Kind m_kind;

@@ -31,7 +31,10 @@ std::unique_ptr<Recordset> SqliteRecordset::table(std::shared_ptr<SqliteDatabase
 }
 
 void SqliteRecordset::findKeyColumn() {
-    const SqliteDatabase::TableKey key = m_db->tableKey(m_table);
+    useKey(m_db->tableKey(m_table));
+}
+
+void SqliteRecordset::useKey(const SqliteDatabase::TableKey& key) {
     m_keyColumn = key.column;
     m_foldedKey = key.folded;
     if (m_keyColumn.isEmpty())
@@ -65,13 +68,14 @@ std::unique_ptr<SqliteRecordset> SqliteRecordset::unloadedQuery(std::shared_ptr<
     if (const std::optional<SingleTableSelect> select = ParseSingleTableSelect(sql)) {
         // Also refuses, in the programs' own files, a view in place of the table.
         const QString stored = db->resolveTable(select->table);
-        cursor->m_foldedKey = db->tableKey(stored).folded;
+        const SqliteDatabase::TableKey key = db->tableKey(stored);
+        cursor->m_foldedKey = key.folded;
         if (!db->readOnly()) {
             cursor->m_table = stored;
             cursor->m_withRowid = true;
             cursor->m_sql =
                 QStringLiteral("SELECT rowid, * FROM ") + select->written + select->rest;
-            cursor->findKeyColumn();
+            cursor->useKey(key);
         }
     }
     return cursor;
@@ -128,15 +132,22 @@ qint64 SqliteRecordset::findKey(const QVariant& key) const {
     if (m_keyColumn.isEmpty() || key.isNull())
         return -1;
     // Prepared once: the fill-in program seeks once per variable when it resets or opens
-    // answers.
+    // answers. The first row of the key: where the folded key is kept, the matches come from
+    // its index (two look-ups) and min() takes the first without sorting them in a temporary
+    // tree, as ORDER BY with LIMIT would; otherwise the rows are read in rowid order and the
+    // first match ends the read.
     if (!m_seek)
         m_seek = std::make_unique<SqliteStatement>(
             m_db->connection(),
-            QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
+            (m_foldedKey ? QStringLiteral("SELECT min(rowid) FROM %1 WHERE %2")
+                         : QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1"))
                 .arg(QuoteSqlName(m_table), m_keyCondition));
     m_seek->reset();
     m_seek->bind(1, FoldKey(key.toString()));
-    const qint64 rowid = m_seek->step() ? sqlite3_column_int64(m_seek->get(), 0) : -1;
+    // min() of no rows is null.
+    const qint64 rowid = m_seek->step() && sqlite3_column_type(m_seek->get(), 0) != SQLITE_NULL
+                             ? sqlite3_column_int64(m_seek->get(), 0)
+                             : -1;
     // Reset at once, so that no read stays open on the file between calls.
     m_seek->reset();
     return rowid;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/store/RecordStore.h"
+#include "shared/store/SqliteDatabase.h"
 
 #include <functional>
 #include <map>
@@ -54,6 +55,8 @@ private:
                                                           const QString& sql);
     // The key of the table written to: its column, and whether a folded copy is kept.
     void findKeyColumn();
+    // The same with the key already found.
+    void useKey(const SqliteDatabase::TableKey& key);
     // " ORDER BY ..." of the rows in key order.
     QString keyOrderClause() const;
     // Throws DuplicateKey when another row than rowid holds the folded key.

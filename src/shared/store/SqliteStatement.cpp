@@ -6,6 +6,15 @@
 
 namespace scv {
 
+void ConfigureSqlite() {
+    // The engine's count of the memory it holds takes a lock around every allocation and free
+    // (thousands in a form's load); nothing here reads the count or limits the heap by it.
+    // Once the engine has started (another part of the process opened a connection first),
+    // the option is refused and the count stays on: nothing else changes.
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(configured);
+}
+
 void ThrowSqliteError(sqlite3* db, int code, const QString& context) {
     const int extended = db ? sqlite3_extended_errcode(db) : code;
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));

@@ -56,6 +56,9 @@ private:
     SqliteStatement& m_statement;
 };
 
+// Sets the engine's process-wide options; called before each connection is opened (only the
+// first call does anything).
+void ConfigureSqlite();
 // Throws the error of a failed engine call as an ScvError with a fitting number.
 [[noreturn]] void ThrowSqliteError(sqlite3* db, int code, const QString& context);
 // A name quoted for SQL text: in double quotes, embedded double quotes doubled.

@@ -172,15 +172,18 @@ void TemplateDefinitionFile::openFile(const QString& path, Database::Access acce
             requireFields(path, tdf::DeclarationsTable, *m_declarations, declarationFields);
             requireUniqueVariables(m_database, path);
         }
-        // Names the table if it is missing or is no table; its rows are read once, below.
-        withTableMessage(path, tdf::FormOrderTable,
-                         [&] { return m_database.fieldNames(tdf::FormOrderTable); });
+        // Names the table if it is missing or is no table. The cursor's open looks the table up
+        // first, as fieldNames does, so a second look is not needed before it.
         const QStringList formOrderFields{tdf::IdField, tdf::VariableField, tdf::MessageField};
         if (cursors == Cursors::Checked) {
+            withTableMessage(path, tdf::FormOrderTable,
+                             [&] { return m_database.fieldNames(tdf::FormOrderTable); });
             requireFields(path, tdf::FormOrderTable, m_database.queryFieldNames(tdf::FormOrderSql),
                           formOrderFields);
         } else {
-            m_formOrder = m_database.openRecordset(tdf::FormOrderSql);
+            m_formOrder = withTableMessage(path, tdf::FormOrderTable, [&] {
+                return m_database.openRecordset(tdf::FormOrderSql);
+            });
             requireFields(path, tdf::FormOrderTable, *m_formOrder, formOrderFields);
         }
         m_templates = openTable(m_database, path, tdf::TemplatesTable);
