@@ -45,11 +45,12 @@ void FormOrder::fill(bool requery) {
             steps.requery();
         if (steps.recordCount() > 0) {
             steps.moveFirst();
-            while (!steps.eof()) {
-                lbxFormOrder << LineOf(steps.text(tdf::VariableField),
-                                       steps.text(tdf::MessageField));
-                steps.moveNext();
-            }
+            const QStringList variables = steps.textsToEnd(tdf::VariableField);
+            steps.moveFirst();
+            const QStringList messages = steps.textsToEnd(tdf::MessageField);
+            lbxFormOrder.reserve(variables.size());
+            for (qsizetype k = 0; k < variables.size(); ++k)
+                lbxFormOrder << LineOf(variables[k], messages[k]);
         }
     } catch (const ScvError& error) {
         ShowLoadError(error);
