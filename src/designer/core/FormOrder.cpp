@@ -46,11 +46,15 @@ void FormOrder::fill(bool requery) {
         if (steps.recordCount() > 0) {
             steps.moveFirst();
             const QStringList variables = steps.textsToEnd(tdf::VariableField);
-            steps.moveFirst();
-            const QStringList messages = steps.textsToEnd(tdf::MessageField);
+            // Only a message step shows its message.
+            QStringList messages;
+            if (variables.contains(tdf::MessageMarker)) {
+                steps.moveFirst();
+                messages = steps.textsToEnd(tdf::MessageField);
+            }
             lbxFormOrder.reserve(variables.size());
             for (qsizetype k = 0; k < variables.size(); ++k)
-                lbxFormOrder << LineOf(variables[k], messages[k]);
+                lbxFormOrder << LineOf(variables[k], messages.isEmpty() ? QString() : messages[k]);
         }
     } catch (const ScvError& error) {
         ShowLoadError(error);

@@ -3,22 +3,20 @@
 namespace scv {
 
 QString CaseFolded(const QString& text) {
-    qsizetype upper = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80)
+    bool upper = false;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
             return text.toCaseFolded();
-        if (upper < 0 && c >= u'A' && c <= u'Z')
-            upper = i;
+        upper = upper || (c >= u'A' && c <= u'Z');
     }
-    if (upper < 0)
+    if (!upper)
         return text;
-    QString folded = text;
+    QString folded(text.size(), Qt::Uninitialized);
+    const QChar* in = text.constData();
     QChar* out = folded.data();
-    for (qsizetype i = upper; i < folded.size(); ++i) {
-        const char16_t c = out[i].unicode();
-        if (c >= u'A' && c <= u'Z')
-            out[i] = QChar(char16_t(c + (u'a' - u'A')));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = in[i].unicode();
+        out[i] = c >= u'A' && c <= u'Z' ? QChar(char16_t(c + (u'a' - u'A'))) : in[i];
     }
     return folded;
 }
