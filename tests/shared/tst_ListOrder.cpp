@@ -1,5 +1,7 @@
 // The order of a sorted list box, long lists of ASCII texts included: the same as comparing
 // every two case-folded entries with the language's collator, equal entries kept in order.
+// The folding itself is Qt's.
+#include "shared/text/CaseFold.h"
 #include "shared/text/ListOrder.h"
 
 #include <QCollator>
@@ -41,6 +43,7 @@ private slots:
     void order();
     void asPersonExpects_data();
     void asPersonExpects();
+    void caseFoldedAsQt();
 };
 
 void TestListOrder::order_data() {
@@ -73,8 +76,12 @@ void TestListOrder::order() {
     });
     QStringList sorted = entries;
     scv::SortLikeListBox(sorted);
+    // A list already in order, equal entries among them, stays as it is.
+    QStringList again = expected;
+    scv::SortLikeListBox(again);
     QLocale::setDefault(before);
     QCOMPARE(sorted, expected);
+    QCOMPARE(again, expected);
 }
 
 void TestListOrder::asPersonExpects_data() {
@@ -113,6 +120,24 @@ void TestListOrder::asPersonExpects() {
     QCOMPARE(ascii, QStringList({QStringLiteral("alpha"), QStringLiteral("apple"),
                                  QStringLiteral("Beta"), QStringLiteral("Zeta")}) +
                         tail);
+}
+
+void TestListOrder::caseFoldedAsQt() {
+    QStringList texts{QString(),
+                      QStringLiteral(""),
+                      QStringLiteral("V12"),
+                      QStringLiteral("v12"),
+                      QStringLiteral("Mixed Case_Name 9"),
+                      QString::fromUtf8("ÄrgerA"),
+                      QString::fromUtf8("aßB"),
+                      QString::fromUtf8("Kelvin \u212A K")};
+    for (int c = 0; c < 128; ++c)
+        texts << QString(QChar(char16_t(c))) + QStringLiteral("xY");
+    for (const QString& text : texts) {
+        const QString folded = scv::CaseFolded(text);
+        QCOMPARE(folded, text.toCaseFolded());
+        QCOMPARE(folded.isNull(), text.toCaseFolded().isNull());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestListOrder)

@@ -2,6 +2,7 @@
 // not one, and the resolving of "/current/" and relative paths.
 #include "TestDir.h"
 #include "shared/core/ScvError.h"
+#include "shared/store/CheckedBytes.h"
 #include "shared/store/RecordStore.h"
 #include "shared/tdf/TemplateDefinition.h"
 #include "shared/tdf/TemplateDefinitionFile.h"
@@ -35,6 +36,7 @@ private slots:
     void opensReadOnly();
     void badFiles_data();
     void badFiles();
+    void checkedBytesSpareOnlyTheirOwn();
     void databaseFilename_data();
     void databaseFilename();
     void templatePath_data();
@@ -180,6 +182,42 @@ void TestTemplateDefinitionFile::badFiles() {
         }
         QVERIFY(!tdf.isOpen());
     }
+}
+
+// A passed check stands for an open of the same bytes only: other bytes, or the same bytes
+// recorded by a plain open of the database, are checked for variables declared twice.
+void TestTemplateDefinitionFile::checkedBytesSpareOnlyTheirOwn() {
+    TestDir dir;
+    const QString path = dir.filePath(QStringLiteral("form.tdf"));
+    QVERIFY(QFile::copy(TestDir::appDir() + QStringLiteral("new.mdb"), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    constexpr auto key = TemplateDefinitionFile::DeclarationsOrder::Key;
+    CheckedBytes record;
+    TemplateDefinitionFile tdf;
+    tdf.check(path, Database::Access::ReadWrite, &record);
+    QVERIFY(record.contentChecked);
+    tdf.open(path, Database::Access::ReadWrite, key, &record);
+    QVERIFY(record.contentChecked);
+    tdf.close();
+    {
+        Database db;
+        db.open(path);
+        db.execute(QStringLiteral("INSERT INTO [Declarations] ([Variable]) VALUES ('A'), ('a')"));
+    }
+    QVERIFY(throwsNumber(ErrorNumber::DuplicateKey,
+                         [&] { tdf.open(path, Database::Access::ReadWrite, key, &record); }));
+    QVERIFY(!record.contentChecked);
+    CheckedBytes plain;
+    {
+        Database db;
+        db.open(path, Database::Access::ReadWrite, &plain);
+    }
+    QVERIFY(!plain.bytes.isEmpty());
+    QVERIFY(throwsNumber(ErrorNumber::DuplicateKey,
+                         [&] { tdf.open(path, Database::Access::ReadWrite, key, &plain); }));
+    QVERIFY(throwsNumber(ErrorNumber::DuplicateKey,
+                         [&] { tdf.check(path, Database::Access::ReadWrite, &plain); }));
+    QVERIFY(!tdf.isOpen());
 }
 
 void TestTemplateDefinitionFile::databaseFilename_data() {

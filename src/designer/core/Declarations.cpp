@@ -19,10 +19,7 @@ void Declarations::Update() {
         Recordset& declarations = m_designer.WorkingCopy().DeclarationsRst();
         if (declarations.recordCount() > 0) {
             declarations.moveFirst();
-            while (!declarations.eof()) {
-                lbxVariables << declarations.text(tdf::VariableField);
-                declarations.moveNext();
-            }
+            lbxVariables = declarations.textsToEnd(tdf::VariableField);
         }
     } catch (const ScvError& error) {
         ShowLoadError(error);

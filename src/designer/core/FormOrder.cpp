@@ -45,11 +45,16 @@ void FormOrder::fill(bool requery) {
             steps.requery();
         if (steps.recordCount() > 0) {
             steps.moveFirst();
-            while (!steps.eof()) {
-                lbxFormOrder << LineOf(steps.text(tdf::VariableField),
-                                       steps.text(tdf::MessageField));
-                steps.moveNext();
+            const QStringList variables = steps.textsToEnd(tdf::VariableField);
+            // Only a message step shows its message.
+            QStringList messages;
+            if (variables.contains(tdf::MessageMarker)) {
+                steps.moveFirst();
+                messages = steps.textsToEnd(tdf::MessageField);
             }
+            lbxFormOrder.reserve(variables.size());
+            for (qsizetype k = 0; k < variables.size(); ++k)
+                lbxFormOrder << LineOf(variables[k], messages.isEmpty() ? QString() : messages[k]);
         }
     } catch (const ScvError& error) {
         ShowLoadError(error);

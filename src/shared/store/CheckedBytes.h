@@ -12,6 +12,10 @@ namespace scv {
 // file.
 struct CheckedBytes {
     QByteArray bytes; // empty: nothing known
+    // Set by a reader whose own checks of the content passed on these bytes too (a form's
+    // variables found unique), so that it need not make them again on the same bytes. An
+    // open that checks the file, bytes new or unknown, clears it.
+    bool contentChecked = false;
 };
 
 } // namespace scv

@@ -1,9 +1,11 @@
 #include "shared/store/KeyFold.h"
 
+#include "shared/text/CaseFold.h"
+
 namespace scv {
 
 QString FoldKey(const QString& key) {
-    return key.toCaseFolded();
+    return CaseFolded(key);
 }
 
 } // namespace scv

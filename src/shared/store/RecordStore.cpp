@@ -411,6 +411,22 @@ QString Recordset::text(const QString& name) const {
     return value.isNull() ? QString(QLatin1String("")) : value.toString();
 }
 
+QStringList Recordset::textsToEnd(const QString& name) {
+    requireOpen();
+    followChanges();
+    QStringList texts;
+    const qsizetype count = m_rows.rowCount();
+    if (count == 0 || m_position >= count)
+        return texts;
+    const int index = columnIndex(name);
+    requireCurrent();
+    dropEdit();
+    texts.reserve(count - m_position);
+    for (; m_position < count; ++m_position)
+        texts.append(m_rows.text(m_position, index));
+    return texts;
+}
+
 int Recordset::fieldCount() const {
     requireOpen();
     return int(m_columns.size());

@@ -128,6 +128,9 @@ public:
     QVariant field(const QString& name) const;
     QVariant field(int index) const;
     QString text(const QString& name) const;
+    // What text() reads in the current row and in every row after it, moving to EOF, as a
+    // loop of text() and moveNext() does, but without its checks for every row.
+    QStringList textsToEnd(const QString& name);
     int fieldCount() const;
     QString fieldName(int index) const;
 

@@ -46,6 +46,15 @@ quint8 signedBytes(qint64 value) {
     return 8;
 }
 
+// A stored text. ASCII, which most are, is copied straight: cheaper than decoding.
+QString storedText(const char* at, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) {
+        if (quint8(at[i]) >= 0x80)
+            return QString::fromUtf8(at, qsizetype(bytes));
+    }
+    return QString::fromLatin1(at, qsizetype(bytes));
+}
+
 qint64 readSigned(const char* at, size_t bytes) {
     quint64 value = 0;
     for (size_t i = 0; i < bytes; ++i)
@@ -321,11 +330,19 @@ QVariant RowBuffer::value(qsizetype row, int column) const {
     case Kind::Date:
         return QVariant(QDate::fromJulianDay(readSigned(at.payload, at.size)));
     case Kind::Text:
-        return QVariant(QString::fromUtf8(at.payload, qsizetype(at.size)));
+        return QVariant(storedText(at.payload, at.size));
     case Kind::Blob:
         return QVariant(QByteArray(at.payload, qsizetype(at.size)));
     }
     return QVariant();
+}
+
+QString RowBuffer::text(qsizetype row, int column) const {
+    const Value at = decode(locate(row, column));
+    if (at.kind == Kind::Text)
+        return storedText(at.payload, at.size);
+    const QVariant other = value(row, column);
+    return other.isNull() ? QString(QLatin1String("")) : other.toString();
 }
 
 namespace {

@@ -35,6 +35,8 @@ public:
 
     qint64 rowid(qsizetype row) const { return m_rowidsKept ? m_rowids[size_t(row)] : qint64(row); }
     QVariant value(qsizetype row, int column) const;
+    // value(row, column) as text, null as "": what Recordset::text reads, without a QVariant.
+    QString text(qsizetype row, int column) const;
     // Compares the values of two rows in a column as SQLite orders them: null first, then
     // numbers (booleans as 0 and 1), then texts by their characters' codes (dates as their
     // ISO text), then bytes. Negative, 0 or positive.

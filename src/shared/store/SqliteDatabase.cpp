@@ -129,6 +129,8 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Kind k
                 SqliteStatement check(database->m_db, QStringLiteral("PRAGMA integrity_check(1)"));
                 if (check.step() && check.text(0) != QLatin1String("ok"))
                     throw ScvError::unrecognizedFormat(path);
+                if (checked)
+                    checked->contentChecked = false;
             }
             if (checked)
                 checked->bytes = bytes;

@@ -183,23 +183,27 @@ bool SqliteRecordset::updatable() const {
 
 namespace {
 
-// Appends a column of the statement's row as the engine holds it.
+// Appends a column of the statement's row as the engine holds it. The column is fetched once
+// and read as a value, instead of three calls on the statement per column. (The engine calls
+// such a value unprotected: safe only where one thread uses the connection, as every
+// connection here is.)
 void appendColumn(sqlite3_stmt* raw, int i, RowBuffer& rows) {
-    switch (sqlite3_column_type(raw, i)) {
+    sqlite3_value* value = sqlite3_column_value(raw, i);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        rows.appendInteger(sqlite3_column_int64(raw, i));
+        rows.appendInteger(sqlite3_value_int64(value));
         break;
     case SQLITE_FLOAT:
-        rows.appendReal(sqlite3_column_double(raw, i));
+        rows.appendReal(sqlite3_value_double(value));
         break;
     case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
-        rows.appendText(text, sqlite3_column_bytes(raw, i));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        rows.appendText(text, sqlite3_value_bytes(value));
         break;
     }
     case SQLITE_BLOB: {
-        const void* blob = sqlite3_column_blob(raw, i);
-        rows.appendBlob(blob, sqlite3_column_bytes(raw, i));
+        const void* blob = sqlite3_value_blob(value);
+        rows.appendBlob(blob, sqlite3_value_bytes(value));
         break;
     }
     default:

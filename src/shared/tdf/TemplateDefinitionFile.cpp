@@ -84,9 +84,7 @@ void requireUniqueVariables(const QStringList& names, const QString& path) {
 
 // The same for a cursor in key order at its first row, which is left there.
 void requireUniqueVariables(Recordset& keyed, const QString& path) {
-    QStringList names;
-    for (; !keyed.eof(); keyed.moveNext())
-        names.append(keyed.text(tdf::VariableField));
+    const QStringList names = keyed.textsToEnd(tdf::VariableField);
     if (keyed.recordCount() > 0)
         keyed.moveFirst();
     requireUniqueVariables(names, path);
@@ -146,6 +144,8 @@ void TemplateDefinitionFile::openFile(const QString& path, Database::Access acce
     close();
     try {
         m_database.open(path, access, checked);
+        // The same bytes as a check that passed: the variables are known to be unique.
+        const bool uniqueKnown = checked && checked->contentChecked;
         // One read for the dozens of look-ups below, instead of taking and dropping the
         // file's lock for each.
         WriteBatch reading(m_database);
@@ -162,15 +162,18 @@ void TemplateDefinitionFile::openFile(const QString& path, Database::Access acce
                                  [&] { return m_database.fieldNames(tdf::DeclarationsTable); }),
                 declarationFields);
             if (cursors == Cursors::Checked) {
-                requireUniqueVariables(m_database, path);
+                if (!uniqueKnown)
+                    requireUniqueVariables(m_database, path);
             } else {
                 m_declarations = openKeyed(m_database, path);
-                requireUniqueVariables(*m_declarations, path);
+                if (!uniqueKnown)
+                    requireUniqueVariables(*m_declarations, path);
             }
         } else {
             m_declarations = openTable(m_database, path, tdf::DeclarationsTable);
             requireFields(path, tdf::DeclarationsTable, *m_declarations, declarationFields);
-            requireUniqueVariables(m_database, path);
+            if (!uniqueKnown)
+                requireUniqueVariables(m_database, path);
         }
         // Names the table if it is missing or is no table. The cursor's open looks the table up
         // first, as fieldNames does, so a second look is not needed before it.
@@ -193,6 +196,8 @@ void TemplateDefinitionFile::openFile(const QString& path, Database::Access acce
                       {tdf::BaseDirectoryField, tdf::AutoSaveField});
         m_letterLanguage = readLetterLanguage(m_database, path);
         reading.commit();
+        if (checked && !checked->bytes.isEmpty())
+            checked->contentChecked = true;
     } catch (...) {
         close();
         throw;

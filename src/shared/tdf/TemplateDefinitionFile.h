@@ -23,7 +23,8 @@ public:
     // table under one of the four names, or declares one variable twice (letters compared
     // without case) throws one message that names what is wrong, and leaves nothing open.
     // order: Declarations in table order, or with the index "PrimaryKey" chosen (read once,
-    // in key order). checked: see CheckedBytes.h.
+    // in key order). checked: see CheckedBytes.h; an open or check that passes marks it, and
+    // one of the same bytes then does not look for a variable declared twice again.
     enum class DeclarationsOrder { Table, Key };
     void open(const QString& path, Database::Access access = Database::Access::ReadWrite,
               DeclarationsOrder order = DeclarationsOrder::Table, CheckedBytes* checked = nullptr);

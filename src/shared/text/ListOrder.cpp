@@ -1,5 +1,7 @@
 #include "shared/text/ListOrder.h"
 
+#include "shared/text/CaseFold.h"
+
 #include <QCollator>
 #include <QHash>
 #include <algorithm>
@@ -167,10 +169,15 @@ std::vector<qsizetype> ListBoxOrder(const QStringList& items) {
     std::vector<QString> folded;
     folded.reserve(std::size_t(items.size()));
     for (const QString& item : items)
-        folded.push_back(item.toCaseFolded());
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        folded.push_back(CaseFolded(item));
+    const auto before = [&](qsizetype a, qsizetype b) {
         return collator.compare(folded[std::size_t(a)], folded[std::size_t(b)]) < 0;
-    });
+    };
+    // A list read in key order (case-folded character codes) is mostly in this order already,
+    // and then one comparison per entry proves it: the stable sort would keep it as it is.
+    if (std::is_sorted(order.begin(), order.end(), before))
+        return order;
+    std::stable_sort(order.begin(), order.end(), before);
     return order;
 }
 
