@@ -41,19 +41,6 @@ FileDialogRequest tdfDialog(const QString& title) {
     return request;
 }
 
-// The working copy closed for a save, as its bytes are copied to the target: a form this
-// editor opened checked and has changed since only through its own cursors, which keep the
-// file whole and the variables unique. Reading the saved form back need not check the same
-// bytes again; bytes that differ (the target changed meanwhile) are checked as any others.
-CheckedBytes savedBytes(const QString& workingCopy) {
-    CheckedBytes saved;
-    QFile file(workingCopy);
-    if (file.open(QIODevice::ReadOnly))
-        saved.bytes = file.readAll();
-    saved.contentChecked = !saved.bytes.isEmpty();
-    return saved;
-}
-
 // Replaces target by source in one step (the rename of the file system).
 void renameOver(const QString& source, const QString& target) {
     if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) !=
@@ -247,15 +234,11 @@ void Designer::showLoaded() {
 }
 
 bool Designer::LoadWorkingCopy(const QString& source) {
-    return loadWorkingCopy(source, nullptr);
-}
-
-bool Designer::loadWorkingCopy(const QString& source, const CheckedBytes* known) {
     const QString staging = Paths.state(StagingName);
     RemoveStaleScratchFiles(source); // a save of this form that was killed
     // The probe's check of the whole file stands for the working copy while its bytes are
     // the same: the rename moves them unchanged.
-    CheckedBytes checked = known ? *known : CheckedBytes();
+    CheckedBytes checked;
     try {
         CopyFileAtomically(source, staging);
         TemplateDefinitionFile probe;
@@ -343,7 +326,6 @@ void Designer::relateTemplateTo(const QString& target) {
 }
 
 bool Designer::SaveWorkingCopy(const QString& target) {
-    CheckedBytes saved;
     try {
         SaveTarget::check(target, OwnFiles(),
                           QStringLiteral("The form cannot be saved over %1: it is %2"));
@@ -355,7 +337,6 @@ bool Designer::SaveWorkingCopy(const QString& target) {
         autoSave.setField(tdf::AutoSaveField, RevertAutoSave(AutoSaveTab.AutoSaveList));
         autoSave.update();
         m_workingCopy.close();
-        saved = savedBytes(WorkingCopyPath());
         CopyFileAtomically(WorkingCopyPath(), target);
     } catch (const ScvError& error) {
         ShowError(errorMessage(QStringLiteral("Error saving file: "), error));
@@ -363,7 +344,7 @@ bool Designer::SaveWorkingCopy(const QString& target) {
             reopenWorkingCopy();
         return false;
     }
-    loadWorkingCopy(target, &saved);
+    LoadWorkingCopy(target);
     return true;
 }
 

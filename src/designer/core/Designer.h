@@ -64,7 +64,6 @@ public:
     // Writes the AutoSave Settings tab into the Auto Save row, copies the working copy over
     // target atomically and loads target again. A failed copy is reported and leaves target
     // whole and the working copy open; a target that is one of OwnFiles is refused, naming it.
-    // The form read back is checked whole only where its bytes differ from those written.
     bool SaveWorkingCopy(const QString& target);
 
     void SetChanged() { Changed = true; }
@@ -105,8 +104,6 @@ private:
     void setTitle();
     void relateTemplateTo(const QString& target);
     void reopenWorkingCopy();
-    // LoadWorkingCopy; known: the record of bytes taken as checked (see CheckedBytes.h).
-    bool loadWorkingCopy(const QString& source, const CheckedBytes* known);
     void fillTabs();
     // Update for a working copy just loaded.
     void showLoaded();
