@@ -335,14 +335,6 @@ void SqliteRecordset::allOrNone(const char* name, const std::function<void()>& w
     m_db->execute(QStringLiteral("RELEASE ") + savepoint);
 }
 
-bool SqliteRecordset::foldedKeyHeldTwice() const {
-    SqliteStatement twice(m_db->connection(),
-                          QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 "
-                                         "HAVING count(*) > 1 LIMIT 1")
-                              .arg(QuoteSqlName(m_table), QuoteSqlName(FoldedKeyColumn)));
-    return twice.step();
-}
-
 void SqliteRecordset::insertRows(const QStringList& names, const QList<QList<QVariant>>& rows) {
     const qsizetype key = keyAt(names, m_keyColumn);
     const bool withFold = m_foldedKey && key >= 0;
@@ -353,18 +345,13 @@ void SqliteRecordset::insertRows(const QStringList& names, const QList<QList<QVa
     };
     // Inside the caller's transaction or on its own.
     allOrNone("appendRows", [&] {
-        // While every row holds its folded key, the engine's UNIQUE index on it, or else one
-        // look for a key held twice after the rows are in, stands for a look before each row.
-        // Any failure puts them in again with the look before each, so that it is reported as
-        // one added row meets it.
-        if (withFold && rows.size() >= RowsWorthTheSchemaLook && !m_db->hasUnfoldedKeys(m_table)) {
-            const bool engineRefusesTwice = m_db->foldedKeyIsUnique(m_table);
+        // While every row holds its folded key, the engine's UNIQUE index on it stands for a
+        // look before each row. Any failure puts them in again with the look before each, so
+        // that it is reported as one added row meets it.
+        if (withFold && rows.size() >= RowsWorthTheSchemaLook && !m_db->hasUnfoldedKeys(m_table) &&
+            m_db->foldedKeyIsUnique(m_table)) {
             try {
-                allOrNone("appendRowsChecked", [&] {
-                    oneByOne(false);
-                    if (!engineRefusesTwice && foldedKeyHeldTwice())
-                        throw ScvError::duplicateKey(m_keyColumn, QString());
-                });
+                allOrNone("appendRowsChecked", [&] { oneByOne(false); });
                 return;
             } catch (const ScvError&) {
             }

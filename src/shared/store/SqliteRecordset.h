@@ -79,8 +79,6 @@ private:
                       bool withFold, bool checkKey);
     // Runs work inside a savepoint of this name: what it wrote stays only when it returns.
     void allOrNone(const char* name, const std::function<void()>& work);
-    // Whether two rows hold the same folded key.
-    bool foldedKeyHeldTwice() const;
 
     std::shared_ptr<SqliteDatabase> m_db;
     Kind m_kind;
